@@ -1,0 +1,32 @@
+#ifndef APPLICATIONCORE_H
+#define APPLICATIONCORE_H
+
+// Process-wide pieces of start-up that need no widgets: the service address
+// from the command line, the version file and the error log.
+
+#include <QString>
+#include <QStringList>
+#include <exception>
+
+// Applies "address:port" when it is the only argument after the program name.
+// Returns true when the address and port were taken.
+bool applyServiceAddressArguments(const QStringList& arguments);
+
+// "1.0." + revision (last ':' piece, capital M removed) + " " + date + " " + time.
+QString versionText(const QString& revision, const QString& buildDate, const QString& buildTime);
+// The version text of this build.
+QString buildVersionText();
+// Writes "GUIVersion.txt" into dir; an unopenable file is simply not written.
+void writeVersionFile(const QString& dir);
+
+// The log line text for an exception caught while delivering an event, after the time.
+QString exceptionLogText(std::exception_ptr error);
+
+// Appends message + "\n" to dir/GUILog.txt, rotating to GUILog.old.txt first
+// once the log is larger than maxBytes. Safe from any thread.
+void appendErrorLog(const QString& dir, const QString& message, qint64 maxBytes = 25000000);
+
+// Registers, under their own names, the record types that travel in queued signals.
+void registerQueuedMetaTypes();
+
+#endif

@@ -1,0 +1,47 @@
+#include "ApplicationCore.h"
+#include "DataManager.h"
+#include "Logging.h"
+#include "MyApplication.h"
+#include "ScreenMaster.h"
+
+#include <QCursor>
+#include <QFont>
+#include <QPixmap>
+#include <QTextCodec>
+#include <QThread>
+
+int main(int argc, char* argv[])
+{
+    MyApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("VelmarinGUIApp"));
+
+    applyServiceAddressArguments(QCoreApplication::arguments());
+    writeVersionFile(QCoreApplication::applicationDirPath());
+    registerQueuedMetaTypes();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("utf8"));
+
+    // A fixed application font, so the device, Xvfb and offscreen render alike.
+    QFont font(QStringLiteral("Roboto Condensed"));
+    font.setPixelSize(14);
+    QApplication::setFont(font);
+
+    // Singletons, created then initialised in start-up order. The locale,
+    // string-table and audio singletons join here as they are built.
+    DataManagerTask::instance();
+    DataManager::instance()->Init();
+
+    QThread::currentThread()->setPriority(QThread::HighPriority);
+    qCDebug(lcCore, "Main/GUI Thread is Running: %llu",
+            static_cast<unsigned long long>(reinterpret_cast<quintptr>(QThread::currentThreadId())));
+
+    ScreenMaster* mainWindow = new ScreenMaster(nullptr);
+    mainWindow->showFullScreen();
+
+    QPixmap cursor(16, 16);
+    cursor.fill(Qt::transparent);
+    QApplication::setOverrideCursor(QCursor(cursor, 8, 8));
+
+    const int rc = app.exec();
+    delete mainWindow;
+    return rc;
+}

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts service-sim and the program.
+#   ./run.sh                      on this display (or under Xvfb when there is none)
+#   ./run.sh --screenshot FILE    under Xvfb: a PNG of the screen after a few seconds, then stop
+#   ./run.sh ADDRESS:PORT         the program talks to another service instead of starting service-sim
+set -euo pipefail
+cd "$(dirname "$0")"
+SHOT=""; TARGET=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --screenshot) SHOT=$(realpath -m "$2"); shift 2 ;;
+    *) TARGET="$1"; shift ;;
+  esac
+done
+./tools/setup-debian.sh
+export CCACHE_DIR="${CCACHE_DIR:-$PWD/.ccache}"
+cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/plain -j"$(nproc)" --target VelmarinGUIApp service-sim
+export VELMARIN_ROOT="$PWD/device"
+for qm in build/plain/GUIApplication/*.qm; do [ -e "$qm" ] && cp "$qm" device/opt/GUI/Languages/; done
+
+PIDS=()
+cleanup() { for p in "${PIDS[@]:-}"; do [ -n "$p" ] && kill "$p" 2>/dev/null || true; done; }
+trap cleanup EXIT
+
+PORT=6300
+if [ -z "$TARGET" ]; then
+  # A free port when the default is taken, so a second run does not collide.
+  if (exec 3<>/dev/tcp/127.0.0.1/$PORT) 2>/dev/null; then PORT=$(( 20000 + RANDOM % 20000 )); fi
+  build/plain/ServiceSim/service-sim --port "$PORT" &
+  PIDS+=($!)
+  TARGET="127.0.0.1:$PORT"
+  sleep 0.5
+fi
+
+if [ -n "$SHOT" ] || [ -z "${DISPLAY:-}" ]; then
+  DISP=":$(( 90 + RANDOM % 100 ))"
+  Xvfb "$DISP" -screen 0 320x480x24 -nolisten tcp >/dev/null 2>&1 &
+  PIDS+=($!)
+  export DISPLAY="$DISP"
+  for _ in $(seq 50); do [ -S "/tmp/.X11-unix/X${DISP#:}" ] && break; sleep 0.1; done
+fi
+
+if [ -n "$SHOT" ]; then
+  build/plain/GUIApplication/VelmarinGUIApp "$TARGET" &
+  APP=$!; PIDS+=($APP)
+  sleep "${VELMARIN_SHOT_DELAY:-4}"
+  import -window root "$SHOT"
+  kill "$APP" 2>/dev/null || true
+  echo "Screenshot written to $SHOT"
+else
+  build/plain/GUIApplication/VelmarinGUIApp "$TARGET"
+fi

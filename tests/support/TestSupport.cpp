@@ -1,0 +1,69 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFont>
+#include <QMutex>
+#include <QTemporaryDir>
+#include <QVector>
+
+namespace {
+QMutex s_mutex;
+QVector<QRegularExpression> s_allowed;
+QtMessageHandler s_previous = nullptr;
+
+void guardHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (s_previous)
+        s_previous(type, context, message);
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    {
+        QMutexLocker lock(&s_mutex);
+        for (const QRegularExpression& re : qAsConst(s_allowed)) {
+            if (re.match(message).hasMatch())
+                return;
+        }
+    }
+    const QByteArray text = "Unexpected Qt message: " + message.toLocal8Bit();
+    QTest::qFail(text.constData(), context.file ? context.file : __FILE__, context.line);
+}
+} // namespace
+
+namespace TestSupport {
+
+void applyTestFont()
+{
+    QFont font(QStringLiteral("Roboto Condensed"));
+    font.setPixelSize(14);
+    QApplication::setFont(font);
+}
+
+void failOnUnexpectedWarnings()
+{
+    QtMessageHandler previous = qInstallMessageHandler(guardHandler);
+    if (previous != guardHandler)
+        s_previous = previous;
+}
+
+void allowWarning(const QRegularExpression& pattern)
+{
+    QMutexLocker lock(&s_mutex);
+    s_allowed.append(pattern);
+}
+
+void clearAllowedWarnings()
+{
+    QMutexLocker lock(&s_mutex);
+    s_allowed.clear();
+}
+
+QString makeTemporaryDeviceRoot()
+{
+    static QTemporaryDir* dir = nullptr;
+    if (!dir)
+        dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/velmarin-root-XXXXXX"));
+    qputenv("VELMARIN_ROOT", dir->path().toLocal8Bit());
+    return dir->path();
+}
+
+} // namespace TestSupport

@@ -1,0 +1,49 @@
+#ifndef TESTSUPPORT_H
+#define TESTSUPPORT_H
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QString>
+#include <QTest>
+
+namespace TestSupport {
+
+// Fixed font so that offscreen and Xvfb render alike.
+void applyTestFont();
+
+// Turns every Qt warning, critical or fatal message not allowed below into a
+// test failure. Call from initTestCase(): QTest installs its own handler first.
+void failOnUnexpectedWarnings();
+// Allows warnings matching the pattern for the rest of the test function.
+void allowWarning(const QRegularExpression& pattern);
+// Clears the allowed patterns (done before each test function by the guard).
+void clearAllowedWarnings();
+
+// A fresh temporary directory used as VELMARIN_ROOT for this process.
+QString makeTemporaryDeviceRoot();
+
+} // namespace TestSupport
+
+#define VELMARIN_TEST_MAIN(TestObject)                                   \
+    int main(int argc, char* argv[])                                     \
+    {                                                                    \
+        qputenv("QT_QPA_PLATFORM", "offscreen");                         \
+        QApplication app(argc, argv);                                    \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                         \
+        TestSupport::applyTestFont();                                    \
+        TestObject tc;                                                   \
+        QTEST_SET_MAIN_SOURCE_PATH                                       \
+        return QTest::qExec(&tc, argc, argv);                            \
+    }
+
+#define VELMARIN_TEST_GUILESS_MAIN(TestObject)                           \
+    int main(int argc, char* argv[])                                     \
+    {                                                                    \
+        QCoreApplication app(argc, argv);                                \
+        TestObject tc;                                                   \
+        QTEST_SET_MAIN_SOURCE_PATH                                       \
+        return QTest::qExec(&tc, argc, argv);                            \
+    }
+
+#endif
