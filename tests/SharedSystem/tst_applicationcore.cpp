@@ -1,0 +1,151 @@
+#include "ApplicationCore.h"
+#include "Instrument.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+class TestApplicationCore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        TestSupport::failOnUnexpectedWarnings();
+    }
+    void init()
+    {
+        setIpAddress(QStringLiteral("127.0.0.1"));
+        setIpPort(6300);
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("warns");
+        const QString prog = QStringLiteral("VelmarinGUIApp");
+        QTest::newRow("no argument keeps defaults") << QStringList{prog} << "127.0.0.1" << 6300 << false;
+        QTest::newRow("address and port") << QStringList{prog, "192.168.1.5:7000"} << "192.168.1.5" << 7000 << true;
+        QTest::newRow("blanks around both pieces") << QStringList{prog, " 192.168.1.5 : 7000 "} << "192.168.1.5" << 7000 << true;
+        QTest::newRow("loopback elsewhere") << QStringList{prog, "127.0.0.1:7001"} << "127.0.0.1" << 7001 << false;
+        QTest::newRow("no colon changes nothing") << QStringList{prog, "10.0.0.2"} << "127.0.0.1" << 6300 << false;
+        QTest::newRow("three pieces change nothing") << QStringList{prog, "a:b:c"} << "127.0.0.1" << 6300 << false;
+        QTest::newRow("empty port becomes 0") << QStringList{prog, "10.0.0.2:"} << "10.0.0.2" << 0 << true;
+        QTest::newRow("port that is no number becomes 0") << QStringList{prog, "127.0.0.1:abc"} << "127.0.0.1" << 0 << false;
+        QTest::newRow("two arguments change nothing") << QStringList{prog, "1.2.3.4:5", "x"} << "127.0.0.1" << 6300 << false;
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, address);
+        QFETCH(int, port);
+        QFETCH(bool, warns);
+        if (warns)
+            TestSupport::allowWarning(QRegularExpression(QStringLiteral("is not loopback")));
+        applyServiceAddressArguments(arguments);
+        TestSupport::clearAllowedWarnings();
+        QCOMPARE(getIpAddress(), address);
+        QCOMPARE(getIpPort(), port);
+    }
+
+    void versionText_data()
+    {
+        QTest::addColumn<QString>("revision");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("revision with colon and M") << "512:520M" << "1.0.520 Apr 20 2023 09:05:01";
+        QTest::newRow("mixed revision keeps last piece") << "1234:1240M" << "1.0.1240 Apr 20 2023 09:05:01";
+        QTest::newRow("revision without colon used whole") << "77" << "1.0.77 Apr 20 2023 09:05:01";
+        QTest::newRow("every capital M removed") << "M12M" << "1.0.12 Apr 20 2023 09:05:01";
+    }
+    void versionText()
+    {
+        QFETCH(QString, revision);
+        QFETCH(QString, expected);
+        QCOMPARE(::versionText(revision, QStringLiteral("Apr 20 2023"), QStringLiteral("09:05:01")), expected);
+    }
+
+    void versionFileHasNoLineEnd()
+    {
+        QTemporaryDir dir;
+        writeVersionFile(dir.path());
+        QFile f(dir.path() + QStringLiteral("/GUIVersion.txt"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY2(QRegularExpression(QStringLiteral("^1\\.0\\.\\d+ [A-Z][a-z]{2} [ \\d]\\d \\d{4} \\d\\d:\\d\\d:\\d\\d$"))
+                     .match(text).hasMatch(), qPrintable(text));
+    }
+
+    void rotation_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("rotated");
+        QTest::newRow("exactly 25,000,000 bytes is appended to") << qint64(25000000) << false;
+        QTest::newRow("25,000,001 bytes is moved to the old log") << qint64(25000001) << true;
+    }
+    void rotation()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, rotated);
+        QTemporaryDir dir;
+        const QString log = dir.path() + QStringLiteral("/GUILog.txt");
+        const QString old = dir.path() + QStringLiteral("/GUILog.old.txt");
+        {
+            QFile older(old);
+            QVERIFY(older.open(QIODevice::WriteOnly));
+            older.write("previous old log\n");
+        }
+        {
+            QFile f(log);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(size)); // sparse: the fixture stays tiny on disk
+        }
+        appendErrorLog(dir.path(), QStringLiteral("new line"));
+        if (rotated) {
+            QCOMPARE(QFileInfo(old).size(), size);
+            QFile f(log);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("new line\n"));
+        } else {
+            QCOMPARE(QFileInfo(log).size(), size + 9);
+            QFile f(old);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("previous old log\n"));
+        }
+    }
+
+    void unopenableLogDropsTheLine()
+    {
+        appendErrorLog(QStringLiteral("/nonexistent-dir-for-velmarin"), QStringLiteral("lost"));
+        QVERIFY(!QFile::exists(QStringLiteral("/nonexistent-dir-for-velmarin/GUILog.txt")));
+    }
+
+    void concurrentWritersKeepWholeLines()
+    {
+        QTemporaryDir dir;
+        QVector<QThread*> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.append(QThread::create([&dir, t] {
+                for (int i = 0; i < 200; ++i)
+                    appendErrorLog(dir.path(), QStringLiteral("thread %1 line %2").arg(t).arg(i));
+            }));
+            threads.last()->start();
+        }
+        for (QThread* th : threads) {
+            QVERIFY(th->wait(10000));
+            delete th;
+        }
+        QFile f(dir.path() + QStringLiteral("/GUILog.txt"));
+        QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 800);
+        for (const QString& line : lines)
+            QVERIFY2(QRegularExpression(QStringLiteral("^thread \\d line \\d+$")).match(line).hasMatch(), qPrintable(line));
+    }
+};
+
+VELMARIN_TEST_GUILESS_MAIN(TestApplicationCore)
+#include "tst_applicationcore.moc"
