@@ -1,5 +1,6 @@
 #include "ApplicationCore.h"
 
+#include "CmdData.h"
 #include "Instrument.h"
 #include "Logging.h"
 
@@ -103,4 +104,6 @@ void registerQueuedMetaTypes()
     qRegisterMetaType<TEST>("TEST");
     qRegisterMetaType<NETWORK_DESCRIPTION_T>("NETWORK_DESCRIPTION_T");
     qRegisterMetaType<USB_STATUS_T>("USB_STATUS_T");
+    qRegisterMetaType<CommandData>("CommandData");
+    qRegisterMetaType<ResponseData>("ResponseData");
 }
