@@ -32,6 +32,13 @@ void DataManager::Init()
 {
 }
 
+QString DataManager::getTagStateNameDefaultLanguage(TAG_STATES_T TagState)
+{
+    // No filter tree in this frame yet.
+    Q_UNUSED(TagState);
+    return QString();
+}
+
 DataManagerTask* DataManagerTask::instance()
 {
     static DataManagerTask* task = nullptr;

@@ -5,6 +5,7 @@
 // runs end to end. The full data manager (mirror, synchronisation, status
 // dispatch) replaces this class and keeps DataManagerTask as it is.
 
+#include "Instrument.h"
 #include "WorkerTask.h"
 
 #include <QObject>
@@ -15,6 +16,8 @@ class DataManager : public QObject
 public:
     static DataManager* instance();
     void Init();
+    // The filter name of a tag level as the filter file writes it ("default" language).
+    QString getTagStateNameDefaultLanguage(TAG_STATES_T TagState);
 
 private:
     friend class DataManagerTask;
