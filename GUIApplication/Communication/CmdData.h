@@ -33,6 +33,9 @@ public:
 
     static constexpr int kCommandHeaderBytes = 12;
     static constexpr int kResponseHeaderBytes = 16;
+    // Largest packet either side accepts, length field included: one
+    // 482 x 348 picture of 4 bytes per pixel.
+    static constexpr int kMaxPacketBytes = 482 * 348 * 4;
 
     CmdData();
     explicit CmdData(const QByteArray& packet);
