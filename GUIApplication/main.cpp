@@ -1,8 +1,10 @@
 #include "ApplicationCore.h"
 #include "DataManager.h"
+#include "LocaleHelper.h"
 #include "Logging.h"
 #include "MyApplication.h"
 #include "ScreenMaster.h"
+#include "StringTables.h"
 
 #include <QCursor>
 #include <QFont>
@@ -25,9 +27,13 @@ int main(int argc, char* argv[])
     font.setPixelSize(14);
     QApplication::setFont(font);
 
-    // Singletons, created then initialised in start-up order. The locale,
-    // string-table and audio singletons join here as they are built.
+    // Singletons, created then initialised in start-up order. The audio
+    // thread joins here once sound playback is built.
+    LocaleHelper::instance();
+    StringTables::instance();
     DataManagerTask::instance();
+    LocaleHelper::instance()->Init();
+    StringTables::instance()->Init();
     DataManager::instance()->Init();
 
     QThread::currentThread()->setPriority(QThread::HighPriority);
