@@ -1,0 +1,74 @@
+#ifndef COMMANDSHAPE_H
+#define COMMANDSHAPE_H
+
+// The shape every CmdOut_ function shares, so that a command is written as
+// its code, its check, its request and its reply reader:
+//
+//   STATUS_T CmdOut_GetVersion(VERSION_TYPE_T type, QString& version)
+//   {
+//       return runCommand(systemOutCommandsLock(), {0x60000000, kValidated},
+//           [&](CmdData& request) { request.append_si32(type); },
+//           [&](CmdData& reply) { version = reply.nextArgString(); });
+//   }
+//
+// runCommand holds the unit's lock for the whole call, makes the command and
+// reply packets, runs one numbered exchange on Commands::instance() and then
+// the reader. A reader returning void gives 0; one returning STATUS_T (the
+// commands that test the reply's status themselves) gives its value. Every
+// STATUS_T thrown on the way is returned, none escapes. Out-parameters are
+// written only by the reader, so a failed exchange leaves them untouched.
+
+#include "CmdData.h"
+#include "Commands.h"
+
+#include <QMutexLocker>
+#include <QRecursiveMutex>
+
+#include <type_traits>
+
+// The time-out of every command whose own description names none.
+constexpr int kDefaultCommandTimeoutMs = 4000;
+// The reply check: full (matched, status 0 required) or the status left to the command.
+constexpr bool kValidated = true;
+constexpr bool kOwnStatusCheck = false;
+
+struct CommandSpec {
+    long code;
+    bool validate;
+    int timeoutMs = kDefaultCommandTimeoutMs;
+};
+
+// For commands without a request payload, and for those whose reply is not read.
+inline void noArguments(CmdData&) {}
+inline void nothingToRead(CmdData&) {}
+
+// The recursive lock of each command unit, created at program start.
+QRecursiveMutex& systemOutCommandsLock();
+QRecursiveMutex& calibrationOutCommandsLock();
+QRecursiveMutex& communicationsOutCommandsLock();
+QRecursiveMutex& parametersOutCommandsLock();
+QRecursiveMutex& measurementOutCommandsLock();
+QRecursiveMutex& targetingOutCommandsLock();
+
+template <typename BuildRequest, typename ReadReply>
+STATUS_T runCommand(QRecursiveMutex& unitLock, const CommandSpec& spec, BuildRequest&& buildRequest,
+                    ReadReply&& readReply)
+{
+    QMutexLocker locker(&unitLock);
+    try {
+        CmdData command;
+        command.setCommandCode(spec.code);
+        buildRequest(command);
+        CmdData reply = Commands::instance()->sendAndReceive(command, spec.validate, spec.timeoutMs);
+        if constexpr (std::is_void_v<std::invoke_result_t<ReadReply, CmdData&>>) {
+            readReply(reply);
+            return STATUS_OK;
+        } else {
+            return STATUS_T(readReply(reply));
+        }
+    } catch (STATUS_T status) {
+        return status;
+    }
+}
+
+#endif // COMMANDSHAPE_H
