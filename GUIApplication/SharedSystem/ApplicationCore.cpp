@@ -3,6 +3,8 @@
 #include "CmdData.h"
 #include "Instrument.h"
 #include "Logging.h"
+#include "Sample.h"
+#include "SystemStatus.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -106,4 +108,6 @@ void registerQueuedMetaTypes()
     qRegisterMetaType<USB_STATUS_T>("USB_STATUS_T");
     qRegisterMetaType<CommandData>("CommandData");
     qRegisterMetaType<ResponseData>("ResponseData");
+    qRegisterMetaType<SystemStatus>("SystemStatus");
+    qRegisterMetaType<Sample>("Sample");
 }
