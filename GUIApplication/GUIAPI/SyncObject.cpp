@@ -1,0 +1,161 @@
+#include "SyncObject.h"
+
+#include "Instrument.h"
+#include "Logging.h"
+#include "MonotonicClock.h"
+#include "UserParams.h"
+
+#include <QAtomicPointer>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRecursiveMutex>
+
+namespace {
+QAtomicPointer<SyncObject> syncObjectWorker;
+// The web-sync lock: held for a whole request, across its waits.
+QRecursiveMutex s_webSyncLock;
+
+QMutex s_backendMutex;
+SyncBackend& backendSetting()
+{
+    static SyncBackend backend = SyncObject::defaultBackend();
+    return backend;
+}
+
+SyncBackend currentBackend()
+{
+    QMutexLocker lock(&s_backendMutex);
+    return backendSetting();
+}
+
+// The service side of the upload: the parameter that starts it (3100 with
+// the job's name) and the job's web-state read. Both answer false until the
+// command functions are joined here; the sync then reports (false, 0) polls
+// and ends at its limit, as it does for a refused request.
+bool serviceSyncJobToWebServer(const QString& jobName)
+{
+    Q_UNUSED(jobName);
+    return false;
+}
+
+bool serviceGetJobStateWeb(const QString& jobName, unsigned long& state, unsigned long& percent)
+{
+    Q_UNUSED(jobName);
+    Q_UNUSED(state);
+    Q_UNUSED(percent);
+    return false;
+}
+
+// The data manager's copy of the job list, newest completion first.
+QVector<SyncJobEntry> dataManagerJobs()
+{
+    return {};
+}
+} // namespace
+
+SyncObject::SyncObject(QObject* parent)
+    : QObject(parent)
+{
+}
+
+SyncObject* SyncObject::instance()
+{
+    SyncObject* worker = syncObjectWorker.loadAcquire();
+    if (!worker) {
+        SyncObjectTask::instance();
+        worker = syncObjectWorker.loadAcquire();
+    }
+    return worker;
+}
+
+SyncBackend SyncObject::defaultBackend()
+{
+    SyncBackend b;
+    b.allowSync = [] { return UserParams::instance()->getAllowSync(); };
+    b.allJobs = dataManagerJobs;
+    b.syncJobToWebServer = serviceSyncJobToWebServer;
+    b.getJobStateWeb = serviceGetJobStateWeb;
+    b.delay = [](unsigned int ms) { Delay(ms); };
+    b.elapsedMs = [] { return monotonicMs(); };
+    return b;
+}
+
+void SyncObject::setBackend(const SyncBackend& backend)
+{
+    const SyncBackend defaults = defaultBackend();
+    SyncBackend b = backend;
+    if (!b.allowSync)
+        b.allowSync = defaults.allowSync;
+    if (!b.allJobs)
+        b.allJobs = defaults.allJobs;
+    if (!b.syncJobToWebServer)
+        b.syncJobToWebServer = defaults.syncJobToWebServer;
+    if (!b.getJobStateWeb)
+        b.getJobStateWeb = defaults.getJobStateWeb;
+    if (!b.delay)
+        b.delay = defaults.delay;
+    if (!b.elapsedMs)
+        b.elapsedMs = defaults.elapsedMs;
+    QMutexLocker lock(&s_backendMutex);
+    backendSetting() = b;
+}
+
+void SyncObject::onSyncAllJobs()
+{
+    QMutexLocker lock(&s_webSyncLock);
+    const SyncBackend backend = currentBackend();
+    const QVector<SyncJobEntry> jobs = backend.allJobs();
+    if (!backend.allowSync())
+        return;
+    for (const SyncJobEntry& job : jobs) {
+        if (job.complete && job.state != kStateSentToWeb)
+            onSyncJob(job.name);
+    }
+}
+
+void SyncObject::onSyncJob(const QString& jobIdentifier)
+{
+    QMutexLocker lock(&s_webSyncLock);
+    const SyncBackend backend = currentBackend();
+    if (!backend.allowSync())
+        return;
+
+    backend.syncJobToWebServer(jobIdentifier);
+    const qint64 start = backend.elapsedMs();
+    for (;;) {
+        backend.delay(kPollIntervalMs);
+        unsigned long state = 0;
+        unsigned long percent = 0;
+        if (!backend.getJobStateWeb(jobIdentifier, state, percent)) {
+            state = 0;
+            percent = 0;
+        }
+        const bool expired = backend.elapsedMs() - start > kUploadLimitMs;
+        if (state == kStateSentToWeb) {
+            emit syncJobPercent(jobIdentifier, true, 100);
+            return;
+        }
+        // The service's figure is unsigned and unbounded; the indicators read 0..100.
+        emit syncJobPercent(jobIdentifier, false, static_cast<int>(qMin(percent, 100UL)));
+        if (expired)
+            break;
+    }
+    emit syncJobPercent(jobIdentifier, false, 0);
+}
+
+SyncObjectTask* SyncObjectTask::instance()
+{
+    static SyncObjectTask* task = new SyncObjectTask(nullptr);
+    return task;
+}
+
+SyncObjectTask::SyncObjectTask(QObject* parent)
+    : WorkerTask(parent)
+{
+    startAndWaitForWorker();
+}
+
+void SyncObjectTask::createWorker()
+{
+    syncObjectWorker.storeRelease(new SyncObject(nullptr));
+}

@@ -1,0 +1,60 @@
+#ifndef AUDIOPLAYER_H
+#define AUDIOPLAYER_H
+
+#include "Sounds.h"
+#include "WorkerTask.h"
+
+#include <QObject>
+#include <QString>
+
+class QProcess;
+
+// Plays the event sounds in the audio thread by starting the command-line
+// player as a separate process; each new sound cuts off the previous one.
+class AudioPlayer : public QObject
+{
+    Q_OBJECT
+public:
+    static AudioPlayer* instance();
+    void Init();
+
+    // The file of a sound value (device path as installed, before mapping
+    // under the device root); empty for eSoundNone and anything above it.
+    static QString soundFile(SOUNDS sound);
+
+    // The player program; "aplay" unless replaced (tests use a recording
+    // stand-in). It is started as: <program> -N <file>.
+    static void setPlayerProgram(const QString& program);
+    static QString playerProgram();
+
+public slots:
+    void playSound(SOUNDS sound);
+    void playSoundFile(const QString& fileName);
+
+    void playSoundButtonClick();
+    void playSoundMeasurementStarted();
+    void playSoundMeasurementSuccessful();
+    void playSoundMeasurementFailed();
+    void playSoundJobComplete();
+    void playSoundErrorUser();
+    void playSoundErrorApocalypse();
+
+private:
+    friend class AudioPlayerTask;
+    explicit AudioPlayer(QObject* parent = nullptr);
+    void stopProcess();
+
+    QProcess* m_process;
+};
+
+class AudioPlayerTask : public WorkerTask
+{
+public:
+    static AudioPlayerTask* instance();
+    explicit AudioPlayerTask(QObject* parent = nullptr);
+
+protected:
+    void createWorker() override;
+};
+
+#endif

@@ -1,0 +1,25 @@
+#ifndef SOUNDS_H
+#define SOUNDS_H
+
+#include <QMetaType>
+
+// The user interface's event sounds. Values 0 to 9 name a file under
+// "/opt/GUI/Sounds/"; eSoundNone stops the sound that is playing.
+typedef enum _SOUNDS {
+    eSoundButtonClick = 0,
+    eSoundMeasurementStarted = 1,
+    eSoundMeasurementSuccessful = 2,
+    eSoundMeasurementFailed = 3,
+    eSoundJobComplete = 4,
+    eSoundCalculationFinished = 5,
+    eSoundErrorUser = 6,
+    eSoundErrorApocalypse = 7,
+    eSoundDeviceReady = 8,
+    eSoundDevicePositioned = 9,
+    eSoundNone = 10,
+    NUM_SOUNDS = 11
+} SOUNDS;
+
+Q_DECLARE_METATYPE(SOUNDS)
+
+#endif
