@@ -1,5 +1,7 @@
 #include "CmdData.h"
 
+#include "Job.h"
+
 #include <QDate>
 #include <QTime>
 #include <QVector>
@@ -70,6 +72,52 @@ auto atomically(int& offset, Read read) -> decltype(read())
         offset = saved;
         throw;
     }
+}
+
+struct JobDescriptionFields {
+    int dbIndex = 0;
+    QString name;
+    QList<TAG_ITEM_T> tags; // 8-bit ones first, then the 32-bit ones
+    unsigned int size = 0;
+    QString fileID;
+    QString modeText;
+    int maxSamples = 0;
+};
+
+JOB_AVERAGING_MODE_T modeFromDescription(const QString& text, unsigned int size)
+{
+    const QString mode = text.trimmed().toUpper();
+    if (mode == QLatin1String("DEV_MODE"))
+        return JOB_AVG_MODE_GUI;
+    if (mode == QLatin1String("SMC"))
+        return JOB_AVG_MODE_SMC;
+    if (mode == QLatin1String("AVERAGE"))
+        return size == 5 ? JOB_AVG_MODE_SIMPLE_5 : JOB_AVG_MODE_SIMPLE_3;
+    return JOB_AVG_MODE_NONE;
+}
+
+JOB_AVERAGING_MODE_T modeFromRecord(const QString& text, unsigned int size)
+{
+    const QString mode = text.trimmed().toUpper();
+    if (mode == QLatin1String("SMC"))
+        return JOB_AVG_MODE_SMC;
+    if (mode == QLatin1String("AVERAGE"))
+        return size == 3 ? JOB_AVG_MODE_SIMPLE_3 : size == 5 ? JOB_AVG_MODE_SIMPLE_5 : JOB_AVG_MODE_NONE;
+    if (mode == QLatin1String("DEV_MODE"))
+        return JOB_AVG_MODE_GUI;
+    return JOB_AVG_MODE_NONE;
+}
+
+void applyJobDescription(Job& job, const JobDescriptionFields& d)
+{
+    job.setDBIndex(d.dbIndex);
+    job.setName(d.name);
+    job.setJobSize(d.size);
+    job.setFileID(d.fileID);
+    job.setMaxSamples(d.maxSamples);
+    job.setJobAveragingMode(modeFromDescription(d.modeText, d.size));
+    // Last: the mapping looks at the file identifier and the name.
+    job.setJobTagsFromServer(d.tags);
 }
 
 } // namespace
@@ -262,6 +310,37 @@ void CmdData::appendBuffer(const char* data, long n)
 void CmdData::appendBuffer(const QByteArray& data)
 {
     commandData.append(data);
+}
+
+void CmdData::appendJobDescription(const Job& job)
+{
+    QList<TAG_ITEM_T> tags8;
+    QList<TAG_ITEM_T> tags32;
+    for (const TAG_ITEM_T& tag : job.getJobTagsTheServerCanHandle()) {
+        if (tag.tagID.startsWith(QLatin1String("Display")) || isString32(tag.tagText))
+            tags32.append(tag);
+        else
+            tags8.append(tag);
+    }
+    // The service expects the display name to lead the 32-bit list.
+    for (int i = 1; i < tags32.size(); ++i) {
+        if (tags32.at(i).tagID == QLatin1String("DisplayName")) {
+            tags32.swapItemsAt(0, i);
+            break;
+        }
+    }
+    append_si32(job.getDBIndex());
+    appendString(job.getName());
+    append_si32(tags8.size());
+    for (const TAG_ITEM_T& tag : qAsConst(tags8))
+        appendTag(tag);
+    append_si32(tags32.size());
+    for (const TAG_ITEM_T& tag : qAsConst(tags32))
+        appendTag32(tag);
+    append_ui8(char(job.getJobSize() & 0xFF));
+    appendString(job.getFileID());
+    appendString(job.getJobAveragingModeString());
+    append_ui8(0);
 }
 
 // ------------------------------------------------------------------ readers
@@ -483,4 +562,77 @@ NETWORK_DESCRIPTION_T CmdData::nextArgNetworkDescription()
         n.Priority = nextArg_si32();
         return n;
     });
+}
+
+namespace {
+
+// Reads a job description's fields without touching any job; used inside
+// an atomic read.
+JobDescriptionFields readJobDescriptionFields(CmdData& cmd)
+{
+    JobDescriptionFields d;
+    d.dbIndex = cmd.nextArg_si32();
+    d.name = cmd.nextArgString();
+    const int count8 = cmd.nextArgCount(CmdData::kMinTagBytes);
+    d.tags.reserve(count8);
+    for (int i = 0; i < count8; ++i)
+        d.tags.append(cmd.nextArgTag());
+    const int count32 = cmd.nextArgCount(CmdData::kMinTagBytes);
+    d.tags.reserve(count8 + count32);
+    for (int i = 0; i < count32; ++i)
+        d.tags.append(cmd.nextArgTag32());
+    d.size = cmd.nextArg_ui8();
+    d.fileID = cmd.nextArgString();
+    d.modeText = cmd.nextArgString();
+    d.maxSamples = cmd.nextArg_ui8();
+    return d;
+}
+
+} // namespace
+
+void CmdData::nextArgJobDescription(Job& job)
+{
+    const JobDescriptionFields d = atomically(readOffset, [this] { return readJobDescriptionFields(*this); });
+    applyJobDescription(job, d);
+}
+
+void CmdData::nextArgJobInfo(Job& job)
+{
+    struct Record {
+        JobDescriptionFields description;
+        QVector<SAMPLE_INFO_T> samples;
+        int state = 0;
+        QString modeText;
+        int size = 0;
+        int maxSamples = 0;
+    };
+    const Record r = atomically(readOffset, [this] {
+        Record rec;
+        rec.description = readJobDescriptionFields(*this);
+        const int n = nextArgCount(kMinSampleInfoBytes);
+        rec.samples.reserve(n);
+        for (int i = 0; i < n; ++i)
+            rec.samples.append(nextArgSampleInfo());
+        rec.state = nextArg_si32();
+        rec.modeText = nextArgString();
+        rec.size = nextArg_si32();
+        rec.maxSamples = nextArg_si32();
+        const int32_t skip = nextArg_si32();
+        nextArgBuffer(skip);
+        return rec;
+    });
+
+    job.clearContents();
+    applyJobDescription(job, r.description);
+    job.reserveSamples(r.samples.size());
+    for (const SAMPLE_INFO_T& info : r.samples) {
+        Sample sample;
+        sample.setSampleInfo(info);
+        job.addSample(sample);
+    }
+    job.setJobState(r.state);
+    job.setJobSize(unsigned(r.size));
+    job.setMaxSamples(r.maxSamples);
+    if (modeFromDescription(r.description.modeText, r.description.size) == JOB_AVG_MODE_GUI)
+        job.setJobAveragingMode(modeFromRecord(r.modeText, unsigned(r.size)));
 }

@@ -122,7 +122,6 @@ private:
     void need(qint64 n) const;
     QString readString8Unchecked();
     QString readString32Unchecked();
-    void readJobDescriptionInto(Job& job);
 
     QByteArray commandData; // payload; bytes before readOffset are consumed
     int readOffset = 0;
