@@ -1,5 +1,6 @@
 #include "Sample.h"
 
+#include "ColorAPI.h"
 #include "UserParams.h"
 
 #include <QMutexLocker>
@@ -16,6 +17,19 @@ QRecursiveMutex& sampleLock()
 {
     static QRecursiveMutex lock;
     return lock;
+}
+
+// Shown for a curve the colour library could not convert.
+const QColor kNeutralColor(128, 128, 128);
+
+// Truncated toward zero and kept a valid 8-bit channel whatever the library hands back.
+int colorChannel(float value)
+{
+    if (!(value > 0.0f))
+        return 0;
+    if (value >= 255.0f)
+        return 255;
+    return static_cast<int>(value);
 }
 }
 
@@ -242,6 +256,18 @@ LCH_T Sample::getLch(REFL_ANGLE_T angle) const
     lch.c = v.c;
     lch.h = v.h;
     return lch;
+}
+
+QColor Sample::getColor(REFL_ANGLE_T angle) const
+{
+    QMutexLocker locker(&sampleLock());
+    double curve[NUM_WAVELENGTHS];
+    const double* row = m_Refl[reflIndex(angle)];
+    std::copy(row, row + NUM_WAVELENGTHS, curve);
+    COLORSPACE_OBJECT_T rgb;
+    if (!ColorAPI_GetRGBValues(curve, &rgb))
+        return kNeutralColor;
+    return QColor(colorChannel(rgb.ColorVal1), colorChannel(rgb.ColorVal2), colorChannel(rgb.ColorVal3), 255);
 }
 
 unsigned int Sample::getImageFileID(IMAGE_ANGLE_T angle) const

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -462,6 +463,42 @@ private slots:
         stop.store(true);
         writer.join();
         QVERIFY(!torn);
+    }
+
+    void displayColour_data()
+    {
+        QTest::addColumn<double>("reflectance");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("black") << 0.0 << QColor(0, 0, 0);
+        QTest::newRow("flat 5 %") << 0.05 << QColor(110, 98, 94);
+        QTest::newRow("flat 18 %") << 0.18 << QColor(168, 150, 145);
+        QTest::newRow("flat 50 %") << 0.5 << QColor(241, 214, 205);
+        QTest::newRow("perfect white") << 1.0 << QColor(255, 255, 255);
+        QTest::newRow("not a number: still a valid colour") << std::nan("") << QColor(0, 0, 0);
+        QTest::newRow("far above white: saturates") << 1e30 << QColor(255, 255, 255);
+    }
+    void displayColour()
+    {
+        QFETCH(double, reflectance);
+        UserParams::instance()->setIllumObs(COLOR_ILLUM_OBS_D65_10);
+        Sample s;
+        s.setReflectances(REFL_D45_45, flat(reflectance).constData());
+        const QColor colour = s.getColor(REFL_D45_45);
+        QVERIFY(colour.isValid());
+        QCOMPARE(colour.alpha(), 255);
+        QTEST(colour, "colour");
+    }
+
+    void colourOfAnAbsentAngleIsAngleZeros()
+    {
+        UserParams::instance()->setIllumObs(COLOR_ILLUM_OBS_D65_10);
+        Sample s;
+        s.setReflectances(REFL_D45_NEG_15, flat(0.18).constData());
+        s.setNumAngleCurves(11);
+        s.setReflectances(REFL_D15_NEG_15, flat(1.0).constData());
+        s.setNumAngleCurves(6);
+        QCOMPARE(s.getColor(REFL_D15_NEG_15), QColor(168, 150, 145));
+        QCOMPARE(s.getColor(static_cast<REFL_ANGLE_T>(-1)), QColor(168, 150, 145));
     }
 
     void metaType()
