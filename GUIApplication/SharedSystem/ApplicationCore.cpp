@@ -4,6 +4,7 @@
 #include "Instrument.h"
 #include "Logging.h"
 #include "Sample.h"
+#include "Sounds.h"
 #include "SystemStatus.h"
 
 #include <QDateTime>
@@ -110,4 +111,5 @@ void registerQueuedMetaTypes()
     qRegisterMetaType<ResponseData>("ResponseData");
     qRegisterMetaType<SystemStatus>("SystemStatus");
     qRegisterMetaType<Sample>("Sample");
+    qRegisterMetaType<SOUNDS>("SOUNDS");
 }

@@ -135,6 +135,23 @@ private slots:
         QCOMPARE(hubSignalIndices().size(), 43);
     }
 
+    void startUpRegistersQueuedType_data()
+    {
+        QTest::addColumn<QByteArray>("typeName");
+        // The hub's record arguments and the rest of the start-up list, by the
+        // names the signal signatures use (queued delivery looks them up by name).
+        for (const char* name : {"SystemStatus", "Sample", "TEST", "PRESSURE_SWITCH_T", "ACCELEROMETER_ORIENTATION_T",
+                                 "CommandData", "ResponseData", "SYSTEM_STATE_T", "BATTERY_STATUS_T", "LANGUAGE_T",
+                                 "WIFI_STATUS_T", "USB_STATUS_T", "SOUNDS", "NETWORK_DESCRIPTION_T"})
+            QTest::newRow(name) << QByteArray(name);
+    }
+
+    void startUpRegistersQueuedType()
+    {
+        QFETCH(QByteArray, typeName);
+        QVERIFY(QMetaType::type(typeName.constData()) != QMetaType::UnknownType);
+    }
+
     void directInTheReceiversThread()
     {
         QObject context;
