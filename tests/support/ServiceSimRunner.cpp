@@ -1,0 +1,143 @@
+#include "ServiceSimRunner.h"
+
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTemporaryFile>
+
+#ifndef SERVICE_SIM_PATH
+#error "SERVICE_SIM_PATH must name the built service-sim"
+#endif
+
+ServiceSimRunner::ServiceSimRunner() = default;
+
+ServiceSimRunner::~ServiceSimRunner()
+{
+    kill();
+}
+
+bool ServiceSimRunner::start(const QString& scenario, const QStringList& extraArguments)
+{
+    m_scenarioFile.reset();
+    m_scenarioPath.clear();
+    if (!scenario.isEmpty()) {
+        m_scenarioFile = std::make_unique<QTemporaryFile>();
+        if (!m_scenarioFile->open())
+            return false;
+        m_scenarioFile->write(scenario.toUtf8());
+        m_scenarioFile->flush();
+        m_scenarioPath = m_scenarioFile->fileName();
+    }
+    m_extraArguments = extraArguments;
+    return launch(0, 0);
+}
+
+bool ServiceSimRunner::startWithScenarioFile(const QString& path, const QStringList& extraArguments)
+{
+    m_scenarioFile.reset();
+    m_scenarioPath = path;
+    m_extraArguments = extraArguments;
+    return launch(0, 0);
+}
+
+bool ServiceSimRunner::restart()
+{
+    if (m_port == 0)
+        return false;
+    stop();
+    return launch(m_port, m_controlPort);
+}
+
+bool ServiceSimRunner::launch(quint16 port, quint16 controlPort)
+{
+    kill();
+    m_process = std::make_unique<QProcess>();
+    // Straight to the test's stderr: a pipe nobody reads could fill and stall the service.
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList args{QStringLiteral("--port"), QString::number(port), QStringLiteral("--control-port"),
+                     QString::number(controlPort)};
+    if (!m_scenarioPath.isEmpty())
+        args << QStringLiteral("--scenario") << m_scenarioPath;
+    if (qEnvironmentVariableIsSet("VELMARIN_SIM_VERBOSE"))
+        args << QStringLiteral("--verbose");
+    args << m_extraArguments;
+    m_process->start(QStringLiteral(SERVICE_SIM_PATH), args);
+    if (!m_process->waitForStarted(10000))
+        return false;
+
+    // Ports of 0 let the service pick free ones; it names them in one line.
+    static const QRegularExpression ready(QStringLiteral("listening on 127\\.0\\.0\\.1 port (\\d+) control (\\d+)"));
+    QByteArray out;
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        if (!m_process->canReadLine() && !m_process->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
+            if (m_process->state() != QProcess::Running)
+                return false;
+            continue;
+        }
+        while (m_process->canReadLine()) {
+            const QRegularExpressionMatch m = ready.match(QString::fromUtf8(m_process->readLine()));
+            if (m.hasMatch()) {
+                m_port = quint16(m.captured(1).toUInt());
+                m_controlPort = quint16(m.captured(2).toUInt());
+                return true;
+            }
+        }
+    }
+    kill();
+    return false;
+}
+
+void ServiceSimRunner::stop()
+{
+    if (!m_process)
+        return;
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(5000)) {
+            m_process->kill();
+            m_process->waitForFinished(5000);
+        }
+    }
+    m_process.reset();
+}
+
+void ServiceSimRunner::kill()
+{
+    if (!m_process)
+        return;
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->kill();
+        m_process->waitForFinished(5000);
+    }
+    m_process.reset();
+}
+
+bool ServiceSimRunner::isRunning() const
+{
+    return m_process && m_process->state() == QProcess::Running;
+}
+
+QString ServiceSimRunner::address() const
+{
+    return QStringLiteral("127.0.0.1:") + QString::number(m_port);
+}
+
+QString ServiceSimRunner::sendControl(const QString& line, int timeoutMs) const
+{
+    if (m_controlPort == 0)
+        return QString();
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), m_controlPort);
+    QDeadlineTimer deadline(timeoutMs);
+    if (!socket.waitForConnected(int(deadline.remainingTime())))
+        return QString();
+    socket.write(line.toUtf8() + '\n');
+    if (!socket.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))))
+        return QString();
+    while (!socket.canReadLine()) {
+        if (deadline.hasExpired() || !socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+            return QString();
+    }
+    return QString::fromUtf8(socket.readLine()).trimmed();
+}

@@ -1,0 +1,58 @@
+#ifndef SERVICESIMRUNNER_H
+#define SERVICESIMRUNNER_H
+
+// Starts the real service-sim process for an integration test: on free
+// loopback ports, optionally with a scenario (control-protocol lines run
+// before it listens), and talks to its control port.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QTemporaryFile;
+
+class ServiceSimRunner
+{
+public:
+    ServiceSimRunner();
+    ~ServiceSimRunner(); // kills a process still running
+    ServiceSimRunner(const ServiceSimRunner&) = delete;
+    ServiceSimRunner& operator=(const ServiceSimRunner&) = delete;
+
+    // Starts service-sim and waits until both ports listen. scenario holds
+    // control lines, one per line. False when it did not come up.
+    bool start(const QString& scenario = QString(), const QStringList& extraArguments = {});
+    // The same with a scenario file of the caller's.
+    bool startWithScenarioFile(const QString& path, const QStringList& extraArguments = {});
+    // Stops the process (terminate, then kill) and starts it again on the
+    // same ports with the same scenario, so a client can reconnect.
+    bool restart();
+    // Terminates and waits; kills when it does not end in time.
+    void stop();
+    // Kills at once, as a crash of the service would.
+    void kill();
+    bool isRunning() const;
+
+    quint16 port() const { return m_port; }
+    quint16 controlPort() const { return m_controlPort; }
+    // "127.0.0.1:<port>", the program's argument form.
+    QString address() const;
+
+    // Sends one control line and returns its answer ("OK ..." or "ERR ..."),
+    // or an empty text when the control port did not answer in time.
+    QString sendControl(const QString& line, int timeoutMs = 5000) const;
+
+private:
+    bool launch(quint16 port, quint16 controlPort);
+
+    std::unique_ptr<QProcess> m_process;
+    std::unique_ptr<QTemporaryFile> m_scenarioFile;
+    QString m_scenarioPath;
+    QStringList m_extraArguments;
+    quint16 m_port = 0;
+    quint16 m_controlPort = 0;
+};
+
+#endif
