@@ -399,7 +399,8 @@ bool_t ColorMath_CIELuvToXYZ(const CIELUVCOORD* pLuv, int illumobsnr, LPXYZCOORD
     whiteUV(w, &upn, &vpn);
     const double up = pLuv->u / (13.0 * pLuv->L) + upn;
     const double vp = pLuv->v / (13.0 * pLuv->L) + vpn;
-    if (vp == 0.0) {
+    // Every real colour has v' > 0; the formulas divide by it.
+    if (!(vp > 0.0)) {
         setBlack(pXYZ);
         return 0;
     }

@@ -96,7 +96,7 @@ bool_t ColorMath_CIELabToXYZ(const CIELABCOORD* pLab, int illumobsnr, LPXYZCOORD
 bool_t ColorMath_CIELCHToXYZ(const CIELCHCOORD* pLch, int illumobsnr, LPXYZCOORD pXYZ);
 bool_t ColorMath_abLCHToXYZ(const CIELCHCOORD* pLch, int illumobsnr, LPXYZCOORD pXYZ);
 bool_t ColorMath_uvLCHToXYZ(const CIELCHCOORD* pLch, int illumobsnr, LPXYZCOORD pXYZ);
-// L = 0 gives black. A v' of 0 with L not 0 names no colour: black and false.
+// L = 0 gives black. A v' of 0 or less with L not 0 names no colour: black and false.
 bool_t ColorMath_CIELuvToXYZ(const CIELUVCOORD* pLuv, int illumobsnr, LPXYZCOORD pXYZ);
 // Y = 0 gives black; a negative Y is rejected.
 bool_t ColorMath_CIEYuvToXYZ(const CIEYUVCOORD* pYuv, int illumobsnr, LPXYZCOORD pXYZ);
