@@ -7,6 +7,7 @@
 // Command families change it; the state reply reads it.
 
 #include "Instrument.h"
+#include "SimJobStore.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -87,6 +88,10 @@ public:
 
     int interfaceVersion = 0; // last one accepted; 0 before any
 
+    // ---- the job database (jobs, samples, averaged samples)
+    SimJobStore& jobStore() { return m_jobStore; }
+    const SimJobStore& jobStore() const { return m_jobStore; }
+
     // ---- requests seen, by code (for the control port)
     void noteReceived(int32_t code, const QByteArray& payload);
     int receivedCount(int32_t code) const { return m_received.value(code); }
@@ -108,6 +113,7 @@ private:
     QVector<SimError> m_errors;
     QHash<int32_t, int> m_received;
     QHash<int32_t, QByteArray> m_lastPayload;
+    SimJobStore m_jobStore;
 };
 
 #endif
