@@ -48,6 +48,12 @@ void Commands::Init()
     m_tcp->Init();
 }
 
+TcpClient* Commands::client() const
+{
+    QMutexLocker locker(&s_dispatcherLock);
+    return m_tcp;
+}
+
 void Commands::setWatchdogInterval(int ms)
 {
     QMutexLocker locker(&s_dispatcherLock);

@@ -27,6 +27,9 @@ public:
     // status must also be 0.
     CmdData sendAndReceive(CmdData& cmd, bool validate, int timeoutMs);
 
+    // The client Init created, or null before it.
+    TcpClient* client() const;
+
     // Seam for tests: the watchdog period of the client (now and after Init).
     void setWatchdogInterval(int ms);
 

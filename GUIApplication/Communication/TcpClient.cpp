@@ -208,9 +208,13 @@ bool TcpClient::isConnected()
     return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
 }
 
-int TcpClient::remainingMs(const Deadline& started, int timeoutMs)
+int TcpClient::pendingBytes()
 {
-    return int(std::max<qint64>(0, timeoutMs - started.elapsed()));
+    QMutexLocker locker(&m_lock);
+    int waiting = 0;
+    if (sock_descriptor <= 0 || ::ioctl(sock_descriptor, FIONREAD, &waiting) < 0)
+        return 0;
+    return waiting;
 }
 
 void TcpClient::send(const CommandData& command)
@@ -261,7 +265,15 @@ ResponseData TcpClient::receiveWithin(const Deadline& started, int timeoutMs)
         qCDebug(lcLink) << "TCP: DISCONNECT";
         throw STATUS_TCP_READ_ERROR;
     }
+    // The reply is seldom there the moment the command is out: wait first.
+    bool waitFirst = true;
     for (;;) {
+        if (waitFirst) {
+            const int ready = pollFor(sock_descriptor, POLLIN, started, timeoutMs);
+            if (ready <= 0)
+                timedOut(ready, timeoutMs);
+        }
+        waitFirst = false;
         const ssize_t r = ::recv(sock_descriptor, m_framer.writePointer(), size_t(m_framer.wanted()), MSG_DONTWAIT);
         if (r > 0) {
             switch (m_framer.commit(int(r))) {
@@ -292,35 +304,37 @@ ResponseData TcpClient::receiveWithin(const Deadline& started, int timeoutMs)
         }
         if (errno == EINTR)
             continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) {
-            if (m_framer.atBoundary()) {
-                qCDebug(lcLink) << "TCP: STATUS_TCP_TIMEOUT";
-                throw STATUS_TCP_TIMEOUT;
-            }
-            qCDebug(lcLink) << "TCP Read error, there was something, now there's nothing?";
-            resetConnection();
-            throw STATUS_TCP_READ_ERROR;
-        }
-
-        const int ready = pollFor(sock_descriptor, POLLIN, started, timeoutMs);
-        if (ready > 0)
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            waitFirst = true;
             continue;
+        }
         if (m_framer.atBoundary()) {
-            qCDebug(lcLink).nospace() << "TCP: timeout getting size: " << ready
-                                      << "--timeout value of (ms): " << timeoutMs;
+            qCDebug(lcLink) << "TCP: STATUS_TCP_TIMEOUT";
             throw STATUS_TCP_TIMEOUT;
         }
-        const bool draining = m_framer.announcedLength() > PacketFramer::kMaxPacketBytes;
-        qCDebug(lcLink).nospace() << "TCP: timeout getting size: " << ready
-                                  << "timeout value of (ms): " << timeoutMs;
-        // Part of a packet is still to come; nothing after it could be framed.
+        qCDebug(lcLink) << "TCP Read error, there was something, now there's nothing?";
         resetConnection();
-        if (draining) {
-            qCDebug(lcLink) << "TCP: Data too big";
-            throw STATUS_DATA_TOO_BIG;
-        }
+        throw STATUS_TCP_READ_ERROR;
+    }
+}
+
+void TcpClient::timedOut(int pollResult, int timeoutMs)
+{
+    if (m_framer.atBoundary()) {
+        qCDebug(lcLink).nospace() << "TCP: timeout getting size: " << pollResult
+                                  << "--timeout value of (ms): " << timeoutMs;
         throw STATUS_TCP_TIMEOUT;
     }
+    const bool draining = m_framer.announcedLength() > PacketFramer::kMaxPacketBytes;
+    qCDebug(lcLink).nospace() << "TCP: timeout getting size: " << pollResult
+                              << "timeout value of (ms): " << timeoutMs;
+    // Part of a packet is still to come; nothing after it could be framed.
+    resetConnection();
+    if (draining) {
+        qCDebug(lcLink) << "TCP: Data too big";
+        throw STATUS_DATA_TOO_BIG;
+    }
+    throw STATUS_TCP_TIMEOUT;
 }
 
 int TcpClient::discardWaitingPackets()

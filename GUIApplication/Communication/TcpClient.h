@@ -41,6 +41,9 @@ public:
     ResponseData sendAndReceive(const CommandData& command, int timeoutMs);
     CmdData sendAndReceive(const CmdData& command, int timeoutMs);
 
+    // Bytes received and not read yet (for diagnostics).
+    int pendingBytes();
+
     // Seam for tests: the watchdog period (the instrument uses kWatchdogIntervalMs).
     void setWatchdogInterval(int ms);
     int watchdogInterval() const { return m_watchdogIntervalMs; }
@@ -52,13 +55,13 @@ public slots:
 private:
     using Deadline = QElapsedTimer;
 
-    static int remainingMs(const Deadline& started, int timeoutMs);
     void closeSocket();
     // The stream can no longer be cut into packets: drop the connection so
     // the watchdog opens a fresh one.
     void resetConnection();
     void sendBytes(const QByteArray& bytes, const Deadline& started, int timeoutMs);
     ResponseData receiveWithin(const Deadline& started, int timeoutMs);
+    [[noreturn]] void timedOut(int pollResult, int timeoutMs);
     // Whole packets already waiting before a send answer nothing we ask now.
     int discardWaitingPackets();
     bool takeAbandoned(const CmdData& reply);
