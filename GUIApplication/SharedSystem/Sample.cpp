@@ -3,8 +3,7 @@
 #include "ColorAPI.h"
 #include "UserParams.h"
 
-#include <QMutexLocker>
-#include <QRecursiveMutex>
+#include "RankedMutex.h"
 #include <QRect>
 
 #include <algorithm>
@@ -13,9 +12,9 @@
 namespace {
 // One lock for every sample. Recursive because operations call one another
 // under it (the LAB_T setter calls the three-value setter, ...).
-QRecursiveMutex& sampleLock()
+RankedMutex& sampleLock()
 {
-    static QRecursiveMutex lock;
+    static RankedMutex lock(LOCK_RANK_SAMPLE, "sample");
     return lock;
 }
 
@@ -40,13 +39,13 @@ Sample::Sample()
 
 Sample::Sample(const Sample& other)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     copyFrom(other);
 }
 
 Sample& Sample::operator=(const Sample& other)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     if (this != &other)
         copyFrom(other);
     return *this;
@@ -75,7 +74,7 @@ void Sample::copyFrom(const Sample& other)
 
 void Sample::clearContents()
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     m_FileID = 0;
     m_isValid = false;
     m_JobFileID.clear();
@@ -121,103 +120,103 @@ int Sample::imageIndex(IMAGE_ANGLE_T angle)
 
 bool Sample::isSampleValid() const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return m_isValid;
 }
 
 unsigned int Sample::getFileID() const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return m_FileID;
 }
 
 QString Sample::getJobFileId() const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return m_JobFileID;
 }
 
 unsigned int Sample::getNumAngleCurves() const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return m_NumAngleCurves;
 }
 
 SAMPLE_INFO_T Sample::getSampleInfo() const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return m_sampleInfo;
 }
 
 QDateTime Sample::getTimeStamp() const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return m_sampleInfo.timeStamp;
 }
 
 QString Sample::getTimeStampString(const QString& format) const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return m_sampleInfo.timeStamp.toString(format);
 }
 
 QString Sample::getTimeStampString() const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return convertDateTimeToString(m_sampleInfo.timeStamp);
 }
 
 float Sample::getTemperature() const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return m_sampleInfo.temperature;
 }
 
 ACCELEROMETER_ORIENTATION_T Sample::getOrientation() const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return m_sampleInfo.accelerationInfo;
 }
 
 int Sample::getPosition() const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return m_sampleInfo.accelerationInfo.OrientationPosition;
 }
 
 int Sample::getAcceleration() const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return m_sampleInfo.accelerationInfo.OrientationAcceleration;
 }
 
 CALIBRATION_STATUS_T Sample::getCalibrationStatus() const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return m_sampleInfo.calibrationStatus;
 }
 
 PRESSURE_SWITCH_T Sample::getPressureSwitch() const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return m_sampleInfo.pressureStatus;
 }
 
 bool Sample::isColorFilledIn() const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return m_colorFilledIn;
 }
 
 bool Sample::isTextureFilledIn() const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return m_textureFilledIn;
 }
 
 double Sample::getRefl(REFL_ANGLE_T angle, WAVELENGTH_ID_T wavelength) const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     const int w = static_cast<int>(wavelength);
     if (!isAnglePresent(angle) || w < 0 || w >= NUM_WAVELENGTHS)
         return 0.0;
@@ -226,19 +225,19 @@ double Sample::getRefl(REFL_ANGLE_T angle, WAVELENGTH_ID_T wavelength) const
 
 double* Sample::getReflectances(REFL_ANGLE_T angle)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return m_Refl[reflIndex(angle)];
 }
 
 LABCH_T Sample::getLabch(REFL_ANGLE_T angle) const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return m_Labch[reflIndex(angle)];
 }
 
 LAB_T Sample::getLab(REFL_ANGLE_T angle) const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     const LABCH_T& v = m_Labch[reflIndex(angle)];
     LAB_T lab;
     lab.l = v.l;
@@ -249,7 +248,7 @@ LAB_T Sample::getLab(REFL_ANGLE_T angle) const
 
 LCH_T Sample::getLch(REFL_ANGLE_T angle) const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     const LABCH_T& v = m_Labch[reflIndex(angle)];
     LCH_T lch;
     lch.l = v.l;
@@ -260,7 +259,7 @@ LCH_T Sample::getLch(REFL_ANGLE_T angle) const
 
 QColor Sample::getColor(REFL_ANGLE_T angle) const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     double curve[NUM_WAVELENGTHS];
     const double* row = m_Refl[reflIndex(angle)];
     std::copy(row, row + NUM_WAVELENGTHS, curve);
@@ -272,126 +271,126 @@ QColor Sample::getColor(REFL_ANGLE_T angle) const
 
 unsigned int Sample::getImageFileID(IMAGE_ANGLE_T angle) const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return isImageAngleValid(angle) ? m_ImageFileID[angle] : 0u;
 }
 
 QImage Sample::getSampleThumbnail(IMAGE_ANGLE_T angle) const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return m_Thumbnails[imageIndex(angle)].image;
 }
 
 QImage Sample::getSampleImage(IMAGE_ANGLE_T angle) const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return m_Images[imageIndex(angle)].image;
 }
 
 bool Sample::hasImage(IMAGE_ANGLE_T angle) const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return m_hasImages[imageIndex(angle)];
 }
 
 bool Sample::hasTexture(IMAGE_ANGLE_T angle) const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return m_hasTextures[imageIndex(angle)];
 }
 
 TEXTURE_T Sample::getTexture(IMAGE_ANGLE_T angle) const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return m_texture[imageIndex(angle)];
 }
 
 QVector<TEXTURE_PARAMETER_T> Sample::getTextureParameters(IMAGE_ANGLE_T angle) const
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     return m_textureParameters[imageIndex(angle)];
 }
 
 void Sample::setFileID(unsigned int fileID)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     m_isValid = true;
     m_FileID = fileID;
 }
 
 void Sample::setJobFileID(const QString& jobFileID)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     m_isValid = true;
     m_JobFileID = jobFileID;
 }
 
 void Sample::setTemperature(float temperature)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     m_isValid = true;
     m_sampleInfo.temperature = temperature;
 }
 
 void Sample::setOrientation(ACCELEROMETER_ORIENTATION_T orientation)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     m_isValid = true;
     m_sampleInfo.accelerationInfo = orientation;
 }
 
 void Sample::setPosition(int position)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     m_isValid = true;
     m_sampleInfo.accelerationInfo.OrientationPosition = position;
 }
 
 void Sample::setAcceleration(int acceleration)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     m_isValid = true;
     m_sampleInfo.accelerationInfo.OrientationAcceleration = acceleration;
 }
 
 void Sample::setCalibrationStatus(CALIBRATION_STATUS_T status)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     m_isValid = true;
     m_sampleInfo.calibrationStatus = status;
 }
 
 void Sample::setPressureSwitch(PRESSURE_SWITCH_T pressure)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     m_isValid = true;
     m_sampleInfo.pressureStatus = pressure;
 }
 
 void Sample::setTimeStamp(const QDateTime& timeStamp)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     m_isValid = true;
     m_sampleInfo.timeStamp = timeStamp;
 }
 
 void Sample::setSampleInfo(SAMPLE_INFO_T info)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     m_isValid = true;
     m_sampleInfo = info;
 }
 
 void Sample::setNumAngleCurves(unsigned int count)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     m_isValid = true;
     m_NumAngleCurves = std::min(count, static_cast<unsigned int>(NUM_REFL_ANGLE_TYPES));
 }
 
 void Sample::setRefl(REFL_ANGLE_T angle, WAVELENGTH_ID_T wavelength, double value)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     m_isValid = true;
     const int w = static_cast<int>(wavelength);
     if (isAnglePresent(angle) && w >= 0 && w < NUM_WAVELENGTHS)
@@ -405,7 +404,7 @@ void Sample::setReflectances(REFL_ANGLE_T angle, const double* values)
 
 void Sample::setReflectances(REFL_ANGLE_T angle, const double* values, int count)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     m_isValid = true;
     if (!isAnglePresent(angle) || !values)
         return;
@@ -417,7 +416,7 @@ void Sample::setReflectances(REFL_ANGLE_T angle, const double* values, int count
 
 void Sample::setLab(REFL_ANGLE_T angle, double l, double a, double b)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     m_isValid = true;
     if (!isAnglePresent(angle))
         return;
@@ -428,13 +427,13 @@ void Sample::setLab(REFL_ANGLE_T angle, double l, double a, double b)
 
 void Sample::setLab(REFL_ANGLE_T angle, LAB_T lab)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     setLab(angle, lab.l, lab.a, lab.b);
 }
 
 void Sample::setLch(REFL_ANGLE_T angle, double l, double c, double h)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     m_isValid = true;
     if (!isAnglePresent(angle))
         return;
@@ -445,13 +444,13 @@ void Sample::setLch(REFL_ANGLE_T angle, double l, double c, double h)
 
 void Sample::setLch(REFL_ANGLE_T angle, LCH_T lch)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     setLch(angle, lch.l, lch.c, lch.h);
 }
 
 void Sample::setImageFileID(IMAGE_ANGLE_T angle, unsigned int fileID)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     m_isValid = true;
     if (isImageAngleValid(angle))
         m_ImageFileID[angle] = fileID;
@@ -459,7 +458,7 @@ void Sample::setImageFileID(IMAGE_ANGLE_T angle, unsigned int fileID)
 
 void Sample::setThumbnailImage(const QByteArray& bytes, IMAGE_ANGLE_T angle)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     m_isValid = true;
     if (!isImageAngleValid(angle))
         return;
@@ -480,7 +479,7 @@ void Sample::setThumbnailImage(const QByteArray& bytes, IMAGE_ANGLE_T angle)
 
 void Sample::setImage(const QByteArray& bytes, IMAGE_ANGLE_T angle)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     m_isValid = true;
     if (!isImageAngleValid(angle))
         return;
@@ -498,7 +497,7 @@ void Sample::setImage(const QByteArray& bytes, IMAGE_ANGLE_T angle)
 
 void Sample::setTexture(TEXTURE_T texture, IMAGE_ANGLE_T angle)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     m_isValid = true;
     if (!isImageAngleValid(angle))
         return;
@@ -520,7 +519,7 @@ void Sample::setTexture(double directionalCoarseness, double sparkleGrade, doubl
 
 void Sample::setTextureParameters(const QVector<TEXTURE_PARAMETER_T>& parameters, IMAGE_ANGLE_T angle)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     m_isValid = true;
     if (!isImageAngleValid(angle))
         return;
@@ -530,6 +529,6 @@ void Sample::setTextureParameters(const QVector<TEXTURE_PARAMETER_T>& parameters
 
 void Sample::setColorFilledIn(bool filledIn)
 {
-    QMutexLocker locker(&sampleLock());
+    RankedLocker locker(sampleLock());
     m_colorFilledIn = filledIn;
 }

@@ -3,13 +3,12 @@
 #include "DevicePath.h"
 
 #include <QFile>
-#include <QMutexLocker>
-#include <QRecursiveMutex>
+#include "RankedMutex.h"
 
 namespace {
 
 // Guards every member; innermost in the system's lock order.
-QRecursiveMutex s_lock;
+RankedMutex s_lock(LOCK_RANK_USER_PARAMS, "user parameters");
 
 const char* const kLanguageFile = "/opt/GUI/Languages/default_language.bin";
 const char* const kBrandingDir = "/opt/GUI/Branding/";
@@ -60,7 +59,7 @@ void UserParams::Init()
 
 void UserParams::setDefaults()
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
 
     QString code = QStringLiteral("en");
     QFile file(languageFilePath());
@@ -114,7 +113,7 @@ void UserParams::setDefaults()
 
 void UserParams::setLanguageCode(const QString& code)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     if (code.isEmpty())
         return;
     // Never store or write a code that could reach outside its directory
@@ -128,7 +127,7 @@ void UserParams::setLanguageCode(const QString& code)
 
 void UserParams::setNumberFormat(const QString& pattern)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     if (!pattern.isEmpty())
         setDecimalPoint(pattern.left(1));
     const int decimals = pattern.count(QLatin1Char('#'));
@@ -137,42 +136,42 @@ void UserParams::setNumberFormat(const QString& pattern)
 
 void UserParams::setDecimalPoint(const QString& point)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     if (!point.isEmpty())
         m_DecimalPoint = point;
 }
 
 void UserParams::setBeeperVolume(unsigned int volume)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     if (volume <= 100)
         m_BeeperVolume = volume;
 }
 
 void UserParams::setDisplayBrightness(unsigned int brightness)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     if (brightness <= 100)
         m_DisplayBrightness = brightness;
 }
 
 void UserParams::setCalibrationWarningTimeout(unsigned int timeout)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     if (timeout <= 24)
         m_UserCalibrationWarningTimeout = timeout;
 }
 
 void UserParams::setJobDefaultSize(unsigned int size)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     if (size <= 499)
         m_JobDefaultSize = size;
 }
 
 void UserParams::setIllumObs(COLOR_ILLUM_OBS_T illumObs)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     const int value = static_cast<int>(illumObs);
     if (value >= 0 && value < COLOR_ILLUM_OBS_ENUM_SIZE)
         m_IllumObs = illumObs;
@@ -180,7 +179,7 @@ void UserParams::setIllumObs(COLOR_ILLUM_OBS_T illumObs)
 
 void UserParams::setPressureSensitivity(PRESSURE_SENSOR_SENSITIVITY_T sensitivity)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     const int value = static_cast<int>(sensitivity);
     if (value >= 0 && value < NUM_PRESSURE_SENSITIVITY_TYPES)
         m_PressureSensorSensitivity = sensitivity;
@@ -188,7 +187,7 @@ void UserParams::setPressureSensitivity(PRESSURE_SENSOR_SENSITIVITY_T sensitivit
 
 void UserParams::setSampleViewModeEnabled(FUNCTION_TYPE_T type, bool enabled)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     const int value = static_cast<int>(type);
     if (value >= 0 && value < FUNCTION_TYPES_ENUM_SIZE)
         m_SampleViewModesEnabled[value] = enabled;
@@ -196,27 +195,27 @@ void UserParams::setSampleViewModeEnabled(FUNCTION_TYPE_T type, bool enabled)
 
 void UserParams::setJobDefaultTag(unsigned int slot, unsigned int tagID)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     if (slot < NUM_JOB_DEFAULT_TAGS)
         m_JobDefaultTags[slot] = tagID;
 }
 
 void UserParams::setPowerManagementSetting(unsigned int level)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_PowerManagementSetting = level > 3 ? 3 : level;
 }
 
 void UserParams::setTimeFormat(const QString& format)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     if (!format.isEmpty())
         m_TimeFormat = format;
 }
 
 void UserParams::setMeasuringCircleID(const QString& id)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     // The identifier names a file inside the branding directory and nothing else.
     const bool plainName = !id.contains(QLatin1Char('/')) && !id.contains(QLatin1Char('\\'))
                            && id != QLatin1String(".") && id != QLatin1String("..");
@@ -225,13 +224,13 @@ void UserParams::setMeasuringCircleID(const QString& id)
 
 bool UserParams::getLabModeEnabled() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return !m_LabModeJob.isEmpty();
 }
 
 bool UserParams::getSampleViewModeEnabled(FUNCTION_TYPE_T type) const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     const int value = static_cast<int>(type);
     if (value < 0 || value >= FUNCTION_TYPES_ENUM_SIZE)
         return false;
@@ -240,7 +239,7 @@ bool UserParams::getSampleViewModeEnabled(FUNCTION_TYPE_T type) const
 
 unsigned int UserParams::getJobDefaultTag(unsigned int slot) const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return slot < NUM_JOB_DEFAULT_TAGS ? m_JobDefaultTags[slot] : 0;
 }
 
@@ -262,205 +261,205 @@ QString convertDateTimeToStatusBarString(const QDateTime& dateTime)
 // ------------------------------------------------------------- plain setters
 void UserParams::setPowerDisplayOffTime(int value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_PowerDisplayOffTime = value;
 }
 
 void UserParams::setPowerStandbyTime(int value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_PowerStandbyTime = value;
 }
 
 void UserParams::setPowerOffTime(int value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_PowerOffTime = value;
 }
 
 void UserParams::setWifiOn(bool value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_WiFiOn = value;
 }
 
 void UserParams::setAutoMeasure(bool value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_AutoMeasure = value;
 }
 
 void UserParams::setAutoMeasureSwitchAvailable(bool value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_AutoMeasureSwitchDisplayed = value;
 }
 
 void UserParams::setAutoMeasureTimeout(float value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_AutoMeasureTimeout = value;
 }
 
 void UserParams::setDisplayLABCH(bool value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_DisplayLABCH = value;
 }
 
 void UserParams::setOverridePressureSensors(bool value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_OverridePressureSensors = value;
 }
 
 void UserParams::setDisplayRainbow(bool value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_DisplayRainbow = value;
 }
 
 void UserParams::setDisplayPreviewImages(bool value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_DisplayPreviewImages = value;
 }
 
 void UserParams::setDisplayTexture(bool value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_DisplayTexture = value;
 }
 
 void UserParams::setDisplayTextureParameters(bool value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_DisplayTextureParameters = value;
 }
 
 void UserParams::setDisplaySelfTest(bool value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_DisplaySelfTest = value;
 }
 
 void UserParams::setDisplayEditFreeText(bool value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_DisplayEditFreeText = value;
 }
 
 void UserParams::setAllowSync(bool value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_bAllowSync = value;
 }
 
 void UserParams::setShowHazardWarningBanner(bool value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_ShowHazardBanner = value;
 }
 
 void UserParams::setDisplayLABCH_MenuItem(bool value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_DisplayLABCH_MenuItem = value;
 }
 
 void UserParams::setDisplayOverridePressureSensorMenuItem(bool value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_DisplayOverridePressureSensorMenuItem = value;
 }
 
 void UserParams::setDisplayMeasurementModeSelectionMenuItem(bool value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_DisplayMeasurementModeSelectionMenuItem = value;
 }
 
 void UserParams::setDownloadedJobNameEditable(bool value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_DownloadedJobNameEditable = value;
 }
 
 void UserParams::setDownloadedJobAttributesEditable(bool value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_DownloadedJobAttributesEditable = value;
 }
 
 void UserParams::setUserFilterFile(bool value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_bUseFilterFile = value;
 }
 
 void UserParams::setEnableViewMeasurements(bool value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_EnableViewMeasurements = value;
 }
 
 void UserParams::setOrientationEnabled(bool value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_OrientationEnabled = value;
 }
 
 void UserParams::setWifiEnabled(bool value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_wifiEnabled = value;
 }
 
 void UserParams::setSampleTempCheckEnabled(bool value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_sampleTempCheckEnabled = value;
 }
 
 void UserParams::setSampleTempCheckHighLimit(float value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_sampleTempCheckHighLimit = value;
 }
 
 void UserParams::setSampleTempCheckLowLimit(float value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_sampleTempCheckLowLimit = value;
 }
 
 void UserParams::setLabModeJob(const QString& value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_LabModeJob = value;
 }
 
 void UserParams::setJobDefaultName(const QString& value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_JobDefaultName = value;
 }
 
 void UserParams::setJobDefaultAvgInfo(JOB_AVERAGING_INFO_T value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_JobDefaultAvgInfo = value;
 }
 
 void UserParams::setPrecision(int value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_Precision = value;
 }
 
 void UserParams::setDateFormat(const QString& value)
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     m_DateFormat = value;
 }
 
@@ -468,271 +467,271 @@ void UserParams::setDateFormat(const QString& value)
 
 QString UserParams::getLanguageCode() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_LanguageCode;
 }
 
 QString UserParams::getDecimalPointString() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_DecimalPoint;
 }
 
 int UserParams::getPrecision() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_Precision;
 }
 
 unsigned int UserParams::getBeeperVolume() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_BeeperVolume;
 }
 
 unsigned int UserParams::getDisplayBrightness() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_DisplayBrightness;
 }
 
 int UserParams::getPowerDisplayOffTime() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_PowerDisplayOffTime;
 }
 
 int UserParams::getPowerStandbyTime() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_PowerStandbyTime;
 }
 
 int UserParams::getPowerOffTime() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_PowerOffTime;
 }
 
 bool UserParams::getWifiOn() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_WiFiOn;
 }
 
 bool UserParams::getAutoMeasure() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_AutoMeasure;
 }
 
 bool UserParams::getAutoMeasureSwitchAvailable() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_AutoMeasureSwitchDisplayed;
 }
 
 float UserParams::getAutoMeasureTimeout() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_AutoMeasureTimeout;
 }
 
 bool UserParams::getDisplayLABCH() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_DisplayLABCH;
 }
 
 bool UserParams::getOverridePressureSensors() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_OverridePressureSensors;
 }
 
 bool UserParams::getDisplayRainbow() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_DisplayRainbow;
 }
 
 bool UserParams::getDisplayPreviewImages() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_DisplayPreviewImages;
 }
 
 bool UserParams::getDisplayTexture() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_DisplayTexture;
 }
 
 bool UserParams::getDisplayTextureParameters() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_DisplayTextureParameters;
 }
 
 bool UserParams::getDisplaySelfTest() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_DisplaySelfTest;
 }
 
 bool UserParams::getDisplayEditFreeText() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_DisplayEditFreeText;
 }
 
 bool UserParams::getAllowSync() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_bAllowSync;
 }
 
 bool UserParams::getShowHazardWarningBanner() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_ShowHazardBanner;
 }
 
 bool UserParams::getDisplayLABCH_MenuItem() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_DisplayLABCH_MenuItem;
 }
 
 bool UserParams::getDisplayrOverridePressureSensoMenuItem() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_DisplayOverridePressureSensorMenuItem;
 }
 
 bool UserParams::getDisplayMeasurementModeSelectionMenuItem() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_DisplayMeasurementModeSelectionMenuItem;
 }
 
 bool UserParams::getDownloadedJobNameEditable() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_DownloadedJobNameEditable;
 }
 
 bool UserParams::getDownloadedJobAttributesEditable() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_DownloadedJobAttributesEditable;
 }
 
 bool UserParams::getUseFilterFile() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_bUseFilterFile;
 }
 
 bool UserParams::getEnableViewMeasurements() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_EnableViewMeasurements;
 }
 
 bool UserParams::getOrientationEnabled() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_OrientationEnabled;
 }
 
 bool UserParams::getWifiEnabled() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_wifiEnabled;
 }
 
 bool UserParams::getSampleTempCheckEnabled() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_sampleTempCheckEnabled;
 }
 
 float UserParams::getSampleTempCheckHighLimit() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_sampleTempCheckHighLimit;
 }
 
 float UserParams::getSampleTempCheckLowLimit() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_sampleTempCheckLowLimit;
 }
 
 QString UserParams::getLabModeJob() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_LabModeJob;
 }
 
 QString UserParams::getMeasuringCircleID() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_MeasuringCircleID;
 }
 
 unsigned int UserParams::getCalibrationWarningTimeout() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_UserCalibrationWarningTimeout;
 }
 
 unsigned int UserParams::getPowerManagementSetting() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_PowerManagementSetting;
 }
 
 COLOR_ILLUM_OBS_T UserParams::getIllumObs() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_IllumObs;
 }
 
 PRESSURE_SENSOR_SENSITIVITY_T UserParams::getPressureSensitivity() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_PressureSensorSensitivity;
 }
 
 QString UserParams::getJobDefaultName() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_JobDefaultName;
 }
 
 JOB_AVERAGING_INFO_T UserParams::getJobDefaultAvgInfo() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_JobDefaultAvgInfo;
 }
 
 unsigned int UserParams::getJobDefaultSize() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_JobDefaultSize;
 }
 
 QString UserParams::getDateFormat() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_DateFormat;
 }
 
 QString UserParams::getTimeFormat() const
 {
-    QMutexLocker lock(&s_lock);
+    RankedLocker lock(s_lock);
     return m_TimeFormat;
 }
 

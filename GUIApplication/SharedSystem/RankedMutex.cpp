@@ -1,0 +1,86 @@
+#include "RankedMutex.h"
+
+#include <QtGlobal>
+#include <vector>
+
+namespace {
+#ifdef VELMARIN_LOCK_RANK_CHECK
+thread_local std::vector<const RankedMutex*> t_held;
+#endif
+} // namespace
+
+void RankedMutex::checkOrder() const
+{
+#ifdef VELMARIN_LOCK_RANK_CHECK
+    for (const RankedMutex* held : t_held) {
+        if (held == this)
+            return; // re-entry of a recursive lock is always allowed
+    }
+    for (const RankedMutex* held : t_held) {
+        if (held->m_rank > m_rank)
+            qFatal("Lock order violation: taking %s (rank %d) while holding %s (rank %d)", m_name, int(m_rank),
+                   held->m_name, int(held->m_rank));
+    }
+#endif
+}
+
+void RankedMutex::noteTaken()
+{
+#ifdef VELMARIN_LOCK_RANK_CHECK
+    t_held.push_back(this);
+#endif
+}
+
+void RankedMutex::noteReleased()
+{
+#ifdef VELMARIN_LOCK_RANK_CHECK
+    for (auto it = t_held.rbegin(); it != t_held.rend(); ++it) {
+        if (*it == this) {
+            t_held.erase(std::next(it).base());
+            return;
+        }
+    }
+#endif
+}
+
+void RankedMutex::lock()
+{
+    checkOrder();
+    m_mutex.lock();
+    noteTaken();
+}
+
+bool RankedMutex::try_lock()
+{
+    checkOrder();
+    if (!m_mutex.try_lock())
+        return false;
+    noteTaken();
+    return true;
+}
+
+void RankedMutex::unlock()
+{
+    noteReleased();
+    m_mutex.unlock();
+}
+
+namespace LockRankCheck {
+bool enabled()
+{
+#ifdef VELMARIN_LOCK_RANK_CHECK
+    return true;
+#else
+    return false;
+#endif
+}
+
+int heldByThisThread()
+{
+#ifdef VELMARIN_LOCK_RANK_CHECK
+    return int(t_held.size());
+#else
+    return 0;
+#endif
+}
+} // namespace LockRankCheck
