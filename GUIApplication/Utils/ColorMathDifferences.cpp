@@ -103,8 +103,10 @@ bool_t ColorMath_LChToDELCh(const CIELCHCOORD* pLChTrial, const CIELCHCOORD* pLC
         return 0;
     const double C1 = pLChTrial->C;
     const double C2 = pLChStandard->C;
+    // The product in single precision like the squares, so that equal colours
+    // cancel exactly.
     const double sum = double(sq(pLChTrial->L - pLChStandard->L)) + double(sq(C1)) + double(sq(C2))
-        - 2.0 * C1 * C2 * double(cosf(float(radians(pLChTrial->h - pLChStandard->h))));
+        - 2.0 * double(float(C1) * float(C2)) * double(cosf(float(radians(pLChTrial->h - pLChStandard->h))));
     *pDELCh = sum > 0.0 ? double(sqrtf(float(sum))) : 0.0;
     return 1;
 }
@@ -281,10 +283,11 @@ double ColorMath_CalcCIE2000(const CIELABCOORD* fLabSmp, const CIELABCOORD* fLab
         const double ap = (1.0 + G) * lab[i]->a;
         const double b = lab[i]->b;
         Cp[i] = double(sqrtf(float(ap * ap + b * b)));
-        double h = double(atan2f(float(b), float(ap)) / kPi * 180.0f);
-        if (h < 0.0)
-            h += 360.0;
-        hp[i] = h;
+        // The hue stays single precision until it is in 0 to 360.
+        float h = atan2f(float(b), float(ap)) / kPi * 180.0f;
+        if (h < 0.0f)
+            h += 360.0f;
+        hp[i] = double(h);
     }
 
     const double dLp = fLabSmp->L - fLabStd->L;
