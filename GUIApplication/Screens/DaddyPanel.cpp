@@ -1,0 +1,638 @@
+#include "DaddyPanel.h"
+
+#include "DataManager.h"
+#include "GUIAPI.h"
+#include "Logging.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+QMutex s_factoryMutex;
+
+// Stand-ins until the popup classes register their builders.
+DaddyPanelPopupFactory plainFactory()
+{
+    DaddyPanelPopupFactory f;
+    f.notificationPopup = [](QWidget* parent, DaddyPanelPopupFactory::NotificationKind kind, const QString&,
+                             const QString&, const QString&) -> PopupPanel* {
+        auto* popup = new PopupPanel(parent);
+        popup->setObjectName(kind == DaddyPanelPopupFactory::Error ? QStringLiteral("ErrorPopup")
+                                                                   : QStringLiteral("NotificationPopup"));
+        return popup;
+    };
+    f.powerDownPopup = [](QWidget* parent) -> PopupPanel* {
+        auto* popup = new PopupPanel(parent);
+        popup->setObjectName(QStringLiteral("PowerDownPopup"));
+        return popup;
+    };
+    f.lockScreen = [](QWidget* parent, const QString&) -> QWidget* {
+        auto* overlay = new PopupPanel(parent);
+        overlay->setObjectName(QStringLiteral("LockScreen"));
+        return overlay;
+    };
+    f.syncScreen = [](QWidget* parent) -> QWidget* {
+        auto* overlay = new PopupPanel(parent);
+        overlay->setObjectName(QStringLiteral("LockScreen"));
+        return overlay;
+    };
+    return f;
+}
+
+DaddyPanelPopupFactory& factorySetting()
+{
+    static DaddyPanelPopupFactory factory = plainFactory();
+    return factory;
+}
+
+// Joins signal to slot by their signatures when both exist: the screen's
+// parent, or a sender still being written, may not offer them.
+bool connectByName(QObject* sender, const char* signal, QObject* receiver, const char* slot)
+{
+    if (!sender || !receiver)
+        return false;
+    const QMetaObject* sm = sender->metaObject();
+    const QMetaObject* rm = receiver->metaObject();
+    const int si = sm->indexOfSignal(QMetaObject::normalizedSignature(signal).constData());
+    const int ri = rm->indexOfMethod(QMetaObject::normalizedSignature(slot).constData());
+    if (si < 0 || ri < 0)
+        return false;
+    return bool(QObject::connect(sender, sm->method(si), receiver, rm->method(ri), Qt::AutoConnection));
+}
+} // namespace
+
+DaddyPanel::DaddyPanel(QWidget* parent)
+    : VelmarinFullScreenPanel(parent)
+    , m_opacityEffect(new QGraphicsOpacityEffect(this))
+{
+    init(TRANSITION_EFFECT_POP, TRANSITION_DIRECTION_IN_LEFT);
+}
+
+// The direction and effect arguments are not applied: every screen starts
+// with the pop transition and chooses another through the setters.
+DaddyPanel::DaddyPanel(TRANSITION_DIRECTION_T, QWidget* parent)
+    : DaddyPanel(parent)
+{
+}
+
+DaddyPanel::DaddyPanel(TRANSITION_EFFECT_T, QWidget* parent)
+    : DaddyPanel(parent)
+{
+}
+
+DaddyPanel::~DaddyPanel()
+{
+    // Closed in this order: popups (newest first), lock or sync overlay,
+    // calibrating overlay, message box, power-down popup. Deleted at once:
+    // after the screen is gone nothing would close them.
+    for (int i = m_popups.size() - 1; i >= 0; --i)
+        delete m_popups.at(i).data();
+    m_popups.clear();
+    delete m_lockScreen.data();
+    delete m_calPopup.data();
+    delete m_messageBox.data();
+    delete m_powerDownPopup.data();
+}
+
+void DaddyPanel::setPopupFactory(const DaddyPanelPopupFactory& factory)
+{
+    const DaddyPanelPopupFactory plain = plainFactory();
+    DaddyPanelPopupFactory f = factory;
+    if (!f.notificationPopup)
+        f.notificationPopup = plain.notificationPopup;
+    if (!f.powerDownPopup)
+        f.powerDownPopup = plain.powerDownPopup;
+    if (!f.lockScreen)
+        f.lockScreen = plain.lockScreen;
+    if (!f.syncScreen)
+        f.syncScreen = plain.syncScreen;
+    QMutexLocker lock(&s_factoryMutex);
+    factorySetting() = f;
+}
+
+DaddyPanelPopupFactory DaddyPanel::popupFactory()
+{
+    QMutexLocker lock(&s_factoryMutex);
+    return factorySetting();
+}
+
+void DaddyPanel::init(TRANSITION_EFFECT_T effect, TRANSITION_DIRECTION_T direction)
+{
+    qRegisterMetaType<SCREEN_ID_T>("SCREEN_ID");
+    qRegisterMetaType<SCREEN_ID_T>("SCREEN_ID_T");
+
+    m_calPopup = nullptr;
+    m_messageBox = nullptr;
+    m_powerDownPopup = nullptr;
+    m_lockScreen = nullptr;
+    m_ActiveStatus = false;
+    m_ScreenIsClosing = false;
+    m_transitionInEffect = TRANSITION_EFFECT_POP;
+    m_transitionOutEffect = TRANSITION_EFFECT_POP;
+    m_transitionInDirection = TRANSITION_DIRECTION_IN_LEFT;
+    m_transitionOutDirection = TRANSITION_DIRECTION_OUT_LEFT;
+    m_transitionDone = false;
+
+    m_opacityEffect->setOpacity(1.0);
+    setGraphicsEffect(m_opacityEffect);
+
+    SetTransitionIn(effect, direction);
+
+    connectToParent();
+
+    m_powerDownTimer.setSingleShot(true);
+    connect(&m_powerDownTimer, &QTimer::timeout, this, &DaddyPanel::onPowerDownTimeout);
+
+    connect(&m_propertyAnimationIn, &QAbstractAnimation::finished, this, &DaddyPanel::onTransitionEnded);
+    connect(&m_propertyAnimationOut, &QAbstractAnimation::finished, this, &DaddyPanel::onTransitionEnded);
+    connect(&m_propertyAnimationIn, &QAbstractAnimation::finished, this, &DaddyPanel::pageInView);
+    connect(&m_propertyAnimationOut, &QAbstractAnimation::finished, this, &DaddyPanel::pageOutOfView);
+
+    API_SignalMaster* hub = API_SignalMaster::instance();
+    connect(hub, &API_SignalMaster::JobInfoUpdated, this, &DaddyPanel::onUpdateScreen);
+    connect(hub, &API_SignalMaster::MeasurementIssue, this, &DaddyPanel::onMeasurementIssue);
+    DataManager* data = DataManager::instance();
+    connectByName(data, "showMessageBox(QString,QString)", this, "onShowMessageBoxPopup(QString,QString)");
+    connectByName(data, "updateSystemState(SYSTEM_STATE_T)", this, "onUpdateSystemState(SYSTEM_STATE_T)");
+}
+
+void DaddyPanel::connectToParent()
+{
+    QObject* p = parent();
+    if (!p)
+        return;
+    connectByName(this, "AddScreenToStack(SCREEN_ID_T)", p, "onAddScreenToStack(SCREEN_ID_T)");
+    connectByName(this, "CloseCurrentScreen()", p, "onCloseCurrentScreen()");
+    connectByName(this, "CloseScreenSignal(QWidget*)", p, "onCloseScreen(QWidget*)");
+    connectByName(this, "RemoveAndAddScreenToStack(QWidget*,SCREEN_ID_T)", p,
+                  "onRemoveAndAddScreenToStack(QWidget*,SCREEN_ID_T)");
+    connectByName(this, "GotoHomeScreenSignal()", p, "onGotoHomeScreen()");
+    connectByName(this, "GotoSyncScreenSignal()", p, "onGotoSyncScreen()");
+}
+
+// ------------------------------------------------------------- navigation
+
+void DaddyPanel::GotoScreen(SCREEN_ID_T screenId)
+{
+    emit AddScreenToStack(screenId);
+}
+
+void DaddyPanel::onGotoScreen(SCREEN_ID_T screenID)
+{
+    GotoScreen(screenID);
+}
+
+void DaddyPanel::CloseAndGotoScreen(SCREEN_ID_T screenId)
+{
+    if (m_ScreenIsClosing)
+        return;
+    m_ScreenIsClosing = true;
+    emit RemoveAndAddScreenToStack(this, screenId);
+}
+
+void DaddyPanel::CloseScreen()
+{
+    if (m_ScreenIsClosing)
+        return;
+    m_ScreenIsClosing = true;
+    QPointer<DaddyPanel> self(this);
+    performTransitionOut();
+    if (!self)
+        return;
+    emit CloseScreenSignal(this);
+}
+
+void DaddyPanel::onGoHome()
+{
+    if (m_ScreenIsClosing)
+        return;
+    m_ScreenIsClosing = true;
+    emit GotoHomeScreenSignal();
+}
+
+void DaddyPanel::GotoSyncScreen()
+{
+    emit GotoSyncScreenSignal();
+}
+
+void DaddyPanel::onStatusBarBtn_clicked()
+{
+    GotoScreen(CONFIG_MAIN_SCREEN_ID);
+}
+
+void DaddyPanel::SetActiveStatus(bool active)
+{
+    m_ActiveStatus = active;
+    emit setActiveStatusSignal(active);
+    if (active)
+        grabKeyboard();
+    else
+        releaseKeyboard();
+    update();
+}
+
+void DaddyPanel::onUpdateScreen()
+{
+}
+
+void DaddyPanel::onStatusUpdate()
+{
+}
+
+void DaddyPanel::onUpdateSystemState(SYSTEM_STATE_T)
+{
+    onCloseCalScreen();
+}
+
+// Entry point of the measurement-issue popups, which their own unit adds:
+// the base opens none.
+PopupPanel* DaddyPanel::onMeasurementIssue(int)
+{
+    return nullptr;
+}
+
+PopupPanel* DaddyPanel::onShowTagInvalidPopup()
+{
+    return nullptr;
+}
+
+// ----------------------------------------------------------------- popups
+
+void DaddyPanel::discard(QWidget* widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    QObject::disconnect(this, nullptr, widget, nullptr);
+    QObject::disconnect(widget, nullptr, this, nullptr);
+    widget->deleteLater();
+}
+
+QVector<PopupPanel*> DaddyPanel::popups() const
+{
+    QVector<PopupPanel*> list;
+    for (const QPointer<PopupPanel>& p : m_popups) {
+        if (p)
+            list.append(p.data());
+    }
+    return list;
+}
+
+void DaddyPanel::onAddPopup(PopupPanel* popup)
+{
+    if (!popup)
+        return;
+    m_popups.append(popup);
+    popup->raise();
+    popup->show();
+}
+
+void DaddyPanel::onClosePopup(PopupPanel* popup)
+{
+    if (!popup)
+        return;
+    m_popups.removeAll(QPointer<PopupPanel>(popup));
+    discard(popup);
+}
+
+void DaddyPanel::onClosePopup()
+{
+    onClosePopup(qobject_cast<PopupPanel*>(sender()));
+}
+
+void DaddyPanel::onCloseAllPopups()
+{
+    for (int i = m_popups.size() - 1; i >= 0; --i) {
+        PopupPanel* popup = m_popups.at(i).data();
+        if (popup)
+            discard(popup);
+        m_popups.remove(i);
+    }
+}
+
+PopupPanel* DaddyPanel::onShowErrorPopup(QString btnText, QString headerText, QString messageText)
+{
+    PopupPanel* popup = popupFactory().notificationPopup(parentWidget(), DaddyPanelPopupFactory::Error, btnText,
+                                                         headerText, messageText);
+    connectByName(popup, "btnClicked()", this, "onClosePopup()");
+    onAddPopup(popup);
+    return popup;
+}
+
+PopupPanel* DaddyPanel::onShowNotificationPopup(QString btnText, QString headerText, QString messageText)
+{
+    PopupPanel* popup = popupFactory().notificationPopup(parentWidget(), DaddyPanelPopupFactory::Notification,
+                                                         btnText, headerText, messageText);
+    connectByName(popup, "btnClicked()", this, "onClosePopup()");
+    onAddPopup(popup);
+    return popup;
+}
+
+PopupPanel* DaddyPanel::onShowMessageBoxPopup(QString headerText, QString messageText)
+{
+    onCloseMessageBox();
+    PopupPanel* box = popupFactory().notificationPopup(parentWidget(), DaddyPanelPopupFactory::Notification,
+                                                       tr("OK"), headerText, messageText);
+    m_messageBox = box;
+    connectByName(box, "btnClicked()", this, "onCloseMessageBox()");
+    box->raise();
+    box->show();
+    return box;
+}
+
+void DaddyPanel::onCloseMessageBox()
+{
+    if (!m_messageBox)
+        return;
+    discard(m_messageBox);
+    m_messageBox = nullptr;
+}
+
+// --------------------------------------------------------------- overlays
+
+void DaddyPanel::onShowCalScreen()
+{
+    onCloseCalScreen();
+    m_calPopup = popupFactory().lockScreen(parentWidget(), tr("Calibrating"));
+    m_calPopup->raise();
+    m_calPopup->show();
+}
+
+void DaddyPanel::onCloseCalScreen()
+{
+    if (!m_calPopup)
+        return;
+    discard(m_calPopup);
+    m_calPopup = nullptr;
+}
+
+void DaddyPanel::onShowLockScreen()
+{
+    if (m_lockScreen)
+        return;
+    m_lockScreen = popupFactory().lockScreen(parentWidget(), QString());
+    m_lockScreen->raise();
+    m_lockScreen->show();
+    // Drawn at once, before the caller goes on.
+    QCoreApplication::processEvents();
+}
+
+void DaddyPanel::onShowSyncScreen()
+{
+    if (m_lockScreen)
+        return;
+    m_lockScreen = popupFactory().syncScreen(parentWidget());
+    m_lockScreen->raise();
+    m_lockScreen->show();
+    QCoreApplication::processEvents();
+}
+
+void DaddyPanel::onCloseLockScreen()
+{
+    if (!m_lockScreen)
+        return;
+    discard(m_lockScreen);
+    m_lockScreen = nullptr;
+}
+
+void DaddyPanel::onCloseSyncScreen()
+{
+    onCloseLockScreen();
+}
+
+// ------------------------------------------------------------ power-down
+
+void DaddyPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_ActiveStatus)
+        return;
+    if (event->key() == Qt::Key_Return) {
+        // A held button repeats its press; only the first one starts the hold.
+        if (!event->isAutoRepeat())
+            m_powerDownTimer.start(kPowerDownHoldMs);
+        return;
+    }
+    VelmarinFullScreenPanel::keyPressEvent(event);
+}
+
+void DaddyPanel::keyReleaseEvent(QKeyEvent* event)
+{
+    // Repeated presses come with releases of their own while the button is still held.
+    if (event->key() == Qt::Key_Return && !event->isAutoRepeat())
+        m_powerDownTimer.stop();
+    VelmarinFullScreenPanel::keyReleaseEvent(event);
+}
+
+void DaddyPanel::onPowerDownTimeout()
+{
+    onClosePowerDownPopup(m_powerDownPopup);
+    PopupPanel* popup = popupFactory().powerDownPopup(this);
+    m_powerDownPopup = popup;
+    connect(popup, &PopupPanel::closePopup, this, &DaddyPanel::onClosePowerDownPopup);
+    popup->raise();
+    popup->show();
+}
+
+void DaddyPanel::onClosePowerDownPopup(PopupPanel* popup)
+{
+    if (!popup || popup != m_powerDownPopup)
+        return;
+    discard(popup);
+    m_powerDownPopup = nullptr;
+}
+
+// ------------------------------------------------------------ transitions
+
+void DaddyPanel::showEvent(QShowEvent* event)
+{
+    switch (m_transitionInEffect) {
+    case TRANSITION_EFFECT_SLIDE:
+        m_opacityEffect->setOpacity(1.0);
+        SlideInTransition(GetGeometry(m_transitionInDirection), geometry());
+        break;
+    case TRANSITION_EFFECT_FADE:
+        FadeInTransition();
+        break;
+    default:
+        m_opacityEffect->setOpacity(1.0);
+        emit pageInView();
+        break;
+    }
+    VelmarinPanel::showEvent(event);
+}
+
+QRect DaddyPanel::GetGeometry(TRANSITION_DIRECTION_T direction)
+{
+    const QRect g = geometry();
+    switch (int(direction)) {
+    case 0:
+        return g.translated(width(), 0);
+    case 1:
+        return g.translated(-width(), 0);
+    case 2:
+        return g.translated(0, height());
+    case 3:
+        return g.translated(0, -height());
+    default:
+        return g;
+    }
+}
+
+void DaddyPanel::SlideInTransition(const QRect& from, const QRect& to)
+{
+    SlideTransition(from, to, &m_propertyAnimationIn);
+}
+
+void DaddyPanel::SlideOutTransition(const QRect& from, const QRect& to)
+{
+    SlideTransition(from, to, &m_propertyAnimationOut);
+}
+
+void DaddyPanel::SlideTransition(const QRect& from, const QRect& to, QPropertyAnimation* animation)
+{
+    animation->stop();
+    animation->setTargetObject(this);
+    animation->setPropertyName("geometry");
+    performTransition(from, to, kSlideMs, animation);
+}
+
+void DaddyPanel::FadeInTransition()
+{
+    FadeTransition(0.1, 1.0, &m_propertyAnimationIn);
+}
+
+void DaddyPanel::FadeOutTransition()
+{
+    FadeTransition(1.0, 0.1, &m_propertyAnimationOut);
+}
+
+void DaddyPanel::FadeTransition(double from, double to, QPropertyAnimation* animation)
+{
+    from = qBound(0.1, from, 1.0);
+    to = qBound(0.1, to, 1.0);
+    if (!waitForAnimation(animation, false))
+        return;
+    animation->setTargetObject(m_opacityEffect);
+    animation->setPropertyName("opacity");
+    performTransition(from, to, kFadeMs, animation);
+}
+
+void DaddyPanel::performTransition(const QVariant& from, const QVariant& to, int durationMs, QPropertyAnimation* animation)
+{
+    m_transitionDone = false;
+    // A wait that ran out leaves the old run going; start afresh.
+    animation->stop();
+    animation->setDuration(durationMs);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    animation->start(QAbstractAnimation::KeepWhenStopped);
+}
+
+bool DaddyPanel::waitForAnimation(QPropertyAnimation* animation, bool untilTransitionDone)
+{
+    QPointer<DaddyPanel> self(this);
+    QPointer<QPropertyAnimation> anim(animation);
+    QElapsedTimer waited;
+    waited.start();
+    const qint64 limit = qint64(qMax(animation->duration(), 0)) + kTransitionWaitMarginMs;
+    // Sleeps in the dispatcher between events; the tick only bounds each round.
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(10);
+    connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(animation, &QAbstractAnimation::finished, &loop, &QEventLoop::quit);
+    tick.start();
+    for (;;) {
+        if (!self || !anim)
+            return false;
+        const bool busy = untilTransitionDone ? !m_transitionDone : anim->state() == QAbstractAnimation::Running;
+        if (!busy)
+            return true;
+        if (waited.elapsed() >= limit) {
+            qCWarning(lcUi) << "Transition did not finish in time";
+            return true;
+        }
+        loop.exec();
+    }
+}
+
+void DaddyPanel::performTransitionOut()
+{
+    // A closing screen reacts no more to the hub or the data manager.
+    QObject::disconnect(API_SignalMaster::instance(), nullptr, this, nullptr);
+    if (DataManager* data = DataManager::instance())
+        QObject::disconnect(data, nullptr, this, nullptr);
+
+    QPropertyAnimation* animation = nullptr;
+    switch (m_transitionOutEffect) {
+    case TRANSITION_EFFECT_SLIDE:
+        SlideOutTransition(geometry(), GetGeometry(m_transitionOutDirection));
+        animation = &m_propertyAnimationOut;
+        break;
+    case TRANSITION_EFFECT_FADE:
+        FadeOutTransition();
+        animation = &m_propertyAnimationOut;
+        break;
+    default:
+        break;
+    }
+    if (animation)
+        waitForAnimation(animation, true);
+}
+
+void DaddyPanel::onTransitionEnded()
+{
+    m_transitionDone = true;
+}
+
+// --------------------------------------------------------------- setters
+
+void DaddyPanel::SetTransitionInDirection(int direction)
+{
+    if (direction < 0 || direction >= NUM_TRANSITION_DIRECTIONS)
+        return;
+    m_transitionInDirection = TRANSITION_DIRECTION_T(direction);
+    SetTransitionOutDirection(direction);
+}
+
+void DaddyPanel::SetTransitionOutDirection(int direction)
+{
+    if (direction < 0 || direction >= NUM_TRANSITION_DIRECTIONS)
+        return;
+    m_transitionOutDirection = TRANSITION_DIRECTION_T(direction);
+}
+
+void DaddyPanel::SetTransitionInEffect(int effect)
+{
+    if (effect < 0 || effect >= NUM_TRANSITION_EFFECTS)
+        return;
+    m_transitionInEffect = TRANSITION_EFFECT_T(effect);
+    if (m_transitionInEffect == TRANSITION_EFFECT_POP)
+        m_transitionDone = true;
+    SetTransitionOutEffect(effect);
+}
+
+void DaddyPanel::SetTransitionOutEffect(int effect)
+{
+    if (effect < 0 || effect >= NUM_TRANSITION_EFFECTS)
+        return;
+    m_transitionOutEffect = TRANSITION_EFFECT_T(effect);
+}
+
+void DaddyPanel::SetTransitionIn(int effect, int direction)
+{
+    SetTransitionInEffect(effect);
+    SetTransitionInDirection(direction);
+}
+
+void DaddyPanel::SetTransitionOut(int effect, int direction)
+{
+    SetTransitionOutEffect(effect);
+    SetTransitionOutDirection(direction);
+}

@@ -1,0 +1,189 @@
+#ifndef DADDYPANEL_H
+#define DADDYPANEL_H
+
+#include "Instrument.h"
+#include "PopupPanel.h"
+#include "ScreenIds.h"
+
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QRect>
+#include <QTimer>
+#include <QVector>
+
+#include <functional>
+
+class QGraphicsOpacityEffect;
+
+typedef enum _TRANSITION_EFFECT_T {
+    TRANSITION_EFFECT_POP = 0,
+    TRANSITION_EFFECT_SLIDE = 1,
+    TRANSITION_EFFECT_FADE = 2,
+    NUM_TRANSITION_EFFECTS = 3
+} TRANSITION_EFFECT_T;
+
+// In and out values pair by number: a screen leaves the way it came.
+typedef enum _TRANSITION_DIRECTION_T {
+    TRANSITION_DIRECTION_IN_LEFT = 0,
+    TRANSITION_DIRECTION_IN_RIGHT = 1,
+    TRANSITION_DIRECTION_IN_UP = 2,
+    TRANSITION_DIRECTION_IN_DOWN = 3,
+    NUM_TRANSITION_DIRECTIONS = 4,
+    TRANSITION_DIRECTION_OUT_RIGHT = 0,
+    TRANSITION_DIRECTION_OUT_LEFT = 1,
+    TRANSITION_DIRECTION_OUT_DOWN = 2,
+    TRANSITION_DIRECTION_OUT_UP = 3
+} TRANSITION_DIRECTION_T;
+
+// Builders of the standard popups and overlays the screen base opens. The
+// popup classes register theirs; until then plain panels stand in, so the
+// base's bookkeeping (lists, closing, ownership) works on its own.
+struct DaddyPanelPopupFactory {
+    enum NotificationKind { Notification, Error };
+    // A notification (or error) popup with its texts set; it offers the
+    // signal btnClicked(), which the screen joins to its closing slot.
+    std::function<PopupPanel*(QWidget* parent, NotificationKind kind, const QString& btnText,
+                              const QString& headerText, const QString& messageText)> notificationPopup;
+    std::function<PopupPanel*(QWidget* parent)> powerDownPopup;
+    // A lock screen without self-close; an empty title keeps the form's.
+    std::function<QWidget*(QWidget* parent, const QString& title)> lockScreen;
+    // The sync overlay with its 1500 ms self-close.
+    std::function<QWidget*(QWidget* parent)> syncScreen;
+};
+
+// The base of every screen in the screen stack.
+class DaddyPanel : public VelmarinFullScreenPanel
+{
+    Q_OBJECT
+public:
+    // How long Return must be held for the power-down popup.
+    static constexpr int kPowerDownHoldMs = 2000;
+    static constexpr int kSlideMs = 250;
+    static constexpr int kFadeMs = 150;
+    // Added to an animation's duration to bound every wait for it.
+    static constexpr int kTransitionWaitMarginMs = 500;
+
+    explicit DaddyPanel(QWidget* parent = nullptr);
+    DaddyPanel(TRANSITION_DIRECTION_T direction, QWidget* parent);
+    DaddyPanel(TRANSITION_EFFECT_T effect, QWidget* parent);
+    ~DaddyPanel() override;
+
+    static void setPopupFactory(const DaddyPanelPopupFactory& factory);
+    static DaddyPanelPopupFactory popupFactory();
+
+    void GotoScreen(SCREEN_ID_T screenId);
+    void CloseAndGotoScreen(SCREEN_ID_T screenId);
+    void GotoSyncScreen();
+    bool GetActiveStatus() const { return m_ActiveStatus; }
+    bool isScreenClosing() const { return m_ScreenIsClosing; }
+
+    void SetTransitionInDirection(int direction);
+    void SetTransitionOutDirection(int direction);
+    void SetTransitionInEffect(int effect);
+    void SetTransitionOutEffect(int effect);
+    void SetTransitionIn(int effect, int direction);
+    void SetTransitionOut(int effect, int direction);
+    TRANSITION_EFFECT_T GetTransitionInEffect() const { return m_transitionInEffect; }
+    TRANSITION_EFFECT_T GetTransitionOutEffect() const { return m_transitionOutEffect; }
+    TRANSITION_DIRECTION_T GetTransitionInDirection() const { return m_transitionInDirection; }
+    TRANSITION_DIRECTION_T GetTransitionOutDirection() const { return m_transitionOutDirection; }
+    bool GetTransitionInComplete() const { return m_transitionDone; }
+
+    QVector<PopupPanel*> popups() const;
+    PopupPanel* messageBox() const { return m_messageBox; }
+    PopupPanel* powerDownPopup() const { return m_powerDownPopup; }
+    QWidget* lockScreen() const { return m_lockScreen; }
+    QWidget* calScreen() const { return m_calPopup; }
+    QTimer* powerDownTimer() { return &m_powerDownTimer; }
+    QGraphicsOpacityEffect* opacityEffect() const { return m_opacityEffect; }
+
+signals:
+    void AddScreenToStack(SCREEN_ID_T screenId);
+    void RemoveAndAddScreenToStack(QWidget* widget, SCREEN_ID_T screenId);
+    void CloseCurrentScreen();
+    void CloseScreenSignal(QWidget* widget);
+    void GotoHomeScreenSignal();
+    void GotoSyncScreenSignal();
+    void ReadSwitchPressedSignal();
+    void setActiveStatusSignal(bool active);
+    void pageInView();
+    void pageOutOfView();
+
+public slots:
+    void onGoHome() override;
+    virtual void SetActiveStatus(bool active);
+    virtual void onUpdateScreen();
+    virtual void onStatusUpdate();
+    virtual PopupPanel* onShowTagInvalidPopup();
+    virtual void onCloseCalScreen();
+    virtual void CloseScreen();
+    virtual void onCloseLockScreen();
+    virtual void onCloseSyncScreen();
+    virtual void onShowCalScreen();
+    virtual void onShowLockScreen();
+    virtual void onShowSyncScreen();
+    virtual void onAddPopup(PopupPanel* popup);
+    virtual void onCloseAllPopups();
+    virtual void onClosePopup(PopupPanel* popup);
+    virtual void onClosePopup();
+    virtual PopupPanel* onMeasurementIssue(int issue);
+    virtual void onUpdateSystemState(SYSTEM_STATE_T state);
+
+    void onStatusBarBtn_clicked();
+    void onTransitionEnded();
+    void onGotoScreen(SCREEN_ID_T screenID);
+
+public:
+    virtual QRect GetGeometry(TRANSITION_DIRECTION_T direction);
+    virtual void SlideInTransition(const QRect& from, const QRect& to);
+    virtual void SlideOutTransition(const QRect& from, const QRect& to);
+    virtual void SlideTransition(const QRect& from, const QRect& to, QPropertyAnimation* animation);
+    virtual void FadeInTransition();
+    virtual void FadeOutTransition();
+    virtual void FadeTransition(double from, double to, QPropertyAnimation* animation);
+    virtual void performTransition(const QVariant& from, const QVariant& to, int durationMs, QPropertyAnimation* animation);
+    virtual void performTransitionOut();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void onPowerDownTimeout();
+    void onClosePowerDownPopup(PopupPanel* popup);
+    void onCloseMessageBox();
+    PopupPanel* onShowNotificationPopup(QString btnText, QString headerText, QString messageText);
+    PopupPanel* onShowErrorPopup(QString btnText, QString headerText, QString messageText);
+    PopupPanel* onShowMessageBoxPopup(QString headerText, QString messageText);
+
+private:
+    void init(TRANSITION_EFFECT_T effect, TRANSITION_DIRECTION_T direction);
+    void connectToParent();
+    // Hides the widget and cuts it off from this screen at once; it is
+    // deleted from the event loop, since we may be inside its own signal.
+    void discard(QWidget* widget);
+    // Processes events until the animation stops, for at most its duration
+    // plus a margin; false when this screen was destroyed meanwhile.
+    bool waitForAnimation(QPropertyAnimation* animation, bool untilTransitionDone);
+
+    QTimer m_powerDownTimer;
+    bool m_ActiveStatus = false;
+    bool m_ScreenIsClosing = false;
+    QPropertyAnimation m_propertyAnimationIn;
+    QPropertyAnimation m_propertyAnimationOut;
+    QGraphicsOpacityEffect* m_opacityEffect;
+    bool m_transitionDone = false;
+    TRANSITION_EFFECT_T m_transitionInEffect = TRANSITION_EFFECT_POP;
+    TRANSITION_EFFECT_T m_transitionOutEffect = TRANSITION_EFFECT_POP;
+    TRANSITION_DIRECTION_T m_transitionInDirection = TRANSITION_DIRECTION_IN_LEFT;
+    TRANSITION_DIRECTION_T m_transitionOutDirection = TRANSITION_DIRECTION_OUT_LEFT;
+    // Guarded pointers: the popups' parent (the main window) may delete them first.
+    QVector<QPointer<PopupPanel>> m_popups;
+    QPointer<QWidget> m_calPopup;
+    QPointer<PopupPanel> m_messageBox;
+    QPointer<PopupPanel> m_powerDownPopup;
+    QPointer<QWidget> m_lockScreen;
+};
+
+#endif
