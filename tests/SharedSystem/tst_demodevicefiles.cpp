@@ -1,0 +1,85 @@
+#include "Tags.h"
+#include "TestSupport.h"
+#include "XMLParser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+QString device(const char* path)
+{
+    return QStringLiteral(VELMARIN_DEVICE_DIR) + QLatin1String(path);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+// The demo device tree that run.sh uses must hold files the program accepts.
+class TestDemoDeviceFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::failOnUnexpectedWarnings(); }
+
+    // An independent validator agrees that the demo files match the built-in schemas.
+    void xmllintAcceptsDemoFiles_data()
+    {
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("document");
+        const QString etc = QStringLiteral(VELMARIN_SOURCE_DIR "/GUIApplication/Resources/etc/");
+        QTest::newRow("filters") << etc + "FilterSchema.xsd" << device("/opt/Filter/Filter.xml");
+        QTest::newRow("translations") << etc + "TranslationSchema.xsd" << device("/opt/Filter/FilterTranslation.xml");
+    }
+    void xmllintAcceptsDemoFiles()
+    {
+        QFETCH(QString, schema);
+        QFETCH(QString, document);
+        const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+        if (xmllint.isEmpty())
+            QSKIP("xmllint (libxml2-utils) is not installed");
+        QProcess p;
+        p.start(xmllint, {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"), schema, document});
+        QVERIFY(p.waitForFinished(30000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    }
+
+    void demoSchemasAreTheBuiltInOnes()
+    {
+        QCOMPARE(readAll(device("/opt/Filter/FilterSchema.xsd")), readAll(QStringLiteral(":/etc/FilterSchema.xsd")));
+        QCOMPARE(readAll(device("/opt/Filter/TranslationSchema.xsd")), readAll(QStringLiteral(":/etc/TranslationSchema.xsd")));
+    }
+
+    void demoTreeInstalls()
+    {
+        QByteArray filters = readAll(device("/opt/Filter/Filter.xml"));
+        QByteArray translations = readAll(device("/opt/Filter/FilterTranslation.xml"));
+        Tags tags;
+        QVERIFY(tags.setTagsArray(filters, translations));
+        QCOMPARE(tags.getFilterName(TAG_STATE_1, QStringLiteral("ko")), QStringLiteral("제조사"));
+        QCOMPARE(tags.getFilterName(TAG_STATE_3, QStringLiteral("de")), QStringLiteral("Farbgruppe"));
+        QVERIFY(tags.doesTagNameExist(TAG_STATE_2, QStringLiteral("Öste Kombi")));
+        QCOMPARE(int(tags.getRules()), 3);
+    }
+
+    void demoKeypadsParse()
+    {
+        const QStringList files = QDir(device("/opt/GUI/Keypad")).entryList({QStringLiteral("keypad_*.xml")});
+        QVERIFY(files.contains(QStringLiteral("keypad_wifi.xml")));
+        XMLParser parser{QString(), QString()};
+        for (const QString& name : files) {
+            QVector<KEYPAD_BUTTON_T> keys;
+            QVERIFY2(parser.parseKeypadXML(readAll(device("/opt/GUI/Keypad/") + name), keys) == 0, qPrintable(name));
+            for (const KEYPAD_BUTTON_T& key : keys)
+                QVERIFY2(QRect(0, 0, 320, 480).contains(key.geometry), qPrintable(name));
+        }
+    }
+};
+
+VELMARIN_TEST_GUILESS_MAIN(TestDemoDeviceFiles)
+#include "tst_demodevicefiles.moc"
