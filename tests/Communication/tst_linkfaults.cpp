@@ -84,6 +84,8 @@ private slots:
     void lateReplyArrivingDuringTheNextCommand();
     void lateReplyWaitingBeforeTheNextSend();
     void lateReplyNeverAnswersAnUnvalidatedCommand();
+    void unvalidatedRepliesAreMatchedToo_data();
+    void unvalidatedRepliesAreMatchedToo();
     void initTwiceKeepsOneClient();
 
 private:
@@ -158,6 +160,8 @@ void tst_LinkFaults::injectedFaults_data()
     QTest::newRow("payload cut short") << "fault truncate keep=10" << uint(STATUS_BAD_CMD_FORMAT) << false;
     QTest::newRow("status 7") << "fault status value=7" << uint(STATUS_BAD_CMD_ARG) << false;
     QTest::newRow("reply in one-byte pieces") << "fault chunks bytes=1 ms=1" << uint(STATUS_OK) << false;
+    // The budget is kept in milliseconds: 500 ms are not cut down to none.
+    QTest::newRow("reply 200 ms late within 500 ms") << "fault late ms=200" << uint(STATUS_OK) << false;
 }
 
 void tst_LinkFaults::injectedFaults()
@@ -225,6 +229,22 @@ void tst_LinkFaults::lateReplyNeverAnswersAnUnvalidatedCommand()
     control(QStringLiteral("fault status value=7 code=0x10000000 next=1"));
     QCOMPARE(getStateOwnCheck(3000), STATUS_T(7));
     QCOMPARE(getStateOwnCheck(3000), STATUS_OK);
+}
+
+void tst_LinkFaults::unvalidatedRepliesAreMatchedToo_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("other transaction identifier") << "fault wrong-tid";
+    QTest::newRow("other command code") << "fault wrong-code";
+    QTest::newRow("command flags on the reply") << "fault wrong-flags";
+}
+
+void tst_LinkFaults::unvalidatedRepliesAreMatchedToo()
+{
+    QFETCH(QString, fault);
+    control(fault + QStringLiteral(" code=0x10000000 next=1"));
+    QCOMPARE(getStateOwnCheck(500), STATUS_BAD_CMD_FORMAT);
+    QCOMPARE(getStateOwnCheck(500), STATUS_OK);
 }
 
 void tst_LinkFaults::initTwiceKeepsOneClient()

@@ -7,6 +7,9 @@
 
 #include <QtTest>
 
+#include <chrono>
+#include <future>
+
 namespace {
 
 // The hub's connection signals in the order they came: R reconnected,
@@ -48,6 +51,7 @@ class tst_TcpClient : public QObject
 private slots:
     void initTestCase();
     void connectionSignalsInOrder();
+    void connectionSignalsComeWithoutTheLock();
     void exchangeNeedsConnection();
     void unreachableAddressIsBounded();
     void sendOnClosedConnectionIsAWriteError();
@@ -107,6 +111,28 @@ void tst_TcpClient::connectionSignalsInOrder()
     QTRY_COMPARE(seen.count(QLatin1Char('R')), 1);
 }
 
+void tst_TcpClient::connectionSignalsComeWithoutTheLock()
+{
+    // A listener that needs the client from another thread (the data
+    // manager's commands) must not wait for the client's lock.
+    TcpClient client;
+    client.setWatchdogInterval(kNoTicks);
+    client.Init();
+    bool otherThreadGotThrough = false;
+    // Kept outside the listener: should the lock be held, the thread can end
+    // once connectToHost has returned, instead of the test hanging.
+    std::future<bool> other;
+    const auto connection = connect(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected, this, [&] {
+        other = std::async(std::launch::async, [&client] { return client.isConnected(); });
+        otherThreadGotThrough = other.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+    });
+    client.connectToHost();
+    disconnect(connection);
+    QVERIFY(other.valid());
+    QVERIFY(other.get());
+    QVERIFY(otherThreadGotThrough);
+}
+
 void tst_TcpClient::exchangeNeedsConnection()
 {
     TcpClient client;
@@ -160,6 +186,7 @@ void tst_TcpClient::sendOnClosedConnectionIsAWriteError()
     command.cmd = stateCommand();
     client.send(command);
     QTRY_VERIFY(client.pendingBytes() > 0);
+    QVERIFY(client.isConnected()); // unread bytes are no sign of a closed link
     m_sim.kill();
 
     // Each write fails with a status; none raises SIGPIPE, which would end this test.
