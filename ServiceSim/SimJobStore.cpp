@@ -15,7 +15,10 @@ SAMPLE_INFO_T SimSample::info() const
     return i;
 }
 
-SimJobStore::SimJobStore() = default;
+SimJobStore::SimJobStore()
+{
+    m_clock.start();
+}
 
 SimJob* SimJobStore::find(const QString& name)
 {
@@ -129,6 +132,33 @@ int SimJobStore::sampleCount() const
     for (const SimJob& job : m_jobs)
         n += job.samples.size();
     return n;
+}
+
+bool SimJobStore::startUpload(const QString& jobName, qint64 durationMs)
+{
+    SimJob* job = find(jobName);
+    if (!job)
+        return false;
+    job->uploading = true;
+    job->uploadPercent = 0;
+    job->uploadStartMs = m_clock.elapsed();
+    job->uploadDurationMs = qMax<qint64>(0, durationMs);
+    return true;
+}
+
+bool SimJobStore::advanceUpload(SimJob& job)
+{
+    if (!job.uploading)
+        return false;
+    const qint64 elapsed = m_clock.elapsed() - job.uploadStartMs;
+    if (elapsed < job.uploadDurationMs) {
+        job.uploadPercent = int(elapsed * 100 / job.uploadDurationMs);
+        return false;
+    }
+    job.uploading = false;
+    job.uploadPercent = 100;
+    job.state = SimJob::kStateOnWebServer;
+    return true;
 }
 
 SimJob SimJobStore::readJobDescription(CmdData& request)

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QVector>
@@ -58,9 +59,12 @@ struct SimJob {
     int state = kStateNew;
     bool saved = false;
 
-    // Web upload started by writing parameter 3100 with the job's name.
+    // Web upload started by writing parameter 3100 with the job's name;
+    // see SimJobStore::startUpload.
     bool uploading = false;
     int uploadPercent = 0;
+    qint64 uploadStartMs = 0;
+    qint64 uploadDurationMs = 0;
 
     QVector<SimSample> samples;
     bool hasAveraged = false;
@@ -78,6 +82,7 @@ public:
     // ---- jobs
     int jobCount() const { return m_jobs.size(); }
     const QVector<SimJob>& jobs() const { return m_jobs; }
+    QVector<SimJob>& jobs() { return m_jobs; }
     // Null when no job has that name (exact, case-sensitive).
     SimJob* find(const QString& name);
     const SimJob* find(const QString& name) const;
@@ -103,6 +108,13 @@ public:
     STATUS_T deleteSample(const QString& jobName, int number);
     int sampleCount() const; // measured samples over all jobs, averaged ones excluded
 
+    // ---- web upload
+    // Starts the named job's upload, taking durationMs; false for an unknown job.
+    bool startUpload(const QString& jobName, qint64 durationMs);
+    // Brings the upload's percent up to now; once it is done the job is in
+    // state kStateOnWebServer. True when it finished with this call.
+    bool advanceUpload(SimJob& job);
+
     // ---- wire forms
     // The job description as the program writes it (appendJobDescription).
     static SimJob readJobDescription(CmdData& request);
@@ -117,6 +129,7 @@ private:
     int m_nextJobIndex = 1;
     int m_nextSampleIndex = 1;
     int m_nextLocalFile = 1;
+    QElapsedTimer m_clock;
 };
 
 // A job was added, edited, saved, deleted or its samples changed: bumps the

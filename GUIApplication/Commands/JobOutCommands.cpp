@@ -1,0 +1,105 @@
+#include "JobOutCommands.h"
+
+#include "CommandShape.h"
+
+namespace {
+
+constexpr long kGetJobInfos = 0x40010000;
+constexpr long kGetJobInfo = 0x40010020;
+constexpr long kGetJobInfoWeb = 0x40010022;
+constexpr long kAddJob = 0x40010030;
+constexpr long kDeleteJob = 0x40010040;
+constexpr long kEditJob = 0x40010050;
+constexpr long kSetJobSaved = 0x40010070;
+constexpr long kDeleteSample = 0x41000110;
+
+constexpr int kLargestSampleNumber = 255;
+
+} // namespace
+
+STATUS_T CmdOut_GetJobInfos(QVector<Job>& jobList)
+{
+    return runCommand(systemOutCommandsLock(), {kGetJobInfos, kValidated}, noArguments, [&](CmdData& reply) {
+        // A negative count, or one the reply cannot hold, is a broken reply:
+        // the list is kept rather than emptied.
+        const int n = reply.nextArgCount(CmdData::kMinJobRecordBytes);
+        jobList.clear();
+        jobList.reserve(n);
+        Job job;
+        for (int i = 0; i < n; ++i) {
+            job.clearContents();
+            reply.nextArgJobInfo(job);
+            jobList.append(job);
+        }
+    });
+}
+
+STATUS_T CmdOut_GetJobInfo(const QString& jobName, Job& job)
+{
+    return runCommand(
+        systemOutCommandsLock(), {kGetJobInfo, kValidated}, [&](CmdData& request) { request.appendString(jobName); },
+        [&](CmdData& reply) { reply.nextArgJobInfo(job); });
+}
+
+STATUS_T CmdOut_GetJobInfoWeb(const QString& jobName, unsigned long& state, unsigned long& percentage)
+{
+    return runCommand(
+        systemOutCommandsLock(), {kGetJobInfoWeb, kValidated},
+        [&](CmdData& request) { request.appendString(jobName); },
+        [&](CmdData& reply) {
+            state = reply.nextArg_ui32();
+            percentage = reply.nextArg_ui32();
+        });
+}
+
+STATUS_T CmdOut_AddJob(const Job& job, int& dbIndex)
+{
+    return runCommand(
+        systemOutCommandsLock(), {kAddJob, kOwnStatusCheck},
+        [&](CmdData& request) { request.appendJobDescription(job); },
+        [&](CmdData& reply) {
+            const STATUS_T status = STATUS_T(reply.getStatus());
+            if (status == STATUS_OK)
+                dbIndex = reply.nextArg_si32();
+            return status;
+        });
+}
+
+STATUS_T CmdOut_DeleteJob(const QString& jobName)
+{
+    return runCommand(
+        systemOutCommandsLock(), {kDeleteJob, kOwnStatusCheck},
+        [&](CmdData& request) { request.appendString(jobName); },
+        [](CmdData& reply) { return STATUS_T(reply.getStatus()); });
+}
+
+STATUS_T CmdOut_EditJob(const QString& jobName, const Job& jobInfo)
+{
+    return runCommand(
+        systemOutCommandsLock(), {kEditJob, kOwnStatusCheck},
+        [&](CmdData& request) {
+            request.appendString(jobName);
+            request.appendJobDescription(jobInfo);
+        },
+        [](CmdData& reply) { return STATUS_T(reply.getStatus()); });
+}
+
+STATUS_T CmdOut_SetJobSaved(const QString& jobName)
+{
+    return runCommand(
+        systemOutCommandsLock(), {kSetJobSaved, kValidated},
+        [&](CmdData& request) { request.appendString(jobName); }, nothingToRead);
+}
+
+STATUS_T CmdOut_DeleteSample(const QString& jobName, int sampleNum)
+{
+    if (sampleNum < 0 || sampleNum > kLargestSampleNumber)
+        return STATUS_BAD_CMD_ARG;
+    return runCommand(
+        systemOutCommandsLock(), {kDeleteSample, kValidated},
+        [&](CmdData& request) {
+            request.appendString(jobName);
+            request.append_ui8(char(sampleNum));
+        },
+        nothingToRead);
+}
