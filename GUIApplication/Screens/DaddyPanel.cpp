@@ -2,7 +2,10 @@
 
 #include "DataManager.h"
 #include "GUIAPI.h"
+#include "LockScreen.h"
 #include "Logging.h"
+#include "NotificationPopup.h"
+#include "PowerDownPopup.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,32 +19,27 @@
 namespace {
 QMutex s_factoryMutex;
 
-// Stand-ins until the popup classes register their builders.
+// The standard popups and overlays; tests may register other builders.
 DaddyPanelPopupFactory plainFactory()
 {
     DaddyPanelPopupFactory f;
-    f.notificationPopup = [](QWidget* parent, DaddyPanelPopupFactory::NotificationKind kind, const QString&,
-                             const QString&, const QString&) -> PopupPanel* {
-        auto* popup = new PopupPanel(parent);
-        popup->setObjectName(kind == DaddyPanelPopupFactory::Error ? QStringLiteral("ErrorPopup")
-                                                                   : QStringLiteral("NotificationPopup"));
+    f.notificationPopup = [](QWidget* parent, DaddyPanelPopupFactory::NotificationKind kind, const QString& btnText,
+                             const QString& headerText, const QString& messageText) -> PopupPanel* {
+        NotificationPopup* popup = kind == DaddyPanelPopupFactory::Error ? new ErrorPopup(parent)
+                                                                         : new NotificationPopup(parent);
+        popup->setButtonText(btnText);
+        popup->setHeaderText(headerText);
+        popup->setMessageText(messageText);
         return popup;
     };
-    f.powerDownPopup = [](QWidget* parent) -> PopupPanel* {
-        auto* popup = new PopupPanel(parent);
-        popup->setObjectName(QStringLiteral("PowerDownPopup"));
-        return popup;
-    };
-    f.lockScreen = [](QWidget* parent, const QString&) -> QWidget* {
-        auto* overlay = new PopupPanel(parent);
-        overlay->setObjectName(QStringLiteral("LockScreen"));
+    f.powerDownPopup = [](QWidget* parent) -> PopupPanel* { return new PowerDownPopup(parent); };
+    f.lockScreen = [](QWidget* parent, const QString& title) -> QWidget* {
+        auto* overlay = new LockScreen(parent);
+        if (!title.isEmpty())
+            overlay->setTitle(title);
         return overlay;
     };
-    f.syncScreen = [](QWidget* parent) -> QWidget* {
-        auto* overlay = new PopupPanel(parent);
-        overlay->setObjectName(QStringLiteral("LockScreen"));
-        return overlay;
-    };
+    f.syncScreen = [](QWidget* parent) -> QWidget* { return new SyncScreen(parent); };
     return f;
 }
 
@@ -250,12 +248,7 @@ void DaddyPanel::onUpdateSystemState(SYSTEM_STATE_T)
     onCloseCalScreen();
 }
 
-// Entry point of the measurement-issue popups, which their own unit adds:
-// the base opens none.
-PopupPanel* DaddyPanel::onMeasurementIssue(int)
-{
-    return nullptr;
-}
+// onMeasurementIssue: DaddyPanelIssues.cpp.
 
 PopupPanel* DaddyPanel::onShowTagInvalidPopup()
 {

@@ -35,9 +35,8 @@ typedef enum _TRANSITION_DIRECTION_T {
     TRANSITION_DIRECTION_OUT_UP = 3
 } TRANSITION_DIRECTION_T;
 
-// Builders of the standard popups and overlays the screen base opens. The
-// popup classes register theirs; until then plain panels stand in, so the
-// base's bookkeeping (lists, closing, ownership) works on its own.
+// Builders of the standard popups and overlays the screen base opens; by
+// default the real ones. Tests may register others.
 struct DaddyPanelPopupFactory {
     enum NotificationKind { Notification, Error };
     // A notification (or error) popup with its texts set; it offers the

@@ -1,0 +1,115 @@
+// The screen base's popups for the issue codes of MeasurementIssue(int).
+
+#include "DaddyPanel.h"
+
+#include <QHash>
+
+namespace {
+enum IssueSound { ErrorUser, MeasurementFailed, CalculationFinished };
+enum IssueAction { NoPopup, ErrorPopupAction, NotificationPopupAction, TagInvalidPopup, OpenCalibration };
+
+struct IssueRow {
+    IssueSound sound;
+    IssueAction action;
+    const char* header;
+    const char* message;
+};
+
+const char* const kNoEntries = QT_TRANSLATE_NOOP("DaddyPanel", "No database entries");
+const char* const kMoved = QT_TRANSLATE_NOOP("DaddyPanel", "The instrument was moved during a measurement");
+
+const QHash<int, IssueRow>& issueTable()
+{
+    static const QHash<int, IssueRow> table = [] {
+        QHash<int, IssueRow> t;
+        auto error = [&t](int code, IssueSound sound, const char* header, const char* message) {
+            t.insert(code, {sound, ErrorPopupAction, header, message});
+        };
+        auto notice = [&t](int code, const char* header, const char* message) {
+            t.insert(code, {ErrorUser, NotificationPopupAction, header, message});
+        };
+        const char* const E = QT_TRANSLATE_NOOP("DaddyPanel", "Error");
+        const char* const W = QT_TRANSLATE_NOOP("DaddyPanel", "Warning");
+        t.insert(-92934, {ErrorUser, TagInvalidPopup, nullptr, nullptr});
+        notice(-2, W, QT_TRANSLATE_NOOP("DaddyPanel", "Reference Check Failed"));
+        t.insert(-1, {CalculationFinished, NoPopup, nullptr, nullptr});
+        error(9, ErrorUser, QT_TRANSLATE_NOOP("DaddyPanel", "Instrument Is Full"),
+              QT_TRANSLATE_NOOP("DaddyPanel", "There is not enough memory to complete the requested Job. Please "
+                                              "remove existing jobs to free up memory."));
+        error(10, ErrorUser, E, kNoEntries);
+        error(11, ErrorUser, E, kNoEntries);
+        error(13, MeasurementFailed, QT_TRANSLATE_NOOP("DaddyPanel", "Measurement Cancelled"), kMoved);
+        t.insert(15, {ErrorUser, OpenCalibration, nullptr, nullptr});
+        error(1000, ErrorUser, E, kNoEntries);
+        error(1001, ErrorUser, E, kNoEntries);
+        error(1065, ErrorUser, E, QT_TRANSLATE_NOOP("DaddyPanel", "Index invalid"));
+        error(1066, ErrorUser, E, kNoEntries);
+        error(2001, MeasurementFailed, QT_TRANSLATE_NOOP("DaddyPanel", "Calibration Error"),
+              QT_TRANSLATE_NOOP("DaddyPanel", "Instrument not on white tile, or internal white dirty"));
+        error(2005, ErrorUser, E, QT_TRANSLATE_NOOP("DaddyPanel", "Calibration data not valid"));
+        error(2006, ErrorUser, E, QT_TRANSLATE_NOOP("DaddyPanel", "Calibration data not valid"));
+        error(2012, ErrorUser, E, QT_TRANSLATE_NOOP("DaddyPanel", "Not calibrated"));
+        error(2013, ErrorUser, E, QT_TRANSLATE_NOOP("DaddyPanel", "Not calibrated"));
+        error(2014, ErrorUser, E, QT_TRANSLATE_NOOP("DaddyPanel", "Not calibrated"));
+        error(2028, ErrorUser, E,
+              QT_TRANSLATE_NOOP("DaddyPanel", "External white tile too dirty or incorrect white tile"));
+        error(2032, MeasurementFailed, QT_TRANSLATE_NOOP("DaddyPanel", "Measurement Cancelled"), kMoved);
+        error(2033, MeasurementFailed, QT_TRANSLATE_NOOP("DaddyPanel", "Measurement Aborted"),
+              QT_TRANSLATE_NOOP("DaddyPanel", "The measurement has been aborted by the user"));
+        notice(2034, W, QT_TRANSLATE_NOOP("DaddyPanel", "Battery is low. Charge the battery"));
+        notice(2035, W, QT_TRANSLATE_NOOP("DaddyPanel", "Battery is empty. Instrument will shut down"));
+        error(2036, ErrorUser, E, QT_TRANSLATE_NOOP("DaddyPanel", "Error in shutter motor"));
+        error(2037, ErrorUser, E, QT_TRANSLATE_NOOP("DaddyPanel", "No stored reference measurement"));
+        error(2042, ErrorUser, E, QT_TRANSLATE_NOOP("DaddyPanel", "Spectral integration time on white too long"));
+        error(2043, ErrorUser, E, QT_TRANSLATE_NOOP("DaddyPanel", "Wavelength shift above absolute limit of 5 nm"));
+        notice(2047, W, QT_TRANSLATE_NOOP("DaddyPanel", "Low Storage"));
+        error(2100, ErrorUser, E, QT_TRANSLATE_NOOP("DaddyPanel", "Problem occurred changing Wi-Fi modes"));
+        error(2101, ErrorUser, E, QT_TRANSLATE_NOOP("DaddyPanel", "Problem occurred scanning for Wi-Fi"));
+        error(2102, ErrorUser, E, QT_TRANSLATE_NOOP("DaddyPanel", "Sample temperature too high (IR Sensor)"));
+        error(2103, ErrorUser, E, QT_TRANSLATE_NOOP("DaddyPanel", "Sample temperature too low (IR Sensor)"));
+        error(2118, ErrorUser, W, QT_TRANSLATE_NOOP("DaddyPanel", "Battery level is too low for update"));
+        error(2119, ErrorUser, W, QT_TRANSLATE_NOOP("DaddyPanel", "Date and time not set"));
+        error(3234, ErrorUser, E, QT_TRANSLATE_NOOP("DaddyPanel", "Problem during initialization. Please reboot the device"));
+        error(3235, ErrorUser, E, QT_TRANSLATE_NOOP("DaddyPanel", "Hardware communication error. Please reboot the device"));
+        error(3236, ErrorUser, E, QT_TRANSLATE_NOOP("DaddyPanel", "Error during measurement"));
+        error(3237, ErrorUser, E, QT_TRANSLATE_NOOP("DaddyPanel", "Different best matches for checkpoints"));
+        return t;
+    }();
+    return table;
+}
+} // namespace
+
+PopupPanel* DaddyPanel::onMeasurementIssue(int issue)
+{
+    if (!GetActiveStatus())
+        return nullptr;
+    const auto it = issueTable().constFind(issue);
+    if (it == issueTable().constEnd())
+        return nullptr;
+    const IssueRow& row = it.value();
+    switch (row.sound) {
+    case ErrorUser:
+        playSoundErrorUser();
+        break;
+    case MeasurementFailed:
+        playSoundMeasurementFailed();
+        break;
+    case CalculationFinished:
+        playSoundCalculationFinished();
+        break;
+    }
+    switch (row.action) {
+    case ErrorPopupAction:
+        return onShowErrorPopup(tr("OK"), tr(row.header), tr(row.message));
+    case NotificationPopupAction:
+        return onShowNotificationPopup(tr("OK"), tr(row.header), tr(row.message));
+    case TagInvalidPopup:
+        return onShowTagInvalidPopup();
+    case OpenCalibration:
+        onGotoScreen(CAL_WIZARD_SCREEN_ID);
+        return nullptr;
+    case NoPopup:
+        break;
+    }
+    return nullptr;
+}
