@@ -222,15 +222,15 @@ void TcpClient::send(const CommandData& command)
     QMutexLocker locker(&m_lock);
     Deadline started;
     started.start();
-    sendBytes(command.cmd.getFullCmd(), started, kSendTimeoutMs);
-}
-
-void TcpClient::sendBytes(const QByteArray& bytes, const Deadline& started, int timeoutMs)
-{
     if (!isConnected()) {
         qCDebug(lcLink) << "TCP: Write error";
         throw STATUS_TCP_WRITE_ERROR;
     }
+    writeBytes(command.cmd.getFullCmd(), started, kSendTimeoutMs);
+}
+
+void TcpClient::writeBytes(const QByteArray& bytes, const Deadline& started, int timeoutMs)
+{
     const char* data = bytes.constData();
     qint64 left = bytes.size();
     while (left > 0) {
@@ -337,27 +337,31 @@ void TcpClient::timedOut(int pollResult, int timeoutMs)
     throw STATUS_TCP_TIMEOUT;
 }
 
-int TcpClient::discardWaitingPackets()
+bool TcpClient::checkLinkAndDiscard(int& discarded)
 {
-    int discarded = 0;
-    while (sock_descriptor > 0 && m_framer.atBoundary()) {
-        int waiting = 0;
-        if (::ioctl(sock_descriptor, FIONREAD, &waiting) < 0 || waiting < PacketFramer::kLengthFieldBytes)
-            break;
+    discarded = 0;
+    while (sock_descriptor > 0) {
         char field[PacketFramer::kLengthFieldBytes];
-        if (::recv(sock_descriptor, field, sizeof field, MSG_PEEK | MSG_DONTWAIT) != ssize_t(sizeof field))
-            break;
+        const ssize_t peeked = ::recv(sock_descriptor, field, sizeof field, MSG_PEEK | MSG_DONTWAIT);
+        if (peeked == 0)
+            return false;
+        if (peeked < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        if (peeked < ssize_t(sizeof field) || !m_framer.atBoundary())
+            return true;
         const quint32 length = PacketFramer::lengthField(field);
+        int waiting = 0;
         // Only whole packets; anything else is left to the receive, which checks it.
-        if (length < quint32(PacketFramer::kLengthFieldBytes) || quint64(length) > quint64(waiting))
-            break;
+        if (length < quint32(PacketFramer::kLengthFieldBytes) || ::ioctl(sock_descriptor, FIONREAD, &waiting) < 0
+            || quint64(length) > quint64(waiting))
+            return true;
         PacketFramer::Event event = PacketFramer::NeedMore;
         while (event == PacketFramer::NeedMore) {
             const ssize_t r = ::recv(sock_descriptor, m_framer.writePointer(), size_t(m_framer.wanted()), MSG_DONTWAIT);
             if (r <= 0) {
                 // The bytes counted a moment ago are gone: the socket failed.
                 resetConnection();
-                return discarded;
+                return false;
             }
             event = m_framer.commit(int(r));
         }
@@ -370,7 +374,7 @@ int TcpClient::discardWaitingPackets()
         }
         ++discarded;
     }
-    return discarded;
+    return false;
 }
 
 bool TcpClient::takeAbandoned(const CmdData& reply)
@@ -402,9 +406,14 @@ ResponseData TcpClient::sendAndReceive(const CommandData& command, int timeoutMs
     Deadline started;
     started.start();
 
-    const int discarded = discardWaitingPackets();
+    int discarded = 0;
+    const bool linkUp = checkLinkAndDiscard(discarded);
     if (discarded > 0)
         qCDebug(lcLink).nospace() << "TCP Flushing out of recv buffer: " << discarded;
+    if (!linkUp) {
+        qCDebug(lcLink) << "TCP: Write error";
+        throw STATUS_TCP_WRITE_ERROR;
+    }
 
     // A reply with this number from a wrapped-around counter is not late.
     for (int i = m_abandoned.size() - 1; i >= 0; --i) {
@@ -412,7 +421,7 @@ ResponseData TcpClient::sendAndReceive(const CommandData& command, int timeoutMs
             m_abandoned.remove(i);
     }
 
-    sendBytes(command.cmd.getFullCmd(), started, timeoutMs);
+    writeBytes(command.cmd.getFullCmd(), started, timeoutMs);
     for (;;) {
         ResponseData response;
         try {

@@ -59,11 +59,12 @@ private:
     // The stream can no longer be cut into packets: drop the connection so
     // the watchdog opens a fresh one.
     void resetConnection();
-    void sendBytes(const QByteArray& bytes, const Deadline& started, int timeoutMs);
+    void writeBytes(const QByteArray& bytes, const Deadline& started, int timeoutMs);
     ResponseData receiveWithin(const Deadline& started, int timeoutMs);
     [[noreturn]] void timedOut(int pollResult, int timeoutMs);
-    // Whole packets already waiting before a send answer nothing we ask now.
-    int discardWaitingPackets();
+    // The link check before a send, which also drops the whole packets
+    // already waiting: they answer nothing asked now. False: the link is down.
+    bool checkLinkAndDiscard(int& discarded);
     bool takeAbandoned(const CmdData& reply);
     void rememberAbandoned(const CmdData& command);
     void restartWatchdog();
