@@ -61,7 +61,9 @@ void addLabPairColumns()
 }
 
 // The standard first, then the trial; reference values computed once with
-// Little CMS (CMC) and scikit-image (CIE94, k1 0.045, k2 0.015).
+// Little CMS (CMC) and scikit-image (CIE94, k1 0.045, k2 0.015, the standard's
+// chroma). Little CMS's own CIE94 weights with 0.048, 0.014 and the geometric
+// mean chroma, so it is no reference for the published formula.
 void addReferencePairs()
 {
     QTest::addColumn<double>("cmc21");
