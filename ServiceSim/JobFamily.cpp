@@ -131,7 +131,8 @@ public:
 
     // job-add FILEID NAME...: a job as if downloaded from the web server
     // (size 5, no averaging); job-samples COUNT NAME...: COUNT more samples in
-    // the named job; jobs: the number of jobs.
+    // the named job; job-averaged NAME...: the named job gets its averaged
+    // sample; jobs: the number of jobs.
     bool control(const QStringList& words, QString& answer, SimContext& context) override
     {
         SimState& s = context.state;
@@ -159,6 +160,19 @@ public:
             }
             noteJobChanged(s, job.name);
             answer = QStringLiteral("OK ") + QString::number(dbIndex);
+            return true;
+        }
+        if (verb == QLatin1String("job-averaged")) {
+            SimJob* job = store.find(words.mid(1).join(QLatin1Char(' ')));
+            if (!job) {
+                answer = QStringLiteral("ERR usage: job-averaged NAME (an existing job)");
+                return true;
+            }
+            SimSample sample;
+            sample.time = s.clock();
+            store.setAveraged(*job, sample);
+            noteSamplesChanged(s, job->name);
+            answer = QStringLiteral("OK");
             return true;
         }
         if (verb == QLatin1String("job-samples")) {
