@@ -21,8 +21,7 @@
 #include "CmdData.h"
 #include "Commands.h"
 
-#include <QMutexLocker>
-#include <QRecursiveMutex>
+#include "RankedMutex.h"
 
 #include <type_traits>
 
@@ -42,19 +41,20 @@ struct CommandSpec {
 inline void noArguments(CmdData&) {}
 inline void nothingToRead(CmdData&) {}
 
-// The recursive lock of each command unit, created at program start.
-QRecursiveMutex& systemOutCommandsLock();
-QRecursiveMutex& calibrationOutCommandsLock();
-QRecursiveMutex& communicationsOutCommandsLock();
-QRecursiveMutex& parametersOutCommandsLock();
-QRecursiveMutex& measurementOutCommandsLock();
-QRecursiveMutex& targetingOutCommandsLock();
+// The recursive lock of each command unit, created at program start; all of
+// them come before the dispatcher's and the client's locks.
+RankedMutex& systemOutCommandsLock();
+RankedMutex& calibrationOutCommandsLock();
+RankedMutex& communicationsOutCommandsLock();
+RankedMutex& parametersOutCommandsLock();
+RankedMutex& measurementOutCommandsLock();
+RankedMutex& targetingOutCommandsLock();
 
 template <typename BuildRequest, typename ReadReply>
-STATUS_T runCommand(QRecursiveMutex& unitLock, const CommandSpec& spec, BuildRequest&& buildRequest,
+STATUS_T runCommand(RankedMutex& unitLock, const CommandSpec& spec, BuildRequest&& buildRequest,
                     ReadReply&& readReply)
 {
-    QMutexLocker locker(&unitLock);
+    RankedLocker locker(unitLock);
     try {
         CmdData command;
         command.setCommandCode(spec.code);

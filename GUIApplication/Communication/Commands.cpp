@@ -1,14 +1,12 @@
 #include "Commands.h"
 
 #include "Logging.h"
+#include "RankedMutex.h"
 #include "TcpClient.h"
-
-#include <QMutexLocker>
-#include <QRecursiveMutex>
 
 namespace {
 
-QRecursiveMutex s_dispatcherLock;
+RankedMutex s_dispatcherLock(LOCK_RANK_DISPATCHER, "dispatcher");
 
 QString hexDigits(quint32 value, int digits)
 {
@@ -39,7 +37,7 @@ Commands::Commands()
 
 void Commands::Init()
 {
-    QMutexLocker locker(&s_dispatcherLock);
+    RankedLocker locker(s_dispatcherLock);
     if (m_tcp)
         return;
     m_tcp = new TcpClient(nullptr);
@@ -50,13 +48,13 @@ void Commands::Init()
 
 TcpClient* Commands::client() const
 {
-    QMutexLocker locker(&s_dispatcherLock);
+    RankedLocker locker(s_dispatcherLock);
     return m_tcp;
 }
 
 void Commands::setWatchdogInterval(int ms)
 {
-    QMutexLocker locker(&s_dispatcherLock);
+    RankedLocker locker(s_dispatcherLock);
     m_watchdogIntervalMs = ms;
     if (m_tcp)
         m_tcp->setWatchdogInterval(ms);
@@ -64,7 +62,7 @@ void Commands::setWatchdogInterval(int ms)
 
 CmdData Commands::sendAndReceive(CmdData& cmd, bool validate, int timeoutMs)
 {
-    QMutexLocker locker(&s_dispatcherLock);
+    RankedLocker locker(s_dispatcherLock);
     cmd.setTransactionID(m_transID);
     m_transID = short(quint16(m_transID) + 1u);
     try {

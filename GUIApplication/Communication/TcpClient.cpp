@@ -3,7 +3,6 @@
 #include "GUIAPI.h"
 #include "Logging.h"
 
-#include <QMutexLocker>
 #include <QThread>
 
 #include <arpa/inet.h>
@@ -66,14 +65,14 @@ TcpClient::TcpClient(QObject* parent)
 TcpClient::~TcpClient()
 {
     m_watchdog.stop();
-    QMutexLocker locker(&m_lock);
+    RankedLocker locker(m_lock);
     closeSocket();
 }
 
 void TcpClient::Init()
 {
     {
-        QMutexLocker locker(&m_lock);
+        RankedLocker locker(m_lock);
         m_connected = false;
         m_sadPuppyShown = false;
         m_connectedOnce = false;
@@ -85,7 +84,7 @@ void TcpClient::onInit()
 {
     connect(&m_watchdog, &QTimer::timeout, this, &TcpClient::onWatchdogTimeout, Qt::UniqueConnection);
     {
-        QMutexLocker locker(&m_lock);
+        RankedLocker locker(m_lock);
         closeSocket();
         serv_addr = sockaddr_in {};
         serv_addr.sin_family = AF_INET;
@@ -122,7 +121,7 @@ void TcpClient::onWatchdogTimeout()
         API_SignalMaster::instance()->emitTcpDisconnected();
         bool announceLoss = false;
         {
-            QMutexLocker locker(&m_lock);
+            RankedLocker locker(m_lock);
             if (!m_sadPuppyShown && m_connectedOnce) {
                 m_sadPuppyShown = true;
                 announceLoss = true;
@@ -158,7 +157,7 @@ void TcpClient::connectToHost()
 {
     bool connected = false;
     {
-        QMutexLocker locker(&m_lock);
+        RankedLocker locker(m_lock);
         closeSocket();
         m_framer.reset();
         m_abandoned.clear();
@@ -196,7 +195,7 @@ void TcpClient::connectToHost()
 
 bool TcpClient::isConnected()
 {
-    QMutexLocker locker(&m_lock);
+    RankedLocker locker(m_lock);
     if (sock_descriptor <= 0)
         return false;
     char byte;
@@ -210,7 +209,7 @@ bool TcpClient::isConnected()
 
 int TcpClient::pendingBytes()
 {
-    QMutexLocker locker(&m_lock);
+    RankedLocker locker(m_lock);
     int waiting = 0;
     if (sock_descriptor <= 0 || ::ioctl(sock_descriptor, FIONREAD, &waiting) < 0)
         return 0;
@@ -219,7 +218,7 @@ int TcpClient::pendingBytes()
 
 void TcpClient::send(const CommandData& command)
 {
-    QMutexLocker locker(&m_lock);
+    RankedLocker locker(m_lock);
     Deadline started;
     started.start();
     if (!isConnected()) {
@@ -253,7 +252,7 @@ void TcpClient::writeBytes(const QByteArray& bytes, const Deadline& started, int
 
 ResponseData TcpClient::receive(int timeoutMs)
 {
-    QMutexLocker locker(&m_lock);
+    RankedLocker locker(m_lock);
     Deadline started;
     started.start();
     return receiveWithin(started, timeoutMs);
@@ -400,7 +399,7 @@ void TcpClient::rememberAbandoned(const CmdData& command)
 
 ResponseData TcpClient::sendAndReceive(const CommandData& command, int timeoutMs)
 {
-    QMutexLocker locker(&m_lock);
+    RankedLocker locker(m_lock);
     if (!m_connected)
         throw STATUS_TCP_NOT_CONNECTED;
     Deadline started;

@@ -7,10 +7,10 @@
 
 #include "CmdData.h"
 #include "PacketFramer.h"
+#include "RankedMutex.h"
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QRecursiveMutex>
 #include <QTimer>
 #include <QVector>
 
@@ -77,7 +77,7 @@ private:
     int sock_descriptor = 0;
     sockaddr_in serv_addr {};
 
-    QRecursiveMutex m_lock;
+    RankedMutex m_lock {LOCK_RANK_TCP_CLIENT, "TCP client"};
     PacketFramer m_framer;
     // Commands that timed out before any byte of their reply: their replies
     // may still come and must not pass for a later command's.
