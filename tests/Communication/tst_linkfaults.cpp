@@ -86,6 +86,7 @@ private slots:
     void lateReplyNeverAnswersAnUnvalidatedCommand();
     void unvalidatedRepliesAreMatchedToo_data();
     void unvalidatedRepliesAreMatchedToo();
+    void memoryReplyWithTooFewValues();
     void initTwiceKeepsOneClient();
 
 private:
@@ -245,6 +246,21 @@ void tst_LinkFaults::unvalidatedRepliesAreMatchedToo()
     control(fault + QStringLiteral(" code=0x10000000 next=1"));
     QCOMPARE(getStateOwnCheck(500), STATUS_BAD_CMD_FORMAT);
     QCOMPARE(getStateOwnCheck(500), STATUS_OK);
+}
+
+void tst_LinkFaults::memoryReplyWithTooFewValues()
+{
+    // The one length fault that survives the framing: a reply whose own count
+    // says fewer values than the record has.
+    control(QStringLiteral("set memory.values 9"));
+    MEMORY_INFO_T memory;
+    memory.numJobs = -5;
+    QCOMPARE(CmdOut_GetMemoryInfo(memory), STATUS_DATA_INVALID_LENGTH);
+    QCOMPARE(memory.numJobs, -5);
+    control(QStringLiteral("set memory.values 10"));
+    SystemStatus status;
+    QCOMPARE(CmdOut_GetState(status), STATUS_OK);
+    QCOMPARE(CmdOut_GetMemoryInfo(memory), STATUS_OK);
 }
 
 void tst_LinkFaults::initTwiceKeepsOneClient()
