@@ -31,6 +31,16 @@ public:
     virtual QString name() const = 0;
     // The command codes this family answers; no two families share one.
     virtual QVector<int32_t> codes() const = 0;
+    // Codes this family answers only for the requests it accepts (the
+    // reference check rides on the measurement trigger with an empty name).
+    // They are asked before the code's owner in codes(); a request none of
+    // them accepts goes to that owner, or gets status 1 without one.
+    virtual QVector<int32_t> conditionalCodes() const { return {}; }
+    virtual bool accepts(int32_t code, const CmdData& request) const
+    {
+        Q_UNUSED(code) Q_UNUSED(request)
+        return false;
+    }
     // Declares the family's settings with their defaults (called once at start).
     virtual void declareSettings(SimSettings& settings) { Q_UNUSED(settings) }
     // Reads the request's payload and appends the reply's. The reply starts as
@@ -44,6 +54,9 @@ public:
         Q_UNUSED(words) Q_UNUSED(answer) Q_UNUSED(context)
         return false;
     }
+    // The service restores its factory settings (SimState::requestFactoryReset):
+    // a family holding settings or data of its own puts back its defaults.
+    virtual void factoryReset(SimContext& context) { Q_UNUSED(context) }
 };
 
 class FamilyRegistry

@@ -197,6 +197,14 @@ public:
         }
     }
 
+    // A factory reset puts back every default, as the defaults command does.
+    void factoryReset(SimContext& context) override
+    {
+        CmdData none;
+        CmdData reply;
+        handle(kSetParametersToDefaults, none, reply, context);
+    }
+
     // parameter NUMBER: the stored value as text; languages default|none.
     bool control(const QStringList& words, QString& answer, SimContext& context) override
     {

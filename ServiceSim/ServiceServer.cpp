@@ -34,7 +34,16 @@ ServiceServer::ServiceServer(SimContext context, FaultInjector& faults, QObject*
                        qPrintable(m_byCode.value(code)->name()), qPrintable(family->name()));
             m_byCode.insert(code, family.get());
         }
+        for (int32_t code : family->conditionalCodes())
+            m_conditional.insert(code, family.get());
     }
+    connect(&m_context.state, &SimState::offlineRequested, this, &ServiceServer::onOfflineRequested);
+    connect(&m_context.state, &SimState::factoryResetRequested, this, [this] {
+        for (const auto& family : m_families)
+            family->factoryReset(m_context);
+    });
+    m_offlineTimer.setSingleShot(true);
+    connect(&m_offlineTimer, &QTimer::timeout, this, &ServiceServer::comeBack);
     m_clock.start();
     m_pumpTimer.setSingleShot(true);
     connect(&m_pumpTimer, &QTimer::timeout, this, &ServiceServer::pump);
@@ -49,7 +58,50 @@ ServiceServer::~ServiceServer()
 
 bool ServiceServer::listen(const QHostAddress& address, quint16 port)
 {
-    return m_server.listen(address, port);
+    if (!m_server.listen(address, port))
+        return false;
+    m_address = address;
+    m_port = m_server.serverPort();
+    return true;
+}
+
+CommandFamily* ServiceServer::familyFor(int32_t code, const CmdData& request) const
+{
+    for (auto it = m_conditional.constFind(code); it != m_conditional.constEnd() && it.key() == code; ++it) {
+        if (it.value()->accepts(code, request))
+            return it.value();
+    }
+    return m_byCode.value(code);
+}
+
+void ServiceServer::onOfflineRequested(qint64 offlineMs)
+{
+    m_offlinePendingMs = qMax<qint64>(0, offlineMs);
+    // The answer to the power command goes out first.
+    if (m_outbox.empty())
+        QTimer::singleShot(0, this, &ServiceServer::goOffline);
+}
+
+void ServiceServer::goOffline()
+{
+    // Still replies to send (a delayed one): pump comes back here when they are out.
+    if (m_offlinePendingMs < 0 || (m_client && !m_outbox.empty()))
+        return;
+    const qint64 offlineMs = m_offlinePendingMs;
+    m_offlinePendingMs = -1;
+    qCInfo(lcSim, "Going offline for %lld ms", offlineMs);
+    closeClient("power");
+    // Closed, not paused: a paused server still completes connections.
+    m_server.close();
+    m_offlineTimer.start(int(qMin<qint64>(offlineMs, 24 * 3600 * 1000)));
+}
+
+void ServiceServer::comeBack()
+{
+    if (m_server.listen(m_address, m_port))
+        qCInfo(lcSim) << "Back online";
+    else
+        qCWarning(lcSim, "Cannot listen again on port %u: %s", unsigned(m_port), qPrintable(m_server.errorString()));
 }
 
 void ServiceServer::onNewConnection()
@@ -148,7 +200,7 @@ void ServiceServer::handlePacket(const QByteArray& packet)
     if (flags != char(0x80)) {
         qCInfo(lcSim, "Command %s without the command flag", qPrintable(hexCode(code)));
         reply.setStatus(STATUS_BAD_CMD_FORMAT);
-    } else if (CommandFamily* family = m_byCode.value(code)) {
+    } else if (CommandFamily* family = familyFor(code, CmdData(packet))) {
         CmdData request(packet);
         try {
             family->handle(code, request, reply, m_context);
@@ -165,7 +217,9 @@ void ServiceServer::handlePacket(const QByteArray& packet)
         qCInfo(lcSim, "Unknown command %s", qPrintable(hexCode(code)));
         reply.setStatus(STATUS_BAD_CMD);
     }
-    enqueue(m_faults.plan(code, reply));
+    ReplyPlan plan = m_faults.plan(code, reply);
+    plan.delayMs += int(qMin<qint64>(m_context.state.takeReplyDelay(), 24 * 3600 * 1000));
+    enqueue(plan);
 }
 
 void ServiceServer::enqueue(const ReplyPlan& plan)
@@ -214,4 +268,6 @@ void ServiceServer::pump()
             return;
         }
     }
+    if (m_offlinePendingMs >= 0 && m_outbox.empty())
+        QTimer::singleShot(0, this, &ServiceServer::goOffline);
 }

@@ -29,7 +29,7 @@ public:
     ~ServiceServer() override;
 
     bool listen(const QHostAddress& address, quint16 port);
-    quint16 port() const { return m_server.serverPort(); }
+    quint16 port() const { return m_port; }
     QString errorString() const { return m_server.errorString(); }
     // The families, for the control port's family verbs.
     const std::vector<std::unique_ptr<CommandFamily>>& families() const { return m_families; }
@@ -48,11 +48,22 @@ private:
     void closeClient(const char* why);
     void enqueue(const ReplyPlan& plan);
     void pump();
+    CommandFamily* familyFor(int32_t code, const CmdData& request) const;
+    // Reboot or shutdown: the client goes once its replies are out, and the
+    // port refuses connections until the time has passed.
+    void onOfflineRequested(qint64 offlineMs);
+    void goOffline();
+    void comeBack();
 
     SimContext m_context;
     FaultInjector& m_faults;
     std::vector<std::unique_ptr<CommandFamily>> m_families;
     QHash<int32_t, CommandFamily*> m_byCode;
+    QMultiHash<int32_t, CommandFamily*> m_conditional;
+    QHostAddress m_address;
+    quint16 m_port = 0;
+    qint64 m_offlinePendingMs = -1;
+    QTimer m_offlineTimer;
     QTcpServer m_server;
     QPointer<QTcpSocket> m_client;
     QByteArray m_inbox;

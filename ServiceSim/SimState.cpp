@@ -88,3 +88,19 @@ void SimState::noteReceived(int32_t code, const QByteArray& payload)
     ++m_received[code];
     m_lastPayload.insert(code, payload);
 }
+
+void SimState::requestFactoryReset()
+{
+    m_jobStore.clear();
+    // The program re-reads its jobs and samples when these move.
+    bumpJobCounter();
+    bumpMeasureCounter();
+    emit factoryResetRequested();
+}
+
+qint64 SimState::takeReplyDelay()
+{
+    const qint64 delay = m_replyDelayMs;
+    m_replyDelayMs = 0;
+    return delay;
+}

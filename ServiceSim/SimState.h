@@ -92,12 +92,28 @@ public:
     SimJobStore& jobStore() { return m_jobStore; }
     const SimJobStore& jobStore() const { return m_jobStore; }
 
+    // ---- power and timing, carried out by the server
+    // Drops the client once the replies already queued are out, and refuses
+    // new connections for offlineMs (a reboot or a shutdown).
+    void requestOffline(qint64 offlineMs) { emit offlineRequested(offlineMs); }
+    // Empties the job database and has every family restore its defaults
+    // (CommandFamily::factoryReset, and the factoryResetRequested signal).
+    void requestFactoryReset();
+    // The reply now being built goes out delayMs later (a slow command).
+    void delayReply(qint64 delayMs) { m_replyDelayMs = qMax(m_replyDelayMs, delayMs); }
+    qint64 takeReplyDelay();
+
     // ---- requests seen, by code (for the control port)
     void noteReceived(int32_t code, const QByteArray& payload);
     int receivedCount(int32_t code) const { return m_received.value(code); }
     QByteArray lastPayload(int32_t code) const { return m_lastPayload.value(code); }
 
+signals:
+    void offlineRequested(qint64 offlineMs);
+    void factoryResetRequested();
+
 private:
+    qint64 m_replyDelayMs = 0;
     SYSTEM_STATE_T m_state = STATE_INIT;
     int m_percent = 0;
     QTimer m_operationTimer;

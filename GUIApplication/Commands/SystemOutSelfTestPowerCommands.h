@@ -1,0 +1,39 @@
+#ifndef SYSTEMOUTSELFTESTPOWERCOMMANDS_H
+#define SYSTEMOUTSELFTESTPOWERCOMMANDS_H
+
+// Self tests and power control. They belong to the system unit and share
+// systemOutCommandsLock().
+
+#include "Instrument.h"
+
+#include <QVector>
+
+#include <functional>
+
+// Empties tests first; each listed test gets its position as num and result 0.
+// A reply cut inside a test leaves the tests read before it.
+STATUS_T CmdOut_GetSelfTestList(QVector<TEST>& tests);
+STATUS_T CmdOut_TriggerSelfTest(unsigned int testNum);
+// 0 while the test runs.
+STATUS_T CmdOut_GetSelfTestResult(unsigned int testNum, unsigned int& result);
+STATUS_T CmdOut_RunSelfTest();
+
+// Tells the service to reboot, shut down, stand by or restore the factory
+// settings. Only when the service could not be reached at all (no
+// connection, the request could not be written or no reply could be read)
+// does the program reboot or power off the instrument itself, through the
+// power fallback, after the command's lock is released. A service that
+// answered, even with a refusal or late, is left to decide.
+STATUS_T CmdOut_PowerOffReset(POWER_T power);
+
+// The 32-bit action word the service acts on.
+int32_t powerActionWord(POWER_T power);
+
+// The program's own reboot or power-off, called with POWER_REBOOT or
+// POWER_SHUTDOWN only. The default starts "reboot" or "poweroff" directly,
+// without a shell, and does not wait for it.
+using PowerFallback = std::function<void(POWER_T)>;
+// An empty function restores the default.
+void setPowerFallback(PowerFallback fallback);
+
+#endif // SYSTEMOUTSELFTESTPOWERCOMMANDS_H

@@ -1,0 +1,416 @@
+// Wi-Fi: the networks the radio sees (with their levels, known or not, one
+// of them connected), the address, switching Wi-Fi on and off, adding and
+// forgetting a network, scans and the verification of a new network.
+//
+// After a change the service is busy: the next wifi.busy_calls changing
+// commands answer status 19 and do nothing. A verification answers status
+// 19 ("pending") wifi.verify_pending_calls times after a network was added,
+// then status 0 with 0 (joined), 1 (wrong key) or 2 (not in range).
+//
+// Keys arrive in the clear on this protocol. They are kept only as hashes,
+// and never logged.
+
+#include "CommandFamily.h"
+#include "FaultInjector.h"
+#include "SimSettings.h"
+#include "SimState.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+
+namespace {
+
+const int32_t kGetWifiSettings = 0x400a0c00;
+const int32_t kAddWifiSetting = 0x400a0c10;
+const int32_t kDeleteWifiSetting = 0x400a0c20;
+const int32_t kSetEnableWifi = 0x400a0c30;
+const int32_t kVerifyWifiSettings = 0x400a0c50;
+const int32_t kGetIpAddress = 0x400a0c70;
+const int32_t kTriggerWifiScan = 0x400a0ca0;
+const int32_t kGetConnectedWifiSSID = 0x400a0d20;
+
+const STATUS_T kStatusWifiBusy = 19;
+const int32_t kVerifyJoined = 0;
+const int32_t kVerifyWrongKey = 1;
+const int32_t kVerifyNotInRange = 2;
+const int32_t kVerifyPending = 3;
+
+const char* const kBusyCalls = "wifi.busy_calls";
+const char* const kPendingCalls = "wifi.verify_pending_calls";
+const char* const kListDelay = "wifi.list_delay_ms";
+
+QByteArray keyHash(const QString& key)
+{
+    return QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256);
+}
+
+struct SimNetwork {
+    QString ssid;
+    QString mac;
+    QString authentication = QStringLiteral("WPA2");
+    int levelDbm = -60;
+    QString channel = QStringLiteral("6");
+    QString frequency = QStringLiteral("2.437 GHz");
+    float quality = 0.6f;
+    bool inRange = true;
+    bool known = false;
+    bool connected = false;
+    int priority = 0;
+    QByteArray rightKey;   // hash of the key the access point takes
+    QByteArray savedKey;   // hash of the key the service was given
+
+    bool open() const { return authentication == QLatin1String("NONE") || authentication.isEmpty(); }
+    bool keyFits() const { return open() || (!savedKey.isEmpty() && savedKey == rightKey); }
+};
+
+class WifiFamily : public CommandFamily
+{
+public:
+    WifiFamily() { restoreNetworks(); }
+
+    QString name() const override { return QStringLiteral("wifi"); }
+    QVector<int32_t> codes() const override
+    {
+        return {kGetWifiSettings, kAddWifiSetting, kDeleteWifiSetting, kSetEnableWifi, kVerifyWifiSettings,
+                kGetIpAddress, kTriggerWifiScan, kGetConnectedWifiSSID};
+    }
+
+    void declareSettings(SimSettings& settings) override
+    {
+        settings.declare(QLatin1String(kBusyCalls), 2,
+                         QStringLiteral("changing commands answered 19 after each change"));
+        settings.declare(QLatin1String(kPendingCalls), 2,
+                         QStringLiteral("verifications answered pending after a network was added"));
+        settings.declare(QLatin1String(kListDelay), 0, QStringLiteral("delay of the network list reply"));
+    }
+
+    void handle(int32_t code, CmdData& request, CmdData& reply, SimContext& context) override
+    {
+        switch (code) {
+        case kGetWifiSettings:
+            context.state.delayReply(context.settings.value(QLatin1String(kListDelay)));
+            appendList(reply);
+            break;
+        case kGetIpAddress:
+            reply.appendString(connected() ? m_address : QString());
+            break;
+        case kGetConnectedWifiSSID:
+            reply.appendString(connected() ? connected()->ssid : QString());
+            break;
+        case kVerifyWifiSettings:
+            verify(request.nextArgString(), reply);
+            break;
+        case kSetEnableWifi: {
+            const bool enable = request.nextArg_ui8() != 0;
+            refuseWhileBusy();
+            m_enabled = enable;
+            if (enable)
+                joinBest();
+            else
+                disconnectAll();
+            changed(context);
+            break;
+        }
+        case kDeleteWifiSetting: {
+            const QString ssid = request.nextArgString();
+            refuseWhileBusy();
+            SimNetwork* n = find(ssid);
+            if (!n || !n->known)
+                throw STATUS_BAD_CMD_ARG;
+            n->known = false;
+            n->connected = false;
+            n->savedKey.clear();
+            changed(context);
+            break;
+        }
+        case kAddWifiSetting: {
+            const QString ssid = request.nextArgString();
+            const QString authentication = request.nextArgString();
+            const QByteArray key = keyHash(request.nextArgString());
+            const int priority = request.nextArg_si32();
+            refuseWhileBusy();
+            if (ssid.isEmpty())
+                throw STATUS_BAD_CMD_ARG;
+            add(ssid, authentication, key, priority);
+            m_pending.insert(ssid, int(context.settings.value(QLatin1String(kPendingCalls))));
+            changed(context);
+            break;
+        }
+        case kTriggerWifiScan:
+            refuseWhileBusy();
+            changed(context);
+            break;
+        default:
+            throw STATUS_BAD_CMD;
+        }
+    }
+
+    bool control(const QStringList& words, QString& answer, SimContext& context) override
+    {
+        const QString& verb = words.first();
+        if (verb == QLatin1String("wifi-network")) {
+            answer = networkLine(words, context);
+            return true;
+        }
+        if (verb == QLatin1String("wifi-remove")) {
+            const int before = m_networks.size();
+            for (int i = m_networks.size() - 1; i >= 0; --i) {
+                if (words.size() == 2 && m_networks.at(i).ssid == words.at(1))
+                    m_networks.remove(i);
+            }
+            publish(context);
+            answer = m_networks.size() < before ? QStringLiteral("OK") : QStringLiteral("ERR no such network");
+            return true;
+        }
+        if (verb == QLatin1String("wifi-address")) {
+            m_address = words.size() > 1 ? words.at(1) : QString();
+            answer = QStringLiteral("OK");
+            return true;
+        }
+        if (verb == QLatin1String("wifi-busy")) {
+            qint64 n = 0;
+            if (words.size() != 2 || !parseSimNumber(words.at(1), n) || n < 0) {
+                answer = QStringLiteral("ERR usage: wifi-busy N");
+                return true;
+            }
+            m_busyLeft = int(n);
+            answer = QStringLiteral("OK");
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void restoreNetworks()
+    {
+        m_networks.clear();
+        SimNetwork workshop;
+        workshop.ssid = QStringLiteral("Workshop");
+        workshop.mac = QStringLiteral("02:00:5e:10:00:01");
+        workshop.levelDbm = -48;
+        workshop.quality = 0.86f;
+        workshop.known = true;
+        workshop.connected = true;
+        workshop.rightKey = keyHash(QStringLiteral("workshop-key"));
+        workshop.savedKey = workshop.rightKey;
+        m_networks.append(workshop);
+
+        SimNetwork office;
+        office.ssid = QStringLiteral("Office");
+        office.mac = QStringLiteral("02:00:5e:10:00:02");
+        office.levelDbm = -67;
+        office.quality = 0.55f;
+        office.channel = QStringLiteral("11");
+        office.frequency = QStringLiteral("2.462 GHz");
+        office.rightKey = keyHash(QStringLiteral("office-key"));
+        m_networks.append(office);
+
+        SimNetwork guest;
+        guest.ssid = QStringLiteral("Guest");
+        guest.mac = QStringLiteral("02:00:5e:10:00:03");
+        guest.authentication = QStringLiteral("NONE");
+        guest.levelDbm = -81;
+        guest.quality = 0.25f;
+        guest.channel = QStringLiteral("1");
+        guest.frequency = QStringLiteral("2.412 GHz");
+        m_networks.append(guest);
+    }
+
+    SimNetwork* find(const QString& ssid)
+    {
+        for (SimNetwork& n : m_networks) {
+            if (n.ssid == ssid)
+                return &n;
+        }
+        return nullptr;
+    }
+
+    const SimNetwork* connected() const
+    {
+        if (!m_enabled)
+            return nullptr;
+        for (const SimNetwork& n : m_networks) {
+            if (n.connected)
+                return &n;
+        }
+        return nullptr;
+    }
+
+    void appendList(CmdData& reply) const
+    {
+        QVector<const SimNetwork*> seen;
+        for (const SimNetwork& n : m_networks) {
+            if (m_enabled && n.inRange)
+                seen.append(&n);
+        }
+        reply.append_si32(seen.size());
+        for (const SimNetwork* n : seen) {
+            reply.appendString(n->ssid);
+            reply.appendString(n->mac);
+            reply.appendString(n->authentication);
+            reply.appendString(QString::number(n->levelDbm) + QStringLiteral(" dBm"));
+            reply.appendString(QStringLiteral("Cell ") + QString::number(n - m_networks.constData() + 1));
+            reply.appendString(n->channel);
+            reply.appendString(n->frequency);
+            reply.append_f32(n->quality);
+            reply.append_ui8(n->open() ? 0 : 1);
+            reply.append_ui8(n->known ? 1 : 0);
+            reply.append_ui8(n->connected ? 1 : 0);
+            reply.append_si32(n->priority);
+        }
+    }
+
+    void refuseWhileBusy()
+    {
+        if (m_busyLeft > 0) {
+            --m_busyLeft;
+            throw kStatusWifiBusy;
+        }
+    }
+
+    void changed(SimContext& context)
+    {
+        m_busyLeft = int(context.settings.value(QLatin1String(kBusyCalls)));
+        publish(context);
+    }
+
+    // The state reply's Wi-Fi fields follow the connection.
+    void publish(SimContext& context) const
+    {
+        SimState& s = context.state;
+        const SimNetwork* n = connected();
+        if (!m_enabled)
+            s.wifi = WIFI_STATUS_OFF;
+        else
+            s.wifi = n ? WIFI_STATUS_CONNECTED : WIFI_STATUS_ON_NO_CONNECTION;
+        s.wifiLevel = n ? qBound(1, int(n->quality * 3.0f + 0.5f), 3) : 0;
+    }
+
+    void disconnectAll()
+    {
+        for (SimNetwork& n : m_networks)
+            n.connected = false;
+    }
+
+    void join(SimNetwork& network)
+    {
+        disconnectAll();
+        network.connected = true;
+    }
+
+    // The known network in range with the right key and the highest priority.
+    void joinBest()
+    {
+        SimNetwork* best = nullptr;
+        for (SimNetwork& n : m_networks) {
+            if (n.known && n.inRange && n.keyFits() && (!best || n.priority > best->priority))
+                best = &n;
+        }
+        if (best)
+            join(*best);
+    }
+
+    void add(const QString& ssid, const QString& authentication, const QByteArray& key, int priority)
+    {
+        SimNetwork* n = find(ssid);
+        if (!n) {
+            // Not seen by the radio: remembered, but out of range.
+            SimNetwork unseen;
+            unseen.ssid = ssid;
+            unseen.inRange = false;
+            m_networks.append(unseen);
+            n = &m_networks.last();
+        }
+        n->authentication = authentication;
+        n->savedKey = key;
+        n->priority = priority;
+        n->known = true;
+        if (m_enabled && n->inRange && n->keyFits())
+            join(*n);
+        else
+            n->connected = false;
+    }
+
+    void verify(const QString& ssid, CmdData& reply)
+    {
+        auto pending = m_pending.find(ssid);
+        if (pending != m_pending.end() && pending.value() > 0) {
+            --pending.value();
+            reply.setStatus(long(kStatusWifiBusy));
+            reply.appendString(QStringLiteral("pending"));
+            reply.append_si32(kVerifyPending);
+            return;
+        }
+        m_pending.remove(ssid);
+        const SimNetwork* n = find(ssid);
+        if (!m_enabled || !n || !n->inRange) {
+            reply.appendString(QStringLiteral("not in range"));
+            reply.append_si32(kVerifyNotInRange);
+        } else if (!n->keyFits()) {
+            reply.appendString(QStringLiteral("wrong key"));
+            reply.append_si32(kVerifyWrongKey);
+        } else {
+            reply.appendString(QStringLiteral("joined"));
+            reply.append_si32(kVerifyJoined);
+        }
+    }
+
+    // wifi-network SSID [auth=A] [key=K] [level=DBM] [quality=Q] [known=0|1]
+    //              [range=0|1] [connected=0|1] [priority=P]
+    QString networkLine(const QStringList& words, SimContext& context)
+    {
+        if (words.size() < 2)
+            return QStringLiteral("ERR usage: wifi-network SSID [auth=A] [key=K] [level=DBM] [quality=Q] "
+                                  "[known=0|1] [range=0|1] [connected=0|1] [priority=P]");
+        SimNetwork* n = find(words.at(1));
+        if (!n) {
+            SimNetwork fresh;
+            fresh.ssid = words.at(1);
+            fresh.mac = QStringLiteral("02:00:5e:20:00:%1").arg(m_networks.size() + 1, 2, 16, QLatin1Char('0'));
+            m_networks.append(fresh);
+            n = &m_networks.last();
+        }
+        int joinWish = -1;
+        for (const QString& word : words.mid(2)) {
+            const int eq = word.indexOf(QLatin1Char('='));
+            const QString field = word.left(eq);
+            const QString value = eq < 0 ? QString() : word.mid(eq + 1);
+            qint64 v = 0;
+            const bool number = parseSimNumber(value, v);
+            if (field == QLatin1String("auth"))
+                n->authentication = value;
+            else if (field == QLatin1String("key"))
+                n->rightKey = keyHash(value);
+            else if (field == QLatin1String("level") && number)
+                n->levelDbm = int(v);
+            else if (field == QLatin1String("quality"))
+                n->quality = value.toFloat();
+            else if (field == QLatin1String("known") && number)
+                n->known = v != 0;
+            else if (field == QLatin1String("range") && number)
+                n->inRange = v != 0;
+            else if (field == QLatin1String("connected") && number)
+                joinWish = v != 0 ? 1 : 0;
+            else if (field == QLatin1String("priority") && number)
+                n->priority = int(v);
+            else
+                return QStringLiteral("ERR bad field ") + field;
+        }
+        if (joinWish == 1)
+            join(*n);
+        else if (joinWish == 0)
+            n->connected = false;
+        publish(context);
+        return QStringLiteral("OK");
+    }
+
+    QVector<SimNetwork> m_networks;
+    QHash<QString, int> m_pending;
+    QString m_address = QStringLiteral("192.0.2.15");
+    bool m_enabled = true;
+    int m_busyLeft = 0;
+};
+
+} // namespace
+
+SIM_REGISTER_FAMILY(WifiFamily)
