@@ -217,6 +217,20 @@ private slots:
         QVERIFY(std::fabs(lab.b) < kSinglePrecision);
     }
 
+    void hunterLampRowsFollowTheRule()
+    {
+        // The lamp pairs take Ka = 175/198.04 (Xn + Yn) and Kb = 70/218.11
+        // (Yn + Zn) from the table 5 white points, within a unit of the last listed
+        // decimal.
+        for (int pair = TL83_2; pair <= U30_10; ++pair) {
+            const XYZN_T& w = XYZN_TABLE5[pair];
+            const double ka = 175.0 / 198.04 * (double(w.XWeightSum) + double(w.YWeightSum));
+            const double kb = 70.0 / 218.11 * (double(w.YWeightSum) + double(w.ZWeightSum));
+            QVERIFY2(std::fabs(double(s_HunterKa[pair]) - ka) < 0.011, qPrintable(QString::number(pair)));
+            QVERIFY2(std::fabs(double(s_HunterKb[pair]) - kb) < 0.011, qPrintable(QString::number(pair)));
+        }
+    }
+
     void inverseGuards_data()
     {
         QTest::addColumn<int>("kind");
