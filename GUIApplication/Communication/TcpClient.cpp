@@ -91,7 +91,7 @@ void TcpClient::onInit()
         serv_addr.sin_addr.s_addr = ::inet_addr(getIpAddress().toLatin1().constData());
         serv_addr.sin_port = htons(quint16(getIpPort()));
     }
-    m_watchdog.start(m_watchdogIntervalMs);
+    m_watchdog.start(m_watchdogIntervalMs.load());
 }
 
 void TcpClient::setWatchdogInterval(int ms)
@@ -103,12 +103,12 @@ void TcpClient::setWatchdogInterval(int ms)
 
 void TcpClient::restartWatchdog()
 {
+    const int interval = m_watchdogIntervalMs.load();
     if (QThread::currentThread() == m_watchdog.thread()) {
-        m_watchdog.start(m_watchdogIntervalMs);
+        m_watchdog.start(interval);
         return;
     }
     // A timer is only started from its own thread.
-    const int interval = m_watchdogIntervalMs;
     QMetaObject::invokeMethod(&m_watchdog, [this, interval] { m_watchdog.start(interval); }, Qt::QueuedConnection);
 }
 

@@ -16,6 +16,8 @@
 
 #include <netinet/in.h>
 
+#include <atomic>
+
 class TcpClient : public QObject
 {
     Q_OBJECT
@@ -73,7 +75,7 @@ private:
     bool m_sadPuppyShown = false;
     bool m_connectedOnce = false;
     QTimer m_watchdog;
-    int m_watchdogIntervalMs = kWatchdogIntervalMs;
+    std::atomic<int> m_watchdogIntervalMs {kWatchdogIntervalMs};
     int sock_descriptor = 0;
     sockaddr_in serv_addr {};
 
