@@ -5,7 +5,8 @@
 
 // The user interface's event sounds. Values 0 to 9 name a file under
 // "/opt/GUI/Sounds/"; eSoundNone stops the sound that is playing.
-typedef enum _SOUNDS {
+// A fixed underlying type: any value can travel (values above 9 stop the sound).
+typedef enum _SOUNDS : int {
     eSoundButtonClick = 0,
     eSoundMeasurementStarted = 1,
     eSoundMeasurementSuccessful = 2,
