@@ -22,6 +22,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -205,9 +206,52 @@ void BM_ClientExchangeRawPeer(benchmark::State& state)
     setIpPort(simPort);
 }
 
+// The same raw exchange with the peer in a process of its own, as the
+// service is: every exchange then crosses processes both ways.
+void BM_RawLoopbackEchoTwoProcesses(benchmark::State& state)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 1) != 0
+        || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        state.SkipWithError("no loopback socket");
+        ::close(listener);
+        return;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int peer = ::accept(listener, nullptr, nullptr);
+        char request[kRequestBytes];
+        char reply[kReplyBytes] = {};
+        while (readAll(peer, request, kRequestBytes) && writeAll(peer, reply, kReplyBytes)) {
+        }
+        ::_exit(0);
+    }
+    ::close(listener);
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (child < 0 || ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        state.SkipWithError("loopback connect failed");
+    char request[kRequestBytes] = {};
+    char reply[kReplyBytes];
+    for (auto _ : state) {
+        if (!writeAll(client, request, kRequestBytes) || !readAll(client, reply, kReplyBytes)) {
+            state.SkipWithError("loopback exchange failed");
+            break;
+        }
+        benchmark::DoNotOptimize(reply);
+    }
+    ::close(client);
+    if (child > 0)
+        ::waitpid(child, nullptr, 0);
+}
+
 BENCHMARK(BM_GetStateExchange)->UseRealTime();
 BENCHMARK(BM_ClientExchangeRawPeer)->UseRealTime();
 BENCHMARK(BM_RawLoopbackEcho)->UseRealTime();
+BENCHMARK(BM_RawLoopbackEchoTwoProcesses)->UseRealTime();
 
 class SideBySideReporter : public benchmark::ConsoleReporter
 {
@@ -292,6 +336,10 @@ int main(int argc, char* argv[])
     if (exchange > 0 && raw > 0)
         std::printf("GetState exchange with service-sim %.1f us, raw loopback %.1f us, ratio %.2f (goal 2.00 or less)\n",
                     exchange / 1000.0, raw / 1000.0, exchange / raw);
+    const double rawTwoProcesses = reporter.ns("BM_RawLoopbackEchoTwoProcesses");
+    if (exchange > 0 && rawTwoProcesses > 0)
+        std::printf("GetState exchange with service-sim %.1f us, raw loopback between two processes %.1f us, ratio %.2f\n",
+                    exchange / 1000.0, rawTwoProcesses / 1000.0, exchange / rawTwoProcesses);
     if (client > 0 && raw > 0)
         std::printf("client exchange with a plain-socket peer %.1f us, ratio to raw loopback %.2f\n",
                     client / 1000.0, client / raw);
