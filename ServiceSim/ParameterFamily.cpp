@@ -8,6 +8,7 @@
 #include "SimState.h"
 
 #include <QMap>
+#include <QSet>
 
 namespace {
 
@@ -173,6 +174,8 @@ public:
         case kGetParameter: {
             const int number = request.nextArg_ui16();
             const Parameter& p = known(number);
+            if (m_failingReads.contains(number))
+                throw STATUS_PARAM_BAD_NAME;
             reply.append_ui16(static_cast<unsigned short>(number));
             appendValue(reply, p.form, m_values.value(number));
             break;
@@ -205,7 +208,8 @@ public:
         handle(kSetParametersToDefaults, none, reply, context);
     }
 
-    // parameter NUMBER: the stored value as text; languages default|none.
+    // parameter NUMBER: the stored value as text; languages default|none;
+    // parameter-fail NUMBER|none: reads of that parameter fail (or none do).
     bool control(const QStringList& words, QString& answer, SimContext& context) override
     {
         Q_UNUSED(context)
@@ -217,6 +221,20 @@ public:
                 m_languages = defaultLanguages();
             else {
                 answer = QStringLiteral("ERR usage: languages default|none");
+                return true;
+            }
+            answer = QStringLiteral("OK");
+            return true;
+        }
+        if (verb == QLatin1String("parameter-fail")) {
+            bool ok = false;
+            const int number = words.value(1).toInt(&ok);
+            if (words.value(1) == QLatin1String("none"))
+                m_failingReads.clear();
+            else if (ok && m_table.contains(number))
+                m_failingReads.insert(number);
+            else {
+                answer = QStringLiteral("ERR usage: parameter-fail NUMBER|none");
                 return true;
             }
             answer = QStringLiteral("OK");
@@ -338,6 +356,7 @@ private:
     QMap<int, Parameter> m_table;
     QMap<int, Value> m_values;
     QVector<TAG_ITEM_T> m_languages;
+    QSet<int> m_failingReads;
 };
 
 } // namespace
