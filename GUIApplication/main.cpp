@@ -20,6 +20,7 @@ int main(int argc, char* argv[])
     applyServiceAddressArguments(QCoreApplication::arguments());
     writeVersionFile(QCoreApplication::applicationDirPath());
     registerQueuedMetaTypes();
+    registerWidgetQueuedMetaTypes();
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("utf8"));
 
     // A fixed application font, so the device, Xvfb and offscreen render alike.

@@ -1,9 +1,353 @@
 #include "ScreenMaster.h"
 
-ScreenMaster::ScreenMaster(QWidget* parent)
-    : QMainWindow(parent)
+#include "DaddyPanel.h"
+#include "DataManager.h"
+#include "DevicePath.h"
+#include "GUIAPI.h"
+#include "LocaleHelper.h"
+#include "LockScreen.h"
+#include "Logging.h"
+#include "PlaceholderScreens.h"
+#include "RankedMutex.h"
+#include "SadPuppyScreen.h"
+#include "StringTables.h"
+#include "UserParams.h"
+
+#include "ui_ScreenMaster.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStackedLayout>
+#include <QTranslator>
+
+namespace {
+// Guards the stack and the translator. Recursive: slots call slots, and a
+// replacement processes events (queued navigation runs inside it).
+RankedMutex lock(LOCK_RANK_SCREEN_MANAGER, "ScreenMaster");
+
+bool connectByName(QObject* sender, const char* signal, QObject* receiver, const char* slot)
 {
-    setObjectName(QStringLiteral("ScreenMaster"));
-    setFixedSize(320, 480);
-    setStyleSheet(QStringLiteral("QMainWindow#ScreenMaster { background: #1d2430; }"));
+    if (!sender || !receiver)
+        return false;
+    const QMetaObject* sm = sender->metaObject();
+    const QMetaObject* rm = receiver->metaObject();
+    const int si = sm->indexOfSignal(QMetaObject::normalizedSignature(signal).constData());
+    const int ri = rm->indexOfMethod(QMetaObject::normalizedSignature(slot).constData());
+    if (si < 0 || ri < 0)
+        return false;
+    return bool(QObject::connect(sender, sm->method(si), receiver, rm->method(ri), Qt::AutoConnection));
+}
+
+DaddyPanel* asScreen(QWidget* widget)
+{
+    return qobject_cast<DaddyPanel*>(widget);
+}
+} // namespace
+
+void registerWidgetQueuedMetaTypes()
+{
+    qRegisterMetaType<PopupPanel*>("PopupPanel*");
+}
+
+ScreenMaster::ScreenMaster(QWidget* parent)
+    : QMainWindow(parent, Qt::WindowFlags())
+    , ui(new Ui::ScreenMaster)
+    , m_pTranslator(new QTranslator(this))
+{
+    QCoreApplication::installTranslator(m_pTranslator);
+    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
+    ui->setupUi(this);
+    qRegisterMetaType<SCREEN_ID_T>("SCREEN_ID");
+
+    LaunchFirstScreen();
+
+    // The data manager offers the language signal once it mirrors the service.
+    connectByName(DataManager::instance(), "languageChanged(QString)", this, "onLoadLanguage(QString)");
+    API_SignalMaster* hub = API_SignalMaster::instance();
+    connect(hub, &API_SignalMaster::LockStarted, this, &ScreenMaster::onGotoLockScreen);
+    connect(hub, &API_SignalMaster::LockFinished, this, &ScreenMaster::onCloseLockScreen);
+    connect(hub, &API_SignalMaster::SyncScreen, this, &ScreenMaster::onGotoSyncScreen);
+    connect(hub, &API_SignalMaster::GoHome, this, &ScreenMaster::onGotoHomeScreen);
+    connect(hub, &API_SignalMaster::GoToLabMode, this, &ScreenMaster::onGotoLabMode);
+    connect(hub, &API_SignalMaster::GoToWhiteCalibration, this, &ScreenMaster::onGotoWhiteCalibration);
+    connect(hub, &API_SignalMaster::GoToRefCheck, this, &ScreenMaster::onGotoRefCheck);
+    connect(hub, &API_SignalMaster::SadPuppy, this, &ScreenMaster::onGotoSadPuppy);
+    connect(hub, &API_SignalMaster::DisplayCalibrationPopup, this, &ScreenMaster::onDisplayCalibrationPopup);
+
+    // The language stored on the device, before the first synchronisation.
+    onLoadLanguage(UserParams::instance()->getLanguageCode());
+}
+
+ScreenMaster::~ScreenMaster()
+{
+    delete ui;
+    delete m_ScreenStack;
+    QCoreApplication::removeTranslator(m_pTranslator);
+}
+
+QList<QWidget*> ScreenMaster::screens() const
+{
+    QList<QWidget*> list;
+    if (!m_ScreenStack)
+        return list;
+    for (int i = 0; i < m_ScreenStack->count(); ++i)
+        list.append(m_ScreenStack->widget(i));
+    return list;
+}
+
+QWidget* ScreenMaster::currentScreen() const
+{
+    return m_ScreenStack ? m_ScreenStack->currentWidget() : nullptr;
+}
+
+QString ScreenMaster::currentClassName() const
+{
+    QWidget* current = currentScreen();
+    return current ? QString::fromLatin1(current->metaObject()->className()) : QString();
+}
+
+void ScreenMaster::LaunchFirstScreen()
+{
+    RankedLocker guard(lock);
+    // Never installed on a widget: an ordered list with a current element.
+    m_ScreenStack = new QStackedLayout();
+    m_ScreenStack->setStackingMode(QStackedLayout::StackAll);
+    auto* jobList = new JobListScreen(this);
+    m_ScreenStack->addWidget(jobList);
+    jobList->SetActiveStatus(true);
+    m_ScreenStack->setCurrentWidget(jobList);
+}
+
+QWidget* ScreenMaster::buildScreen(SCREEN_ID_T screenID)
+{
+    switch (screenID) {
+    case JOB_LIST_SCREEN_ID:
+        return new JobListScreen(this);
+    case JOB_NAME_SCREEN_ID:
+        return new JobNameEditScreen(this);
+    case JOB_TAGS_1_SCREEN_ID:
+        return new JobTagEditScreen(TAG_STATE_1, this);
+    case JOB_TAGS_2_SCREEN_ID:
+        return new JobTagEditScreen(TAG_STATE_2, this);
+    case JOB_TAGS_3_SCREEN_ID:
+        return new JobTagEditScreen(TAG_STATE_3, this);
+    case JOB_TAGS_1_FREE_EDIT_SCREEN_ID:
+        return new JobTagFreeEditScreen(TAG_STATE_1, this);
+    case JOB_TAGS_2_FREE_EDIT_SCREEN_ID:
+        return new JobTagFreeEditScreen(TAG_STATE_2, this);
+    case JOB_TAGS_3_FREE_EDIT_SCREEN_ID:
+        return new JobTagFreeEditScreen(TAG_STATE_3, this);
+    case JOB_FREE_TEXT_SCREEN_ID:
+        return new JobFreeTextEditScreen(this);
+    case JOB_MEASURE_SCREEN_ID:
+        return new JobMeasureScreen(this);
+    case SAMPLE_VIEW_SCREEN_ID:
+        return new SampleViewScreen(this);
+    case IMAGE_VIEW_SCREEN_ID:
+        return new ImageViewScreen(this);
+    case TARGETING_SCREEN_ID:
+        return new TargetingScreen(this);
+    case SYNC_SCREEN_ID:
+        return new SyncScreen(this);
+    case LOCK_SCREEN_ID:
+        return new LockScreen(this);
+    case CONFIG_MAIN_SCREEN_ID:
+        return new ConfigMainScreen(this);
+    case CAL_WIZARD_SCREEN_ID:
+        return new CalibrationWizard(this);
+    case CAL_WIZARD_STEPS_INSTRUCTIONS_ID:
+        return new CalibrationWizardScreen(this, CALIBRATION_WHITE_STATE);
+    case CAL_WIZARD_STEPS_REF_CHECK_INSTRUCTIONS_ID:
+        return new CalibrationWizardScreen(this, CALIBRATION_REFERENCE_CHECK_STATE);
+    case CAL_WIZARD_STEPS_SELF_TEST_WHITE_INSTRUCTIONS_ID:
+        return new CalibrationWizardScreen(this, CALIBRATION_SELF_TEST_WHITE_STATE);
+    case CAL_WIZARD_STEPS_SELF_TEST_REFERENCE_INSTRUCTIONS_ID:
+        return new CalibrationWizardScreen(this, CALIBRATION_SELF_TEST_REFERENCE_CHECK_STATE);
+    case CAL_WIZARD_STEPS_SELF_TEST_OTHER_INSTRUCTIONS_ID:
+        return new CalibrationWizardScreen(this, CALIBRATION_SELF_TEST_OTHER_STATE);
+    case SELF_TEST_SCREEN_WHITE_ID:
+        return new SelfTestScreen(SELF_TEST_WHITE_TILE, this);
+    case SELF_TEST_SCREEN_EFFECT_ID:
+        return new SelfTestScreen(SELF_TEST_EFFECT_TILE, this);
+    case SELF_TEST_SCREEN_LIFTED_ID:
+        return new SelfTestScreen(SELF_TEST_DEVICE_LIFTED, this);
+    case RESTORE_FACTORY_SETTINGS_POPUP_SCREEN_ID:
+        return new RestoreFactorySettingsPopup(this);
+    case DELETE_ALL_SAMPLES_POPUP_SCREEN_ID:
+        return new DeleteAllSamplesPopup(this);
+    case SAD_PUPPY_POPUP_SCREEN_ID:
+        return new SadPuppyScreen(this);
+    default:
+        return nullptr;
+    }
+}
+
+void ScreenMaster::activateTop()
+{
+    if (!m_ScreenStack || m_ScreenStack->count() == 0)
+        return;
+    QWidget* top = m_ScreenStack->widget(m_ScreenStack->count() - 1);
+    m_ScreenStack->setCurrentWidget(top);
+    for (int i = 0; i < m_ScreenStack->count(); ++i) {
+        if (DaddyPanel* screen = asScreen(m_ScreenStack->widget(i)))
+            screen->SetActiveStatus(false);
+    }
+    if (DaddyPanel* screen = asScreen(top))
+        screen->SetActiveStatus(true);
+}
+
+QWidget* ScreenMaster::onAddScreenToStack(SCREEN_ID_T screenID)
+{
+    RankedLocker guard(lock);
+    QWidget* screen = buildScreen(screenID);
+    if (!screen)
+        return nullptr;
+    m_ScreenStack->addWidget(screen);
+    activateTop();
+    return screen;
+}
+
+void ScreenMaster::onRemoveAndAddScreenToStack(QWidget* deleteScreen, SCREEN_ID_T screenID)
+{
+    RankedLocker guard(lock);
+    QPointer<QWidget> oldScreen(deleteScreen);
+    QPointer<DaddyPanel> newScreen(asScreen(onAddScreenToStack(screenID)));
+    if (newScreen) {
+        // Bounded: every screen starts with the pop transition, done at once.
+        QElapsedTimer waited;
+        waited.start();
+        while (newScreen && !newScreen->GetTransitionInComplete()) {
+            if (waited.elapsed() >= kTransitionInWaitMs) {
+                qCWarning(lcUi) << "Transition did not finish in time";
+                break;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    }
+    onCloseScreen(oldScreen.data());
+}
+
+void ScreenMaster::onCloseCurrentScreen()
+{
+    RankedLocker guard(lock);
+    if (m_ScreenStack && m_ScreenStack->count() > 1)
+        onCloseScreen(m_ScreenStack->currentWidget());
+}
+
+void ScreenMaster::onCloseScreen(QWidget* widget)
+{
+    RankedLocker guard(lock);
+    if (!m_ScreenStack)
+        return;
+    const int index = widget ? m_ScreenStack->indexOf(widget) : -1;
+    // The job list stays at the bottom: the last screen is never removed.
+    if (index >= 0 && m_ScreenStack->count() > 1) {
+        m_ScreenStack->removeWidget(widget);
+        widget->deleteLater();
+    }
+    activateTop();
+}
+
+void ScreenMaster::onGotoHomeScreen()
+{
+    RankedLocker guard(lock);
+    while (m_ScreenStack && m_ScreenStack->count() >= 2)
+        onCloseScreen(m_ScreenStack->widget(m_ScreenStack->count() - 1));
+}
+
+void ScreenMaster::onGotoLabMode()
+{
+    RankedLocker guard(lock);
+    onGotoHomeScreen();
+    onAddScreenToStack(TARGETING_SCREEN_ID);
+}
+
+void ScreenMaster::onGotoWhiteCalibration()
+{
+    RankedLocker guard(lock);
+    if (currentScreen() && currentScreen()->objectName() == QLatin1String("CalibrationWizardScreen"))
+        return;
+    onGotoHomeScreen();
+    onAddScreenToStack(CAL_WIZARD_STEPS_INSTRUCTIONS_ID);
+}
+
+void ScreenMaster::onGotoRefCheck()
+{
+    RankedLocker guard(lock);
+    if (currentScreen() && currentScreen()->objectName() == QLatin1String("CalibrationWizardScreen"))
+        return;
+    onGotoHomeScreen();
+    onAddScreenToStack(CAL_WIZARD_STEPS_REF_CHECK_INSTRUCTIONS_ID);
+}
+
+void ScreenMaster::onGotoSadPuppy()
+{
+    RankedLocker guard(lock);
+    onGotoHomeScreen();
+    onAddScreenToStack(SAD_PUPPY_POPUP_SCREEN_ID);
+}
+
+void ScreenMaster::onDisplayCalibrationPopup()
+{
+    onAddScreenToStack(CAL_WIZARD_SCREEN_ID);
+}
+
+void ScreenMaster::onGotoLockScreen()
+{
+    RankedLocker guard(lock);
+    if (!m_ScreenStack || m_ScreenStack->count() == 0)
+        return;
+    if (currentClassName() != QLatin1String("LockScreen"))
+        onAddScreenToStack(LOCK_SCREEN_ID);
+}
+
+void ScreenMaster::onCloseLockScreen()
+{
+    RankedLocker guard(lock);
+    if (!m_ScreenStack || m_ScreenStack->count() == 0)
+        return;
+    if (currentClassName() == QLatin1String("LockScreen")) {
+        onCloseCurrentScreen();
+        return;
+    }
+    for (int i = 0; i < m_ScreenStack->count(); ++i) {
+        QWidget* screen = m_ScreenStack->widget(i);
+        if (QLatin1String(screen->metaObject()->className()) == QLatin1String("LockScreen")) {
+            onCloseScreen(screen);
+            return;
+        }
+    }
+}
+
+void ScreenMaster::onGotoSyncScreen()
+{
+    RankedLocker guard(lock);
+    if (!m_ScreenStack || m_ScreenStack->count() == 0)
+        return;
+    if (currentClassName() != QLatin1String("SyncScreen"))
+        onAddScreenToStack(SYNC_SCREEN_ID);
+}
+
+bool ScreenMaster::onLoadLanguage(QString languageCode)
+{
+    RankedLocker guard(lock);
+    QApplication::setFont(LocaleHelper::instance()->determineFontFromCountryCode(languageCode));
+    // The code names a file: nothing but a language code may reach the path.
+    static const QRegularExpression plainCode(QStringLiteral("^[A-Za-z]{1,8}([_-][A-Za-z0-9]{1,8})*$"));
+    bool loaded = false;
+    if (plainCode.match(languageCode).hasMatch())
+        loaded = onLoadLanguageFile(devicePath(QStringLiteral("/opt/GUI/Languages/VelGuiApp_%1.qm").arg(languageCode)));
+    else
+        m_pTranslator->load(QString());
+    StringTables::instance()->reTranslateStringTables();
+    return loaded;
+}
+
+bool ScreenMaster::onLoadLanguageFile(QString languageFile)
+{
+    RankedLocker guard(lock);
+    return m_pTranslator->load(languageFile, QString(), QString(), QString());
 }

@@ -1,16 +1,67 @@
 #ifndef SCREENMASTER_H
 #define SCREENMASTER_H
 
-// SEAM (start-up frame): an empty main window named "ScreenMaster" at the
-// display's size. The screen manager with its stack and factory replaces it.
+#include "ScreenIds.h"
 
 #include <QMainWindow>
 
+class QStackedLayout;
+class QTranslator;
+
+namespace Ui {
+class ScreenMaster;
+}
+
+// Registers the widget-side types that travel in queued signals
+// ("PopupPanel*"); called at start-up beside registerQueuedMetaTypes().
+void registerWidgetQueuedMetaTypes();
+
+// The program's only top-level window: the stack of screens (the job list
+// at the bottom for the whole run, exactly the top screen active), the
+// factory by screen identifier, every navigation request and the
+// user-interface language.
 class ScreenMaster : public QMainWindow
 {
     Q_OBJECT
 public:
     explicit ScreenMaster(QWidget* parent = nullptr);
+    ~ScreenMaster() override;
+
+    // The screens, bottom first (tests and screenshots).
+    QList<QWidget*> screens() const;
+    QWidget* currentScreen() const;
+
+    // How long a replacement waits for the new screen's in transition.
+    static constexpr int kTransitionInWaitMs = 2000;
+
+public slots:
+    void LaunchFirstScreen();
+    QWidget* onAddScreenToStack(SCREEN_ID_T screenID);
+    void onRemoveAndAddScreenToStack(QWidget* deleteScreen, SCREEN_ID_T screenID);
+    void onCloseCurrentScreen();
+    void onGotoHomeScreen();
+    void onGotoLabMode();
+    void onGotoWhiteCalibration();
+    void onGotoRefCheck();
+    void onGotoSadPuppy();
+    void onDisplayCalibrationPopup();
+    void onGotoLockScreen();
+    void onCloseLockScreen();
+    void onGotoSyncScreen();
+    bool onLoadLanguage(QString languageCode);
+    bool onLoadLanguageFile(QString languageFile);
+
+private slots:
+    void onCloseScreen(QWidget* widget);
+
+private:
+    QWidget* buildScreen(SCREEN_ID_T screenID);
+    void activateTop();
+    QString currentClassName() const;
+
+    Ui::ScreenMaster* ui;
+    QStackedLayout* m_ScreenStack = nullptr;
+    QTranslator* m_pTranslator;
 };
 
 #endif

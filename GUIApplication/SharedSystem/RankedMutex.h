@@ -10,6 +10,8 @@
 #include <mutex>
 
 enum LockRank : int {
+    // Outermost: the screen manager's slots process events while they hold it.
+    LOCK_RANK_SCREEN_MANAGER = 5,
     LOCK_RANK_WEB_SYNC = 10,
     LOCK_RANK_POLLING = 20,
     LOCK_RANK_DATA_MANAGER = 30,

@@ -1,3 +1,4 @@
+#include "AudioPlayer.h"
 #include "DaddyPanel.h"
 #include "GUIAPI.h"
 #include "NotificationPopup.h"
@@ -44,6 +45,14 @@ private slots:
     {
         TestSupport::failOnUnexpectedWarnings();
         m_recorder = std::make_unique<SoundRecorder>();
+    }
+
+    void cleanupTestCase()
+    {
+        // No stand-in sound may outlive the test.
+        QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
+        for (const SoundRecorder::Play& play : m_recorder->plays())
+            QTRY_VERIFY(!SoundRecorder::isRunning(play.pid));
     }
 
     void issueTable_data()

@@ -1,0 +1,158 @@
+#include "PlaceholderScreens.h"
+
+#include "Commands.h"
+#include "StatusBar.h"
+
+#include <QLabel>
+
+PlaceholderScreen::PlaceholderScreen(const QString& objectName, const QString& title, QWidget* parent)
+    : DaddyPanel(parent)
+    , m_title(new QLabel(this))
+{
+    setObjectName(objectName);
+    setGeometry(0, 0, 320, 480);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("PlaceholderScreen { background-color: rgb(241, 242, 242); }"));
+    m_title->setObjectName(QStringLiteral("labelTitle"));
+    m_title->setGeometry(20, 200, 280, 80);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setWordWrap(true);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setStyleSheet(QStringLiteral("color: rgb(70, 70, 70); font-size: 21pt; font-weight: bold;"));
+    m_title->setText(title);
+}
+
+QString PlaceholderScreen::title() const
+{
+    return m_title->text();
+}
+
+JobListScreen::JobListScreen(QWidget* parent)
+    : PlaceholderScreen(QStringLiteral("JobListScreen"), tr("Jobs"), parent)
+    , m_statusBar(new StatusBar(this))
+{
+    m_statusBar->setObjectName(QStringLiteral("StatusBarBtn"));
+    m_statusBar->move(0, 0);
+    connect(m_statusBar, &QPushButton::clicked, this, &DaddyPanel::onStatusBarBtn_clicked);
+}
+
+void JobListScreen::showEvent(QShowEvent* event)
+{
+    DaddyPanel::showEvent(event);
+    Commands::instance()->Init();
+}
+
+void JobListScreen::SetActiveStatus(bool active)
+{
+    DaddyPanel::SetActiveStatus(active);
+    if (active)
+        setEnabled(true);
+}
+
+JobNameEditScreen::JobNameEditScreen(QWidget* parent)
+    : PlaceholderScreen(QStringLiteral("JobNameEditScreen"), tr("Job Name"), parent)
+{
+}
+
+JobTagEditScreen::JobTagEditScreen(TAG_STATES_T tagState, QWidget* parent)
+    : PlaceholderScreen(QStringLiteral("JobTagEditScreen"), tr("Tag %1").arg(int(tagState) + 1), parent)
+    , m_tagState(tagState)
+{
+}
+
+JobTagFreeEditScreen::JobTagFreeEditScreen(TAG_STATES_T tagState, QWidget* parent)
+    : PlaceholderScreen(QStringLiteral("JobTagFreeEditScreen"), tr("Tag %1").arg(int(tagState) + 1), parent)
+    , m_tagState(tagState)
+{
+}
+
+JobFreeTextEditScreen::JobFreeTextEditScreen(QWidget* parent)
+    : PlaceholderScreen(QStringLiteral("JobFreeTextEditScreen"), tr("Notes"), parent)
+{
+}
+
+JobMeasureScreen::JobMeasureScreen(QWidget* parent)
+    : PlaceholderScreen(QStringLiteral("JobMeasureScreen"), tr("Job Details"), parent)
+{
+}
+
+void JobMeasureScreen::SetActiveStatus(bool active)
+{
+    DaddyPanel::SetActiveStatus(active);
+    if (active)
+        setEnabled(true);
+}
+
+SampleViewScreen::SampleViewScreen(QWidget* parent)
+    : PlaceholderScreen(QStringLiteral("SampleViewScreen"), tr("Sample"), parent)
+{
+}
+
+ImageViewScreen::ImageViewScreen(QWidget* parent)
+    : PlaceholderScreen(QStringLiteral("ImageViewScreen"), tr("Image"), parent)
+{
+}
+
+TargetingScreen::TargetingScreen(QWidget* parent)
+    : PlaceholderScreen(QStringLiteral("TargetingScreen"), tr("Targeting"), parent)
+{
+    SetTransitionOutEffect(TRANSITION_EFFECT_POP);
+}
+
+ConfigMainScreen::ConfigMainScreen(QWidget* parent)
+    : PlaceholderScreen(QStringLiteral("ConfigMainScreen"), tr("Settings"), parent)
+{
+    SetTransitionOutDirection(TRANSITION_DIRECTION_OUT_RIGHT);
+}
+
+CalibrationWizard::CalibrationWizard(QWidget* parent)
+    : PlaceholderScreen(QStringLiteral("CalibrationWizard"), tr("Calibration"), parent)
+{
+}
+
+namespace {
+QString calibrationTitle(CALIBRATION_STATES state)
+{
+    switch (state) {
+    case CALIBRATION_WHITE_STATE:
+        return CalibrationWizardScreen::tr("White Calibration");
+    case CALIBRATION_REFERENCE_CHECK_STATE:
+        return CalibrationWizardScreen::tr("Reference Check");
+    case CALIBRATION_SELF_TEST_WHITE_STATE:
+        return CalibrationWizardScreen::tr("Self Test: White Tile");
+    case CALIBRATION_SELF_TEST_REFERENCE_CHECK_STATE:
+        return CalibrationWizardScreen::tr("Self Test: Reference Tile");
+    case CALIBRATION_SELF_TEST_OTHER_STATE:
+        return CalibrationWizardScreen::tr("Self Test");
+    }
+    return CalibrationWizardScreen::tr("Calibration");
+}
+} // namespace
+
+CalibrationWizardScreen::CalibrationWizardScreen(QWidget* parent, CALIBRATION_STATES state)
+    : PlaceholderScreen(QStringLiteral("CalibrationWizardScreen"), calibrationTitle(state), parent)
+    , m_state(state)
+{
+}
+
+SelfTestScreen::SelfTestScreen(SELF_TEST_TYPE type, QWidget* parent)
+    : PlaceholderScreen(QStringLiteral("SelfTestScreen"), tr("Self Test"), parent)
+    , m_type(type)
+{
+}
+
+RestoreFactorySettingsPopup::RestoreFactorySettingsPopup(QWidget* parent)
+    : RestoreFactorySettingsPopup(QStringLiteral("RestoreFactorySettingsPopup"), tr("Restore Factory Settings"), parent)
+{
+}
+
+RestoreFactorySettingsPopup::RestoreFactorySettingsPopup(const QString& objectName, const QString& title,
+                                                         QWidget* parent)
+    : PlaceholderScreen(objectName, title, parent)
+{
+}
+
+DeleteAllSamplesPopup::DeleteAllSamplesPopup(QWidget* parent)
+    : RestoreFactorySettingsPopup(QStringLiteral("DeleteAllSamplesPopup"), tr("Clear Database"), parent)
+{
+}

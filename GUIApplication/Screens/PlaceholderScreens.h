@@ -1,0 +1,172 @@
+#ifndef PLACEHOLDERSCREENS_H
+#define PLACEHOLDERSCREENS_H
+
+// PLACEHOLDERS: the screens of the jobs, text-entry and settings parts, with
+// the class and object names the screen manager relies on, each showing only
+// its title. The real screens replace this file class by class.
+
+#include "DaddyPanel.h"
+#include "Instrument.h"
+
+class QLabel;
+class StatusBar;
+
+typedef enum _CALIBRATION_STATES {
+    CALIBRATION_WHITE_STATE = 0,
+    CALIBRATION_REFERENCE_CHECK_STATE = 1,
+    CALIBRATION_SELF_TEST_WHITE_STATE = 2,
+    CALIBRATION_SELF_TEST_REFERENCE_CHECK_STATE = 3,
+    CALIBRATION_SELF_TEST_OTHER_STATE = 4
+} CALIBRATION_STATES;
+
+// A full-screen panel with a centred title.
+class PlaceholderScreen : public DaddyPanel
+{
+    Q_OBJECT
+public:
+    PlaceholderScreen(const QString& objectName, const QString& title, QWidget* parent);
+    QString title() const;
+
+private:
+    QLabel* m_title;
+};
+
+// The bottom screen for the whole run. Showing it starts the link to the service.
+class JobListScreen : public PlaceholderScreen
+{
+    Q_OBJECT
+public:
+    explicit JobListScreen(QWidget* parent);
+    StatusBar* statusBar() const { return m_statusBar; }
+
+public slots:
+    void SetActiveStatus(bool active) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    StatusBar* m_statusBar;
+};
+
+class JobNameEditScreen : public PlaceholderScreen
+{
+    Q_OBJECT
+public:
+    explicit JobNameEditScreen(QWidget* parent);
+};
+
+class JobTagEditScreen : public PlaceholderScreen
+{
+    Q_OBJECT
+public:
+    JobTagEditScreen(TAG_STATES_T tagState, QWidget* parent);
+    TAG_STATES_T tagState() const { return m_tagState; }
+
+private:
+    TAG_STATES_T m_tagState;
+};
+
+class JobTagFreeEditScreen : public PlaceholderScreen
+{
+    Q_OBJECT
+public:
+    JobTagFreeEditScreen(TAG_STATES_T tagState, QWidget* parent);
+    TAG_STATES_T tagState() const { return m_tagState; }
+
+private:
+    TAG_STATES_T m_tagState;
+};
+
+class JobFreeTextEditScreen : public PlaceholderScreen
+{
+    Q_OBJECT
+public:
+    explicit JobFreeTextEditScreen(QWidget* parent);
+};
+
+class JobMeasureScreen : public PlaceholderScreen
+{
+    Q_OBJECT
+public:
+    explicit JobMeasureScreen(QWidget* parent);
+
+public slots:
+    void SetActiveStatus(bool active) override;
+};
+
+class SampleViewScreen : public PlaceholderScreen
+{
+    Q_OBJECT
+public:
+    explicit SampleViewScreen(QWidget* parent);
+};
+
+class ImageViewScreen : public PlaceholderScreen
+{
+    Q_OBJECT
+public:
+    explicit ImageViewScreen(QWidget* parent);
+};
+
+class TargetingScreen : public PlaceholderScreen
+{
+    Q_OBJECT
+public:
+    explicit TargetingScreen(QWidget* parent);
+};
+
+class ConfigMainScreen : public PlaceholderScreen
+{
+    Q_OBJECT
+public:
+    explicit ConfigMainScreen(QWidget* parent);
+};
+
+class CalibrationWizard : public PlaceholderScreen
+{
+    Q_OBJECT
+public:
+    explicit CalibrationWizard(QWidget* parent);
+};
+
+class CalibrationWizardScreen : public PlaceholderScreen
+{
+    Q_OBJECT
+public:
+    CalibrationWizardScreen(QWidget* parent, CALIBRATION_STATES state);
+    CALIBRATION_STATES state() const { return m_state; }
+
+private:
+    CALIBRATION_STATES m_state;
+};
+
+class SelfTestScreen : public PlaceholderScreen
+{
+    Q_OBJECT
+public:
+    SelfTestScreen(SELF_TEST_TYPE type, QWidget* parent);
+    SELF_TEST_TYPE type() const { return m_type; }
+
+private:
+    SELF_TEST_TYPE m_type;
+};
+
+class RestoreFactorySettingsPopup : public PlaceholderScreen
+{
+    Q_OBJECT
+public:
+    explicit RestoreFactorySettingsPopup(QWidget* parent);
+
+protected:
+    RestoreFactorySettingsPopup(const QString& objectName, const QString& title, QWidget* parent);
+};
+
+class DeleteAllSamplesPopup : public RestoreFactorySettingsPopup
+{
+    Q_OBJECT
+public:
+    explicit DeleteAllSamplesPopup(QWidget* parent);
+};
+
+#endif

@@ -1,0 +1,387 @@
+#include "AudioPlayer.h"
+#include "DaddyPanel.h"
+#include "GUIAPI.h"
+#include "LocaleHelper.h"
+#include "LockScreen.h"
+#include "PlaceholderScreens.h"
+#include "SadPuppyScreen.h"
+#include "ScreenMaster.h"
+#include "SoundRecorder.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QSignalSpy>
+
+#include <memory>
+
+namespace {
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList classNames(const ScreenMaster& master)
+{
+    QStringList names;
+    for (QWidget* w : master.screens())
+        names << QString::fromLatin1(w->metaObject()->className());
+    return names;
+}
+
+// Every screen inactive but the top one, which is current.
+bool onlyTopActive(const ScreenMaster& master)
+{
+    const QList<QWidget*> screens = master.screens();
+    if (screens.isEmpty() || master.currentScreen() != screens.last())
+        return false;
+    for (int i = 0; i < screens.size(); ++i) {
+        auto* screen = qobject_cast<DaddyPanel*>(screens.at(i));
+        if (!screen || screen->GetActiveStatus() != (i == screens.size() - 1))
+            return false;
+    }
+    return true;
+}
+
+DaddyPanel* top(const ScreenMaster& master)
+{
+    return qobject_cast<DaddyPanel*>(master.currentScreen());
+}
+
+const QString JL = QStringLiteral("JobListScreen");
+} // namespace
+
+#define CHECK_STACK(master, ...)                                       \
+    do {                                                               \
+        QCOMPARE(classNames(master), (QStringList{__VA_ARGS__}));      \
+        QVERIFY(onlyTopActive(master));                                \
+    } while (0)
+
+class tst_ScreenMaster : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SoundRecorder> m_recorder;
+    QFont m_font;
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::failOnUnexpectedWarnings();
+        registerWidgetQueuedMetaTypes();
+        m_recorder = std::make_unique<SoundRecorder>();
+        m_font = QApplication::font();
+    }
+
+    void cleanupTestCase()
+    {
+        // No stand-in sound may outlive the test.
+        QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
+        for (const SoundRecorder::Play& play : m_recorder->plays())
+            QTRY_VERIFY(!SoundRecorder::isRunning(play.pid));
+    }
+
+    void cleanup()
+    {
+        flushDeletes();
+        QApplication::setFont(m_font);
+    }
+
+    void startsWithTheJobListAlone()
+    {
+        ScreenMaster master;
+        QCOMPARE(master.objectName(), QStringLiteral("ScreenMaster"));
+        QCOMPARE(master.size(), QSize(320, 480));
+        QVERIFY(master.windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(master.centralWidget() && master.centralWidget()->objectName() == QStringLiteral("centralwidget"));
+        CHECK_STACK(master, JL);
+        QCOMPARE(master.currentScreen()->parentWidget(), &master);
+        QCOMPARE(QMetaType::type("SCREEN_ID"), qMetaTypeId<SCREEN_ID_T>());
+        QVERIFY(QMetaType::type("PopupPanel*") != QMetaType::UnknownType);
+    }
+
+    void scriptedNavigationKeepsTheJobListAtTheBottom()
+    {
+        ScreenMaster master;
+        QPointer<QWidget> jobList = master.currentScreen();
+
+        master.onAddScreenToStack(JOB_MEASURE_SCREEN_ID);
+        CHECK_STACK(master, JL, QStringLiteral("JobMeasureScreen"));
+        top(master)->GotoScreen(SAMPLE_VIEW_SCREEN_ID);
+        CHECK_STACK(master, JL, QStringLiteral("JobMeasureScreen"), QStringLiteral("SampleViewScreen"));
+
+        // A replacement: the new screen is on top before the old one goes.
+        QPointer<DaddyPanel> sampleView = top(master);
+        sampleView->CloseAndGotoScreen(IMAGE_VIEW_SCREEN_ID);
+        CHECK_STACK(master, JL, QStringLiteral("JobMeasureScreen"), QStringLiteral("ImageViewScreen"));
+        flushDeletes();
+        QVERIFY(!sampleView);
+
+        QPointer<DaddyPanel> imageView = top(master);
+        imageView->CloseScreen();
+        CHECK_STACK(master, JL, QStringLiteral("JobMeasureScreen"));
+        flushDeletes();
+        QVERIFY(!imageView);
+
+        master.onCloseCurrentScreen();
+        CHECK_STACK(master, JL);
+        master.onCloseCurrentScreen();
+        CHECK_STACK(master, JL);
+
+        master.onAddScreenToStack(CONFIG_MAIN_SCREEN_ID);
+        master.onAddScreenToStack(SELF_TEST_SCREEN_LIFTED_ID);
+        master.onAddScreenToStack(LOCK_SCREEN_ID);
+        CHECK_STACK(master, JL, QStringLiteral("ConfigMainScreen"), QStringLiteral("SelfTestScreen"),
+                    QStringLiteral("LockScreen"));
+        top(master)->onGoHome();
+        CHECK_STACK(master, JL);
+        master.onGotoHomeScreen();
+        CHECK_STACK(master, JL);
+
+        master.onAddScreenToStack(JOB_NAME_SCREEN_ID);
+        API_SignalMaster::instance()->emitGoToLabMode();
+        CHECK_STACK(master, JL, QStringLiteral("TargetingScreen"));
+        API_SignalMaster::instance()->emitGoHome();
+        CHECK_STACK(master, JL);
+        flushDeletes();
+        QCOMPARE(master.currentScreen(), jobList.data());
+    }
+
+    void theLastScreenIsNeverRemoved()
+    {
+        ScreenMaster master;
+        auto* jobList = top(master);
+        jobList->CloseScreen();
+        flushDeletes();
+        CHECK_STACK(master, JL);
+        QCOMPARE(top(master), jobList);
+    }
+
+    void identifiersThatBuildNothing_data()
+    {
+        QTest::addColumn<int>("id");
+        for (int id = POPUPS_SCREEN_ID; id <= CAL_NEEDED_POPUP_SCREEN_ID; ++id)
+            QTest::addRow("%d", id) << id;
+        QTest::newRow("count") << int(NUM_SCREEN_IDS);
+        QTest::newRow("25") << 25;
+        QTest::newRow("-1") << -1;
+        QTest::newRow("1000") << 1000;
+    }
+
+    void identifiersThatBuildNothing()
+    {
+        QFETCH(int, id);
+        ScreenMaster master;
+        master.onAddScreenToStack(CONFIG_MAIN_SCREEN_ID);
+        const QList<QWidget*> before = master.screens();
+        const int childCount = master.children().size();
+        QVERIFY(!master.onAddScreenToStack(SCREEN_ID_T(id)));
+        QCOMPARE(master.screens(), before);
+        QCOMPARE(master.children().size(), childCount);
+        QVERIFY(onlyTopActive(master));
+
+        // A replacement by nothing still closes the old screen.
+        QPointer<QWidget> config = master.currentScreen();
+        master.onRemoveAndAddScreenToStack(config, SCREEN_ID_T(id));
+        CHECK_STACK(master, JL);
+        flushDeletes();
+        QVERIFY(!config);
+    }
+
+    void factoryBuildsEveryScreen_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("objectName");
+        auto row = [](int id, const char* cls, const char* obj) {
+            QTest::addRow("%d %s", id, cls) << id << QString::fromLatin1(cls) << QString::fromLatin1(obj);
+        };
+        row(JOB_LIST_SCREEN_ID, "JobListScreen", "JobListScreen");
+        row(JOB_NAME_SCREEN_ID, "JobNameEditScreen", "JobNameEditScreen");
+        for (int id = JOB_TAGS_1_SCREEN_ID; id <= JOB_TAGS_3_SCREEN_ID; ++id)
+            row(id, "JobTagEditScreen", "JobTagEditScreen");
+        for (int id = JOB_TAGS_1_FREE_EDIT_SCREEN_ID; id <= JOB_TAGS_3_FREE_EDIT_SCREEN_ID; ++id)
+            row(id, "JobTagFreeEditScreen", "JobTagFreeEditScreen");
+        row(JOB_FREE_TEXT_SCREEN_ID, "JobFreeTextEditScreen", "JobFreeTextEditScreen");
+        row(JOB_MEASURE_SCREEN_ID, "JobMeasureScreen", "JobMeasureScreen");
+        row(SAMPLE_VIEW_SCREEN_ID, "SampleViewScreen", "SampleViewScreen");
+        row(IMAGE_VIEW_SCREEN_ID, "ImageViewScreen", "ImageViewScreen");
+        row(TARGETING_SCREEN_ID, "TargetingScreen", "TargetingScreen");
+        row(SYNC_SCREEN_ID, "SyncScreen", "LockScreen");
+        row(LOCK_SCREEN_ID, "LockScreen", "LockScreen");
+        row(CONFIG_MAIN_SCREEN_ID, "ConfigMainScreen", "ConfigMainScreen");
+        row(CAL_WIZARD_SCREEN_ID, "CalibrationWizard", "CalibrationWizard");
+        for (int id = CAL_WIZARD_STEPS_INSTRUCTIONS_ID; id <= CAL_WIZARD_STEPS_SELF_TEST_OTHER_INSTRUCTIONS_ID; ++id)
+            row(id, "CalibrationWizardScreen", "CalibrationWizardScreen");
+        for (int id = SELF_TEST_SCREEN_WHITE_ID; id <= SELF_TEST_SCREEN_LIFTED_ID; ++id)
+            row(id, "SelfTestScreen", "SelfTestScreen");
+        row(RESTORE_FACTORY_SETTINGS_POPUP_SCREEN_ID, "RestoreFactorySettingsPopup", "RestoreFactorySettingsPopup");
+        row(DELETE_ALL_SAMPLES_POPUP_SCREEN_ID, "DeleteAllSamplesPopup", "DeleteAllSamplesPopup");
+        row(SAD_PUPPY_POPUP_SCREEN_ID, "SadPuppyScreen", "SadPuppyScreen");
+    }
+
+    void factoryBuildsEveryScreen()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, className);
+        QFETCH(QString, objectName);
+        ScreenMaster master;
+        QWidget* screen = master.onAddScreenToStack(SCREEN_ID_T(id));
+        QVERIFY(qobject_cast<DaddyPanel*>(screen));
+        QCOMPARE(QString::fromLatin1(screen->metaObject()->className()), className);
+        QCOMPARE(screen->objectName(), objectName);
+        QCOMPARE(screen->parentWidget(), &master);
+        QCOMPARE(screen->geometry(), QRect(0, 0, 320, 480));
+        QVERIFY(onlyTopActive(master));
+        if (auto* tags = qobject_cast<JobTagEditScreen*>(screen))
+            QCOMPARE(int(tags->tagState()), (id - JOB_TAGS_1_SCREEN_ID));
+        if (auto* tags = qobject_cast<JobTagFreeEditScreen*>(screen))
+            QCOMPARE(int(tags->tagState()), (id - JOB_TAGS_1_FREE_EDIT_SCREEN_ID));
+        if (auto* step = qobject_cast<CalibrationWizardScreen*>(screen))
+            QCOMPARE(int(step->state()), (id - CAL_WIZARD_STEPS_INSTRUCTIONS_ID));
+        if (auto* test = qobject_cast<SelfTestScreen*>(screen))
+            QCOMPARE(int(test->type()), (id - SELF_TEST_SCREEN_WHITE_ID));
+        if (auto* sync = qobject_cast<SyncScreen*>(screen))
+            QCOMPARE(sync->selfCloseTimer()->interval(), 1500);
+        else if (auto* lock = qobject_cast<LockScreen*>(screen))
+            QVERIFY(!lock->selfCloseTimer()->isActive());
+        if (auto* placeholder = qobject_cast<PlaceholderScreen*>(screen))
+            QVERIFY(!placeholder->title().isEmpty());
+    }
+
+    void lockStartedTwiceLeavesOneLockScreen()
+    {
+        ScreenMaster master;
+        master.onAddScreenToStack(JOB_MEASURE_SCREEN_ID);
+        API_SignalMaster::instance()->emitLockStarted();
+        API_SignalMaster::instance()->emitLockStarted();
+        CHECK_STACK(master, JL, QStringLiteral("JobMeasureScreen"), QStringLiteral("LockScreen"));
+        // The lock leaves through home.
+        API_SignalMaster::instance()->emitGoHome();
+        CHECK_STACK(master, JL);
+    }
+
+    void lockAndSyncAreToldApartByClass()
+    {
+        ScreenMaster master;
+        master.onGotoLockScreen();
+        master.onGotoSyncScreen();
+        master.onGotoSyncScreen();
+        CHECK_STACK(master, JL, QStringLiteral("LockScreen"), QStringLiteral("SyncScreen"));
+        // A sync screen on top does not count as the lock screen.
+        master.onGotoLockScreen();
+        CHECK_STACK(master, JL, QStringLiteral("LockScreen"), QStringLiteral("SyncScreen"), QStringLiteral("LockScreen"));
+        master.onCloseLockScreen();
+        CHECK_STACK(master, JL, QStringLiteral("LockScreen"), QStringLiteral("SyncScreen"));
+        API_SignalMaster::instance()->emitLockFinished();
+        CHECK_STACK(master, JL, QStringLiteral("SyncScreen"));
+        master.onCloseLockScreen();
+        CHECK_STACK(master, JL, QStringLiteral("SyncScreen"));
+    }
+
+    void syncScreenOnTheStackClosesItself()
+    {
+        ScreenMaster master;
+        API_SignalMaster::instance()->emitSyncScreen();
+        auto* sync = qobject_cast<SyncScreen*>(master.currentScreen());
+        QVERIFY(sync);
+        QVERIFY(QMetaObject::invokeMethod(const_cast<QTimer*>(sync->selfCloseTimer()), "timeout"));
+        CHECK_STACK(master, JL);
+    }
+
+    void sadPuppyTwiceLeavesOneErrorScreen()
+    {
+        ScreenMaster master;
+        master.onAddScreenToStack(CONFIG_MAIN_SCREEN_ID);
+        API_SignalMaster::instance()->emitSadPuppy();
+        CHECK_STACK(master, JL, QStringLiteral("SadPuppyScreen"));
+        QPointer<QWidget> first = master.currentScreen();
+        API_SignalMaster::instance()->emitSadPuppy();
+        CHECK_STACK(master, JL, QStringLiteral("SadPuppyScreen"));
+        QVERIFY(master.currentScreen() != first.data());
+        flushDeletes();
+        QVERIFY(!first);
+    }
+
+    void calibrationRequests()
+    {
+        ScreenMaster master;
+        master.onAddScreenToStack(CONFIG_MAIN_SCREEN_ID);
+        API_SignalMaster::instance()->emitGoToWhiteCalibration();
+        CHECK_STACK(master, JL, QStringLiteral("CalibrationWizardScreen"));
+        auto* step = qobject_cast<CalibrationWizardScreen*>(master.currentScreen());
+        QCOMPARE(step->state(), CALIBRATION_WHITE_STATE);
+        // Already in a calibration step: neither request changes anything.
+        API_SignalMaster::instance()->emitGoToWhiteCalibration();
+        API_SignalMaster::instance()->emitGoToRefCheck();
+        QCOMPARE(master.currentScreen(), step);
+        CHECK_STACK(master, JL, QStringLiteral("CalibrationWizardScreen"));
+
+        master.onAddScreenToStack(JOB_MEASURE_SCREEN_ID);
+        API_SignalMaster::instance()->emitGoToRefCheck();
+        CHECK_STACK(master, JL, QStringLiteral("CalibrationWizardScreen"));
+        QCOMPARE(qobject_cast<CalibrationWizardScreen*>(master.currentScreen())->state(),
+                 CALIBRATION_REFERENCE_CHECK_STATE);
+
+        // The calibration popup goes on top of whatever is shown.
+        API_SignalMaster::instance()->emitDisplayCalibrationPopup();
+        CHECK_STACK(master, JL, QStringLiteral("CalibrationWizardScreen"), QStringLiteral("CalibrationWizard"));
+    }
+
+    void onlyTheTopScreenTakesAnIssue()
+    {
+        ScreenMaster master;
+        master.onAddScreenToStack(JOB_MEASURE_SCREEN_ID);
+        API_SignalMaster::instance()->emitMeasurementIssue(15);
+        CHECK_STACK(master, JL, QStringLiteral("JobMeasureScreen"), QStringLiteral("CalibrationWizard"));
+        API_SignalMaster::instance()->emitMeasurementIssue(2036);
+        auto* wizard = top(master);
+        QCOMPARE(wizard->popups().size(), 1);
+        for (QWidget* w : master.screens())
+            QCOMPARE(qobject_cast<DaddyPanel*>(w)->popups().size(), w == wizard ? 1 : 0);
+        // Home deletes the screens above the job list with their popups.
+        QPointer<PopupPanel> popup = wizard->popups().at(0);
+        master.onGotoHomeScreen();
+        flushDeletes();
+        QVERIFY(!popup);
+    }
+
+    void missingTranslationStillSwitchesTheFont_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("japanese without a file") << QStringLiteral("ja");
+        QTest::newRow("korean without a file") << QStringLiteral("ko");
+        QTest::newRow("a code that is a path") << QStringLiteral("../../../etc/x");
+    }
+
+    void missingTranslationStillSwitchesTheFont()
+    {
+        QFETCH(QString, code);
+        ScreenMaster master;
+        QVERIFY(!master.onLoadLanguage(code));
+        QCOMPARE(QApplication::font().family(), LocaleHelper::instance()->determineFontFromCountryCode(code).family());
+    }
+
+    void translationFileIsLoaded()
+    {
+        const QString root = TestSupport::makeTemporaryDeviceRoot();
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/opt/GUI/Languages")));
+        // The smallest translation file: the magic number alone.
+        QFile qm(root + QStringLiteral("/opt/GUI/Languages/VelGuiApp_de.qm"));
+        QVERIFY(qm.open(QIODevice::WriteOnly));
+        const unsigned char magic[] = {0x3C, 0xB8, 0x64, 0x18, 0xCA, 0xEF, 0x9C, 0x95,
+                                       0xCD, 0x21, 0x1C, 0xBF, 0x60, 0xA1, 0xBD, 0xDD};
+        qm.write(reinterpret_cast<const char*>(magic), sizeof magic);
+        qm.close();
+        ScreenMaster master;
+        QVERIFY(master.onLoadLanguage(QStringLiteral("de")));
+        QVERIFY(!master.onLoadLanguage(QStringLiteral("fr")));
+        QVERIFY(master.onLoadLanguageFile(qm.fileName()));
+    }
+};
+
+VELMARIN_TEST_MAIN(tst_ScreenMaster)
+#include "tst_screenmaster.moc"
