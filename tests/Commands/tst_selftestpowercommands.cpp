@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 Q_DECLARE_METATYPE(POWER_T)
@@ -287,10 +288,9 @@ void tst_SelfTestPowerCommands::fallbackRunsOutsideTheCommandLock()
     setPowerFallback([&lockFree](POWER_T) {
         // Another thread must be able to take the command lock meanwhile.
         std::thread other([&lockFree] {
-            const bool taken = systemOutCommandsLock().tryLock();
-            if (taken)
-                systemOutCommandsLock().unlock();
-            lockFree = taken ? 1 : 0;
+            auto& lock = systemOutCommandsLock();
+            std::unique_lock<std::decay_t<decltype(lock)>> taken(lock, std::try_to_lock);
+            lockFree = taken.owns_lock() ? 1 : 0;
         });
         other.join();
     });
