@@ -4,24 +4,17 @@
 #include "Instrument.h"
 #include "PopupPanel.h"
 
-#include <functional>
-
 namespace Ui {
 class PowerDownPopup;
 }
 
 // Power off, reboot or cancel. The buttons play no sound; the popup stays
-// until the instrument goes down or Cancel is pressed.
+// until the instrument goes down or Cancel is pressed. The actions go to the
+// service's power command, whose local fallback is replaceable (tests).
 class PowerDownPopup : public PopupPanel
 {
     Q_OBJECT
 public:
-    // What the action buttons call. Replaceable, so no test can switch the
-    // machine off; the default sends the service's power command.
-    using PowerFunction = std::function<STATUS_T(POWER_T)>;
-    static void setPowerFunction(PowerFunction function);
-    static PowerFunction powerFunction();
-
     explicit PowerDownPopup(QWidget* parent = nullptr);
     ~PowerDownPopup() override;
 

@@ -5,6 +5,7 @@
 #include "LockScreen.h"
 #include "NotificationPopup.h"
 #include "PowerDownPopup.h"
+#include "PowerRecorder.h"
 #include "SadPuppyScreen.h"
 #include "SoundRecorder.h"
 #include "TestSupport.h"
@@ -61,7 +62,9 @@ class tst_Popups : public QObject
 
 private:
     std::unique_ptr<SoundRecorder> m_recorder;
-    QVector<POWER_T> m_powerCalls;
+    // With no service to tell, a power action falls back to the program's
+    // own power-off or reboot: recorded here, never run.
+    std::unique_ptr<PowerRecorder> m_power;
 
 private slots:
     void initTestCase()
@@ -70,22 +73,18 @@ private slots:
         qRegisterMetaType<SOUNDS>("SOUNDS");
         qRegisterMetaType<PopupPanel*>("PopupPanel*");
         m_recorder = std::make_unique<SoundRecorder>();
-        PowerDownPopup::setPowerFunction([this](POWER_T action) {
-            m_powerCalls.append(action);
-            return STATUS_OK;
-        });
+        m_power = std::make_unique<PowerRecorder>();
     }
 
     void cleanupTestCase()
     {
-        PowerDownPopup::setPowerFunction(nullptr);
         // No stand-in sound may outlive the test.
         QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
         for (const SoundRecorder::Play& play : m_recorder->plays())
             QTRY_VERIFY(!SoundRecorder::isRunning(play.pid));
     }
 
-    void init() { m_powerCalls.clear(); }
+    void init() { m_power->clear(); }
 
     void notificationAndErrorIcons_data()
     {
@@ -217,7 +216,7 @@ private slots:
         QSignalSpy sound(&popup, &VelmarinPanel::playASound);
         QSignalSpy close(&popup, &PopupPanel::closePopup);
         QTest::mouseClick(popup.findChild<QPushButton*>(buttonName), Qt::LeftButton);
-        QCOMPARE(m_powerCalls, powerCalls);
+        QCOMPARE(m_power->calls(), powerCalls);
         QCOMPARE(close.count(), closeRequests);
         if (closeRequests)
             QCOMPARE(close.at(0).at(0).value<PopupPanel*>(), &popup);
@@ -235,7 +234,7 @@ private slots:
         QVERIFY(popup);
         QCOMPARE(popup->parentWidget(), screen);
         button(popup, "BtnPowerOff")->click();
-        QCOMPARE(m_powerCalls, QVector<POWER_T>{POWER_SHUTDOWN});
+        QCOMPARE(m_power->calls(), QVector<POWER_T>{POWER_SHUTDOWN});
         button(popup, "BtnCancel")->click();
         QVERIFY(!screen->powerDownPopup());
     }
