@@ -86,6 +86,10 @@ QString FaultInjector::addRule(const QStringList& words)
                 return QStringLiteral("next must be 1 or more");
             r.remaining = int(n);
             countGiven = true;
+        } else if (key == QLatin1String("skip")) {
+            if (n < 0)
+                return QStringLiteral("skip must not be negative");
+            r.skip = int(n);
         } else if (key == QLatin1String("value")) {
             r.hasValue = true;
             r.value = n;
@@ -135,6 +139,11 @@ ReplyPlan FaultInjector::plan(int32_t code, CmdData reply)
     QList<Rule> active;
     for (auto it = m_rules.begin(); it != m_rules.end();) {
         if (it->anyCode || it->code == code) {
+            if (it->skip > 0) {
+                --it->skip;
+                ++it;
+                continue;
+            }
             active.append(*it);
             if (it->remaining > 0 && --it->remaining == 0) {
                 it = m_rules.erase(it);

@@ -59,6 +59,7 @@ private:
         bool anyCode = true;
         int32_t code = 0;
         int remaining = 1; // -1: no limit
+        int skip = 0;      // matching replies let through before the rule applies
         bool hasValue = false;
         qint64 value = 0;
         bool hasDelta = false;

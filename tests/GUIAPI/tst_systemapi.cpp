@@ -4,7 +4,10 @@
 #include "DevicePath.h"
 #include "GUIAPI.h"
 #include "Job.h"
+#include "MeasurementOutCommands.h"
+#include "SystemOutCommands.h"
 #include "ServiceSimRunner.h"
+#include "StringTables.h"
 #include "SystemAPI.h"
 #include "TestSupport.h"
 #include "UserParams.h"
@@ -16,6 +19,7 @@
 namespace {
 const char* const kGetParameter = "0x400a0e00";
 const char* const kTextureDisplayed = "0x400a0a40";
+const char* const kGetSample = "0x41000100";
 }
 
 class TestSystemAPI : public QObject
@@ -25,6 +29,7 @@ private slots:
     void initTestCase()
     {
         TestSupport::failOnUnexpectedWarnings();
+        StringTables::instance()->Init(); // angle names on the wire come from the tables
         QVERIFY(m_sim.start());
         setIpAddress(QStringLiteral("127.0.0.1"));
         setIpPort(m_sim.port());
@@ -134,6 +139,64 @@ private slots:
         QVERIFY(SysAPI_DeleteJob(name));
     }
 
+    // Textures, then images, angle by angle; the first failure ends the walk.
+    void perAngleLoadersStopAtTheFirstFailure_data()
+    {
+        QTest::addColumn<int>("failingFetch"); // 1-based position among the sample queries, 0: none
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<int>("texturesStored");
+        QTest::addColumn<int>("imagesStored");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("all six angles") << 0 << true << 6 << 6 << 12;
+        QTest::newRow("third texture fails") << 3 << false << 2 << 0 << 3;
+        QTest::newRow("first image fails") << 7 << false << 6 << 0 << 7;
+        QTest::newRow("last image fails") << 12 << false << 6 << 5 << 12;
+    }
+    void perAngleLoadersStopAtTheFirstFailure()
+    {
+        QFETCH(int, failingFetch);
+        QFETCH(bool, answer);
+        QFETCH(int, texturesStored);
+        QFETCH(int, imagesStored);
+        QFETCH(int, asked);
+        Instrument_Set_Model_Type(MODEL_REFINISH_MAPLE);
+        const QString name = measuredJob();
+        QVERIFY(m_measured);
+        Sample sample;
+        const int before = received(kGetSample);
+        if (failingFetch)
+            control(QStringLiteral("fault status value=0x540 code=%1 skip=%2 next=1").arg(QLatin1String(kGetSample)).arg(failingFetch - 1));
+        QCOMPARE(SysAPI_GetSampleTextureAndImages(name, 1, sample), answer);
+        QCOMPARE(received(kGetSample) - before, asked);
+        for (int a = 0; a < 6; ++a) {
+            const IMAGE_ANGLE_T angle = static_cast<IMAGE_ANGLE_T>(a);
+            QCOMPARE(sample.hasTexture(angle), a < texturesStored);
+            QCOMPARE(sample.hasImage(angle), a < imagesStored);
+        }
+    }
+
+    void warningStatusMakesTheWholeSampleLoadFalse()
+    {
+        const QString name = measuredJob();
+        QVERIFY(m_measured);
+        Sample sample;
+        control(QStringLiteral("fault status value=2003 payload=keep code=%1 next=1").arg(QLatin1String(kGetSample)));
+        const int before = received(kGetSample);
+        QVERIFY(!SysAPI_GetAllSampleInformation(name, 1, sample));
+        QCOMPARE(received(kGetSample) - before, 1); // neither textures nor images asked
+        QVERIFY(sample.isColorFilledIn());           // the values were stored all the same
+    }
+
+    void wifiWrappers()
+    {
+        QVector<NETWORK_DESCRIPTION_T> networks;
+        QTRY_VERIFY_WITH_TIMEOUT(SysAPI_GetWifiSettings(networks), 10000);
+        QVERIFY(!networks.isEmpty());
+        QString address;
+        QVERIFY(SysAPI_GetIpAddress(address));
+        QVERIFY(SysAPI_TriggerWifiScan());
+    }
+
     void targetingFacadeEmitsOnce()
     {
         QSignalSpy start(API_SignalMaster::instance(), &API_SignalMaster::TriggerTargetingStart);
@@ -146,6 +209,38 @@ private slots:
     }
 
 private:
+    int received(const char* code)
+    {
+        return control(QStringLiteral("received ") + QLatin1String(code)).mid(3).toInt();
+    }
+
+    // A job holding one measured sample.
+    QString measuredJob()
+    {
+        const QString name = QStringLiteral("Säule");
+        if (!m_measured) {
+            SysAPI_DeleteJob(name);
+            Job job;
+            job.setName(name);
+            job.setDisplayName(name);
+            int dbIndex = 0;
+            if (!SysAPI_AddJob(job, dbIndex))
+                qWarning("job not added");
+            control(QStringLiteral("state state INIT"));
+            control(QStringLiteral("calibration-status good"));
+            control(QStringLiteral("set measurement.measuring_ms 100"));
+            control(QStringLiteral("set measurement.calculating_ms 100"));
+            setActiveJobNameSource([name] { return name; });
+            if (CmdOut_TriggerMeasurement() != STATUS_OK)
+                qWarning("measurement not triggered");
+            m_measured = QTest::qWaitFor(
+                [&] { return control(QStringLiteral("job-state ") + name).split(QLatin1Char(' ')).value(2) == QLatin1String("1"); },
+                10000);
+        }
+        return name;
+    }
+
+    bool m_measured = false;
     QString control(const QString& line)
     {
         const QString answer = m_sim.sendControl(line);
