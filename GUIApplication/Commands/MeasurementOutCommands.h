@@ -48,7 +48,7 @@ STATUS_T CmdOut_GetImageResult();
 using ActiveJobNameSource = std::function<QString()>;
 void setActiveJobNameSource(ActiveJobNameSource source);
 
-// ---- the sample query and reply readers, shared with the fuzz target
+// ---- the sample query and the reply readers
 
 constexpr int kSampleWarningFirst = 2000;
 constexpr int kSampleWarningLast = 2006;

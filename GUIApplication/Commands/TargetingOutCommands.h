@@ -28,7 +28,7 @@ STATUS_T CmdOut_GetInstrumentOrientation(ACCELEROMETER_ORIENTATION_T& orientatio
 // The bytes replace the array's contents.
 STATUS_T CmdOut_GetPreviewImage(QByteArray& image);
 
-// ---- reply reader, shared with the fuzz target; throws STATUS_T for a
+// ---- the reply reader; it throws STATUS_T for a
 // broken reply. A calibration status the enumeration does not know is
 // read as CALIBRATION_STATUS_REQUIRED: the cautious reading.
 STATUS_T readTargetingReply(CmdData& reply, PRESSURE_SWITCH_T& pressureSwitch,

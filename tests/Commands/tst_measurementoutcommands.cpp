@@ -111,6 +111,8 @@ private slots:
     void angleRefused();
     void sampleReplyStatus_data();
     void sampleReplyStatus();
+    void sampleQueriesOnTheWire_data();
+    void sampleQueriesOnTheWire();
     void sampleNumberOutsideOneByteIsRefused_data();
     void sampleNumberOutsideOneByteIsRefused();
     void simpleAveragingGivesTheAveragedSample_data();
@@ -419,6 +421,60 @@ void tst_MeasurementOutCommands::sampleReplyStatus()
     QByteArray image;
     QCOMPARE(CmdOut_GetAngleFullImage(IMAGE_45, name, 1, image), STATUS_BAD_CMD_ARG);
     QVERIFY(image.isEmpty());
+}
+
+void tst_MeasurementOutCommands::sampleQueriesOnTheWire_data()
+{
+    QTest::addColumn<int>("query");
+    QTest::addColumn<QString>("hex");
+
+    // name "J" | number | image angles | curve angles | image kinds | spectral kinds | w h | 5 1
+    const QString tail = QStringLiteral("0500000001000000");
+    QTest::newRow("whole sample 3") << 0
+                                    << QStringLiteral("010000004a" "03" "0100000003000000414c4c"
+                                                      "0100000003000000414c4c" "0100000002000000"
+                                                      "03000000000000000300000004000000" "38004e00")
+            + tail;
+    QTest::newRow("full image -45°, averaged sample")
+        << 1
+        << QStringLiteral("010000004a" "ff" "01000000080000007231356173" "2d3435" "00000000"
+                          "0100000002000000" "00000000" "ec002401")
+            + tail;
+    QTest::newRow("texture, diffuse, latest")
+        << 2 << QStringLiteral("010000004a" "00" "010000000400000072313564" "00000000" "0100000001000000" "00000000"
+                               "e2015c01")
+            + tail;
+    QTest::newRow("texture parameters 80°, sample 7")
+        << 3
+        << QStringLiteral("010000004a" "07" "01000000070000007231356173" "3830" "00000000" "0100000004000000"
+                          "00000000" "e2015c01")
+            + tail;
+}
+
+void tst_MeasurementOutCommands::sampleQueriesOnTheWire()
+{
+    QFETCH(int, query);
+    QFETCH(QString, hex);
+    const QString job = QStringLiteral("J");
+    Sample sample;
+    QByteArray image;
+    TEXTURE_T texture;
+    QVector<TEXTURE_PARAMETER_T> parameters;
+    switch (query) {
+    case 0:
+        QCOMPARE(CmdOut_GetRefinishSample(sample, job, 3), STATUS_JOB_DOES_NOT_EXIST);
+        break;
+    case 1:
+        QCOMPARE(CmdOut_GetAngleFullImage(IMAGE_NEG_45, job, 255, image), STATUS_BAD_CMD_ARG);
+        break;
+    case 2:
+        QCOMPARE(CmdOut_GetAngleTexture(IMAGE_DIFFUSE, job, 0, texture), STATUS_BAD_CMD_ARG);
+        break;
+    default:
+        QCOMPARE(CmdOut_GetAngleTextureParameters(IMAGE_80, job, 7, parameters), STATUS_BAD_CMD_ARG);
+        break;
+    }
+    QCOMPARE(m_sim.sendControl(QStringLiteral("last 0x41000100")), QStringLiteral("OK ") + hex);
 }
 
 void tst_MeasurementOutCommands::sampleNumberOutsideOneByteIsRefused_data()
