@@ -341,7 +341,7 @@ bool ScreenMaster::onLoadLanguage(QString languageCode)
     if (plainCode.match(languageCode).hasMatch())
         loaded = onLoadLanguageFile(devicePath(QStringLiteral("/opt/GUI/Languages/VelGuiApp_%1.qm").arg(languageCode)));
     else
-        m_pTranslator->load(QString());
+        m_pTranslator->load(QString()); // drops the previous translation, as a failed load does
     StringTables::instance()->reTranslateStringTables();
     return loaded;
 }
@@ -349,5 +349,5 @@ bool ScreenMaster::onLoadLanguage(QString languageCode)
 bool ScreenMaster::onLoadLanguageFile(QString languageFile)
 {
     RankedLocker guard(lock);
-    return m_pTranslator->load(languageFile, QString(), QString(), QString());
+    return m_pTranslator->load(languageFile);
 }
