@@ -3,19 +3,18 @@
 #include "Instrument.h"
 #include "Logging.h"
 #include "MonotonicClock.h"
+#include "RankedMutex.h"
 #include "UserParams.h"
 
 #include <QAtomicPointer>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QRecursiveMutex>
+#include <mutex>
 
 namespace {
 QAtomicPointer<SyncObject> syncObjectWorker;
 // The web-sync lock: held for a whole request, across its waits.
-QRecursiveMutex s_webSyncLock;
+RankedMutex s_webSyncLock(LOCK_RANK_WEB_SYNC, "web-sync");
 
-QMutex s_backendMutex;
+std::mutex s_backendMutex;
 SyncBackend& backendSetting()
 {
     static SyncBackend backend = SyncObject::defaultBackend();
@@ -24,7 +23,7 @@ SyncBackend& backendSetting()
 
 SyncBackend currentBackend()
 {
-    QMutexLocker lock(&s_backendMutex);
+    std::lock_guard<std::mutex> lock(s_backendMutex);
     return backendSetting();
 }
 
@@ -96,13 +95,13 @@ void SyncObject::setBackend(const SyncBackend& backend)
         b.delay = defaults.delay;
     if (!b.elapsedMs)
         b.elapsedMs = defaults.elapsedMs;
-    QMutexLocker lock(&s_backendMutex);
+    std::lock_guard<std::mutex> lock(s_backendMutex);
     backendSetting() = b;
 }
 
 void SyncObject::onSyncAllJobs()
 {
-    QMutexLocker lock(&s_webSyncLock);
+    RankedLocker lock(s_webSyncLock);
     const SyncBackend backend = currentBackend();
     const QVector<SyncJobEntry> jobs = backend.allJobs();
     if (!backend.allowSync())
@@ -115,7 +114,7 @@ void SyncObject::onSyncAllJobs()
 
 void SyncObject::onSyncJob(const QString& jobIdentifier)
 {
-    QMutexLocker lock(&s_webSyncLock);
+    RankedLocker lock(s_webSyncLock);
     const SyncBackend backend = currentBackend();
     if (!backend.allowSync())
         return;

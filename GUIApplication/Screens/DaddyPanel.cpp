@@ -13,11 +13,11 @@
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMetaMethod>
-#include <QMutex>
-#include <QMutexLocker>
+
+#include <mutex>
 
 namespace {
-QMutex s_factoryMutex;
+std::mutex s_factoryMutex;
 
 // The standard popups and overlays; tests may register other builders.
 DaddyPanelPopupFactory plainFactory()
@@ -110,13 +110,13 @@ void DaddyPanel::setPopupFactory(const DaddyPanelPopupFactory& factory)
         f.lockScreen = plain.lockScreen;
     if (!f.syncScreen)
         f.syncScreen = plain.syncScreen;
-    QMutexLocker lock(&s_factoryMutex);
+    std::lock_guard<std::mutex> lock(s_factoryMutex);
     factorySetting() = f;
 }
 
 DaddyPanelPopupFactory DaddyPanel::popupFactory()
 {
-    QMutexLocker lock(&s_factoryMutex);
+    std::lock_guard<std::mutex> lock(s_factoryMutex);
     return factorySetting();
 }
 

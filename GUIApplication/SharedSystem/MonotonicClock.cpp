@@ -1,11 +1,11 @@
 #include "MonotonicClock.h"
 
 #include <QElapsedTimer>
-#include <QMutex>
-#include <QMutexLocker>
+
+#include <mutex>
 
 namespace {
-QMutex s_clockMutex;
+std::mutex s_clockMutex;
 std::function<qint64()> s_clock;
 
 qint64 realClock()
@@ -23,7 +23,7 @@ qint64 monotonicMs()
 {
     std::function<qint64()> clock;
     {
-        QMutexLocker lock(&s_clockMutex);
+        std::lock_guard<std::mutex> lock(s_clockMutex);
         clock = s_clock;
     }
     return clock ? clock() : realClock();
@@ -31,6 +31,6 @@ qint64 monotonicMs()
 
 void setMonotonicClock(std::function<qint64()> clock)
 {
-    QMutexLocker lock(&s_clockMutex);
+    std::lock_guard<std::mutex> lock(s_clockMutex);
     s_clock = std::move(clock);
 }

@@ -4,17 +4,17 @@
 #include "Logging.h"
 
 #include <QAtomicPointer>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QStringList>
+
+#include <mutex>
 
 namespace {
 QAtomicPointer<AudioPlayer> audioPlayerWorker;
 
-QMutex& programMutex()
+std::mutex& programMutex()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -84,13 +84,13 @@ QString AudioPlayer::soundFile(SOUNDS sound)
 
 void AudioPlayer::setPlayerProgram(const QString& program)
 {
-    QMutexLocker lock(&programMutex());
+    std::lock_guard<std::mutex> lock(programMutex());
     programSetting() = program;
 }
 
 QString AudioPlayer::playerProgram()
 {
-    QMutexLocker lock(&programMutex());
+    std::lock_guard<std::mutex> lock(programMutex());
     return programSetting();
 }
 

@@ -16,7 +16,7 @@ class AudioPlayer : public QObject
     Q_OBJECT
 public:
     static AudioPlayer* instance();
-    void Init();
+    Q_INVOKABLE void Init();
 
     // The file of a sound value (device path as installed, before mapping
     // under the device root); empty for eSoundNone and anything above it.

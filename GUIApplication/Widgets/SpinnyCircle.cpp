@@ -1,13 +1,13 @@
 #include "SpinnyCircle.h"
 
 #include <QLabel>
-#include <QMutexLocker>
-#include <QRecursiveMutex>
 #include <QTransform>
 #include <QtMath>
 
+#include <mutex>
+
 namespace {
-QRecursiveMutex s_angleMutex;
+std::recursive_mutex s_angleMutex;
 int s_angle = 0;
 } // namespace
 
@@ -45,7 +45,7 @@ void SpinnyCircle::init(int timeToTurn)
 
 int SpinnyCircle::sharedAngle()
 {
-    QMutexLocker lock(&s_angleMutex);
+    std::lock_guard<std::recursive_mutex> lock(s_angleMutex);
     return s_angle;
 }
 
@@ -63,7 +63,7 @@ void SpinnyCircle::hideEvent(QHideEvent* event)
 
 void SpinnyCircle::onTimeout()
 {
-    QMutexLocker lock(&s_angleMutex);
+    std::lock_guard<std::recursive_mutex> lock(s_angleMutex);
     s_angle = (s_angle + 60) % 360;
     QTransform turn;
     turn.translate(m_centerPoint.x(), m_centerPoint.y());

@@ -1,11 +1,10 @@
 #include "SyncObject.h"
 #include "TestSupport.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSignalSpy>
 
 #include <memory>
+#include <mutex>
 
 namespace {
 struct Poll {
@@ -17,7 +16,7 @@ struct Poll {
 // A scripted service: one answer per web-state read (the last one repeats),
 // and a clock that moves only with the sync's own waits.
 struct FakeService {
-    QMutex mutex;
+    std::mutex mutex;
     bool allow = true;
     QVector<SyncJobEntry> jobs;
     QVector<Poll> polls;
@@ -25,21 +24,37 @@ struct FakeService {
     QStringList syncRequests;
     QStringList stateReads;
     qint64 now = 0;
+
+    // The sync thread reads these under the lock: set and read them so too.
+    void configure(const std::function<void(FakeService&)>& change)
+    {
+        std::lock_guard<std::mutex> l(mutex);
+        change(*this);
+    }
+    struct Calls {
+        QStringList syncRequests;
+        QStringList stateReads;
+    };
+    Calls read()
+    {
+        std::lock_guard<std::mutex> l(mutex);
+        return Calls{syncRequests, stateReads};
+    }
 };
 
 SyncBackend backendFor(const std::shared_ptr<FakeService>& s)
 {
     SyncBackend b;
-    b.allowSync = [s] { QMutexLocker l(&s->mutex); return s->allow; };
-    b.allJobs = [s] { QMutexLocker l(&s->mutex); return s->jobs; };
+    b.allowSync = [s] { std::lock_guard<std::mutex> l(s->mutex); return s->allow; };
+    b.allJobs = [s] { std::lock_guard<std::mutex> l(s->mutex); return s->jobs; };
     b.syncJobToWebServer = [s](const QString& name) {
-        QMutexLocker l(&s->mutex);
+        std::lock_guard<std::mutex> l(s->mutex);
         s->syncRequests << name;
         s->pollIndex = 0;
         return true;
     };
     b.getJobStateWeb = [s](const QString& name, unsigned long& state, unsigned long& percent) {
-        QMutexLocker l(&s->mutex);
+        std::lock_guard<std::mutex> l(s->mutex);
         s->stateReads << name;
         const Poll p = s->polls.value(qMin(s->pollIndex, s->polls.size() - 1), Poll{false, 0, 0});
         ++s->pollIndex;
@@ -49,19 +64,37 @@ SyncBackend backendFor(const std::shared_ptr<FakeService>& s)
         percent = p.percent;
         return true;
     };
-    b.delay = [s](unsigned int ms) { QMutexLocker l(&s->mutex); s->now += ms; };
-    b.elapsedMs = [s] { QMutexLocker l(&s->mutex); return s->now; };
+    b.delay = [s](unsigned int ms) { std::lock_guard<std::mutex> l(s->mutex); s->now += ms; };
+    b.elapsedMs = [s] { std::lock_guard<std::mutex> l(s->mutex); return s->now; };
     return b;
 }
 
 using Signal = std::tuple<QString, bool, int>;
-QVector<Signal> signalsOf(const QSignalSpy& spy)
+
+// Records the worker's signals in the sync thread itself (a QSignalSpy is
+// not safe against a sender in another thread).
+class SignalRecorder
 {
-    QVector<Signal> out;
-    for (const QList<QVariant>& args : spy)
-        out.append(Signal{args.at(0).toString(), args.at(1).toBool(), args.at(2).toInt()});
-    return out;
-}
+public:
+    explicit SignalRecorder(QObject* context)
+    {
+        QObject::connect(SyncObject::instance(), &SyncObject::syncJobPercent, context,
+                         [this](const QString& job, bool complete, int percent) {
+                             std::lock_guard<std::mutex> l(m_mutex);
+                             m_signals.append(Signal{job, complete, percent});
+                         },
+                         Qt::DirectConnection);
+    }
+    QVector<Signal> get() const
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        return m_signals;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QVector<Signal> m_signals;
+};
 } // namespace
 
 Q_DECLARE_METATYPE(QVector<Poll>)
@@ -74,10 +107,15 @@ class tst_SyncObject : public QObject
 private:
     std::shared_ptr<FakeService> m_service;
 
-    void runInSyncThread(const std::function<void(SyncObject*)>& call)
+    // Run in the sync thread, queued by name as the screens' signals reach it.
+    static void syncJob(const QString& name)
     {
-        SyncObject* sync = SyncObject::instance();
-        QMetaObject::invokeMethod(sync, [sync, call] { call(sync); }, Qt::BlockingQueuedConnection);
+        QVERIFY(QMetaObject::invokeMethod(SyncObject::instance(), "onSyncJob", Qt::BlockingQueuedConnection,
+                                          Q_ARG(QString, name)));
+    }
+    static void syncAllJobs()
+    {
+        QVERIFY(QMetaObject::invokeMethod(SyncObject::instance(), "onSyncAllJobs", Qt::BlockingQueuedConnection));
     }
 
 private slots:
@@ -96,14 +134,17 @@ private slots:
 
     void notAllowedSendsNothing()
     {
-        m_service->allow = false;
-        m_service->jobs = {{QStringLiteral("A"), true, 0}};
-        QSignalSpy spy(SyncObject::instance(), &SyncObject::syncJobPercent);
-        runInSyncThread([](SyncObject* s) { s->onSyncJob(QStringLiteral("A")); });
-        runInSyncThread([](SyncObject* s) { s->onSyncAllJobs(); });
-        QVERIFY(m_service->syncRequests.isEmpty());
-        QVERIFY(m_service->stateReads.isEmpty());
-        QCOMPARE(spy.count(), 0);
+        m_service->configure([](FakeService& s) {
+            s.allow = false;
+            s.jobs = {{QStringLiteral("A"), true, 0}};
+        });
+        QObject context;
+        SignalRecorder spy(&context);
+        syncJob(QStringLiteral("A"));
+        syncAllJobs();
+        QVERIFY(m_service->read().syncRequests.isEmpty());
+        QVERIFY(m_service->read().stateReads.isEmpty());
+        QVERIFY(spy.get().isEmpty());
     }
 
     void uploadReports_data()
@@ -127,39 +168,44 @@ private slots:
     {
         QFETCH(QVector<Poll>, polls);
         QFETCH(QVector<Signal>, expected);
-        m_service->polls = polls;
-        QSignalSpy spy(SyncObject::instance(), &SyncObject::syncJobPercent);
-        runInSyncThread([](SyncObject* s) { s->onSyncJob(QStringLiteral("Job 7")); });
-        QCOMPARE(m_service->syncRequests, QStringList{QStringLiteral("Job 7")});
-        QCOMPARE(signalsOf(spy), expected);
+        m_service->configure([&polls](FakeService& s) { s.polls = polls; });
+        QObject context;
+        SignalRecorder spy(&context);
+        syncJob(QStringLiteral("Job 7"));
+        QCOMPARE(m_service->read().syncRequests, QStringList{QStringLiteral("Job 7")});
+        QCOMPARE(spy.get(), expected);
     }
 
     void uploadThatNeverArrivesEndsAfterTheLimit()
     {
-        m_service->polls = {{true, 2005, 40}};
-        QSignalSpy spy(SyncObject::instance(), &SyncObject::syncJobPercent);
-        runInSyncThread([](SyncObject* s) { s->onSyncJob(QStringLiteral("J")); });
+        m_service->configure([](FakeService& s) { s.polls = {{true, 2005, 40}}; });
+        QObject context;
+        SignalRecorder spy(&context);
+        syncJob(QStringLiteral("J"));
         // Polls every 500 ms; the poll that finds more than 120000 ms passed is the last.
         const int polls = int(SyncObject::kUploadLimitMs / SyncObject::kPollIntervalMs) + 1;
-        const QVector<Signal> got = signalsOf(spy);
+        const QVector<Signal> got = spy.get();
         QCOMPARE(got.size(), polls + 1);
         for (int i = 0; i < polls; ++i)
             QCOMPARE(got.at(i), (Signal{QStringLiteral("J"), false, 40}));
         QCOMPARE(got.last(), (Signal{QStringLiteral("J"), false, 0}));
-        QCOMPARE(m_service->stateReads.size(), polls);
+        QCOMPARE(m_service->read().stateReads.size(), polls);
     }
 
     void syncAllSendsCompleteUnsentJobsInListOrder()
     {
-        m_service->jobs = {{QStringLiteral("newest"), true, 0},
-                           {QStringLiteral("sent"), true, 2008},
-                           {QStringLiteral("open"), false, 0},
-                           {QStringLiteral("oldest"), true, 2001}};
-        m_service->polls = {{true, 2008, 0}};
-        QSignalSpy spy(SyncObject::instance(), &SyncObject::syncJobPercent);
-        runInSyncThread([](SyncObject* s) { s->onSyncAllJobs(); });
-        QCOMPARE(m_service->syncRequests, (QStringList{QStringLiteral("newest"), QStringLiteral("oldest")}));
-        QCOMPARE(signalsOf(spy), (QVector<Signal>{Signal{QStringLiteral("newest"), true, 100},
+        m_service->configure([](FakeService& s) {
+            s.jobs = {{QStringLiteral("newest"), true, 0},
+                      {QStringLiteral("sent"), true, 2008},
+                      {QStringLiteral("open"), false, 0},
+                      {QStringLiteral("oldest"), true, 2001}};
+            s.polls = {{true, 2008, 0}};
+        });
+        QObject context;
+        SignalRecorder spy(&context);
+        syncAllJobs();
+        QCOMPARE(m_service->read().syncRequests, (QStringList{QStringLiteral("newest"), QStringLiteral("oldest")}));
+        QCOMPARE(spy.get(), (QVector<Signal>{Signal{QStringLiteral("newest"), true, 100},
                                                   Signal{QStringLiteral("oldest"), true, 100}}));
     }
 };

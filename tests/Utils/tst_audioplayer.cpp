@@ -16,20 +16,19 @@ private:
     SoundRecorder* m_recorder = nullptr;
     AudioPlayer* m_player = nullptr;
 
+    // Queued by name, as the panels' signals reach the audio thread.
     void play(SOUNDS sound)
     {
-        AudioPlayer* player = m_player;
-        QMetaObject::invokeMethod(player, [player, sound] { player->playSound(sound); }, Qt::QueuedConnection);
+        QVERIFY(QMetaObject::invokeMethod(m_player, "playSound", Qt::QueuedConnection, Q_ARG(SOUNDS, sound)));
     }
     void playFile(const QString& file)
     {
-        AudioPlayer* player = m_player;
-        QMetaObject::invokeMethod(player, [player, file] { player->playSoundFile(file); }, Qt::QueuedConnection);
+        QVERIFY(QMetaObject::invokeMethod(m_player, "playSoundFile", Qt::QueuedConnection, Q_ARG(QString, file)));
     }
     // Waits until the audio thread has handled everything queued so far.
     void flushAudioThread()
     {
-        QMetaObject::invokeMethod(m_player, [] {}, Qt::BlockingQueuedConnection);
+        QVERIFY(QMetaObject::invokeMethod(m_player, "Init", Qt::BlockingQueuedConnection));
     }
     void stopAndForget()
     {
@@ -81,8 +80,7 @@ private slots:
 
     void convenienceSlotPlaysItsFile()
     {
-        AudioPlayer* player = m_player;
-        QMetaObject::invokeMethod(player, [player] { player->playSoundErrorApocalypse(); }, Qt::QueuedConnection);
+        QVERIFY(QMetaObject::invokeMethod(m_player, "playSoundErrorApocalypse", Qt::QueuedConnection));
         QTRY_COMPARE(m_recorder->plays().size(), 1);
         QCOMPARE(m_recorder->plays().at(0).arguments.value(1), devicePath(QStringLiteral("/opt/GUI/Sounds/errorApocalypse.wav")));
     }

@@ -8,6 +8,9 @@
 #include <QSignalSpy>
 #include <QTranslator>
 
+#include <atomic>
+#include <memory>
+
 class tst_WebSync : public QObject
 {
     Q_OBJECT
@@ -74,10 +77,26 @@ private slots:
     {
         WebSyncWidget w;
         w.setJobName(QStringLiteral("Sent"));
-        SyncObject* sync = SyncObject::instance();
-        QMetaObject::invokeMethod(sync, [sync] { emit sync->syncJobPercent(QStringLiteral("Sent"), false, 64); },
-                                  Qt::QueuedConnection);
+        // One poll under way at 64 %, the next one sent: the widget shows the
+        // percentage, and the completion alone leaves it as it is.
+        auto polls = std::make_shared<std::atomic<int>>(0);
+        SyncBackend backend;
+        backend.allowSync = [] { return true; };
+        backend.syncJobToWebServer = [](const QString&) { return true; };
+        backend.getJobStateWeb = [polls](const QString&, unsigned long& state, unsigned long& percent) {
+            state = (*polls)++ == 0 ? 2007 : 2008;
+            percent = 64;
+            return true;
+        };
+        backend.delay = [](unsigned int) {};
+        SyncObject::setBackend(backend);
+        QVERIFY(QMetaObject::invokeMethod(SyncObject::instance(), "onSyncJob", Qt::QueuedConnection,
+                                          Q_ARG(QString, QStringLiteral("Sent"))));
+        // Requests run one after another: this one returns after the upload ended.
+        QVERIFY(QMetaObject::invokeMethod(SyncObject::instance(), "onSyncAllJobs", Qt::BlockingQueuedConnection));
         QTRY_COMPARE(w.label()->text(), QStringLiteral("64%"));
+        QCOMPARE(polls->load(), 2);
+        SyncObject::setBackend(SyncObject::defaultBackend());
     }
 
     void buttonRetranslatedOnLanguageChange()
