@@ -160,6 +160,17 @@ public:
         return false;
     }
 
+    // The job database is emptied with it: nothing of the old samples stays.
+    void factoryReset(SimContext& context) override
+    {
+        Q_UNUSED(context)
+        m_badToCome = 0;
+        m_paintCycle = 0;
+        m_badSamples.clear();
+        m_latestJob.clear();
+        m_latestNumber = 0;
+    }
+
 private:
     static bool elevenAngles(const SimContext& context)
     {

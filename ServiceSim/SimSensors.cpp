@@ -10,10 +10,19 @@ SimSensors& SimSensors::instance()
 
 SimSensors::SimSensors()
 {
-    // Resting on the panel, level, as an instrument ready to measure is.
-    m_switches.Switch1 = m_switches.Switch2 = m_switches.Switch3 = 1;
-    m_orientation.OrientationZ = 1000;
+    reset();
     m_since.start();
+}
+
+void SimSensors::reset()
+{
+    // As an instrument ready to measure is.
+    m_switches = PRESSURE_SWITCH_T();
+    m_switches.Switch1 = m_switches.Switch2 = m_switches.Switch3 = 1;
+    m_orientation = ACCELEROMETER_ORIENTATION_T();
+    m_orientation.OrientationZ = 1000;
+    calibrationStatus = CALIBRATION_STATUS_GOOD;
+    clearSchedule();
 }
 
 template <typename T>

@@ -26,6 +26,8 @@ public:
     void setSwitches(const PRESSURE_SWITCH_T& value, qint64 afterMs);
     void setOrientation(const ACCELEROMETER_ORIENTATION_T& value, qint64 afterMs);
     void clearSchedule();
+    // Resting on the panel, level, calibrated; no schedule.
+    void reset();
     // Targeting mode was entered: the schedule starts again.
     void restartSchedule() { m_since.start(); }
     qint64 sinceTargetingStart() const { return m_since.elapsed(); }

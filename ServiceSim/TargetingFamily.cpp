@@ -195,6 +195,16 @@ public:
         return false;
     }
 
+    void factoryReset(SimContext& context) override
+    {
+        if (context.state.systemState() == STATE_TARGETING)
+            context.state.setSystemState(STATE_INIT);
+        SimSensors::instance().reset();
+        m_pictureWidth = 0;
+        m_pictureHeight = 0;
+        m_bytesPerPixel = 3;
+    }
+
 private:
     static void appendSwitches(CmdData& reply, const PRESSURE_SWITCH_T& p)
     {

@@ -14,6 +14,7 @@
 #include "Sample.h"
 #include "ServiceSimRunner.h"
 #include "StringTables.h"
+#include "SystemOutSelfTestPowerCommands.h"
 #include "SystemOutCommands.h"
 #include "SystemStatus.h"
 #include "TestSupport.h"
@@ -123,6 +124,7 @@ private slots:
     void temperature_data();
     void temperature();
     void unusedResultCommands();
+    void factoryResetForgetsTheLatestMeasurement();
 
 private:
     void control(const QString& line);
@@ -639,6 +641,20 @@ void tst_MeasurementOutCommands::unusedResultCommands()
     QCOMPARE(CmdOut_GetImageResult(), STATUS_OK);
     control(QStringLiteral("fault status value=7 code=0x40008001 next=1"));
     QCOMPARE(CmdOut_GetImageResult(), STATUS_BAD_CMD_ARG);
+}
+
+void tst_MeasurementOutCommands::factoryResetForgetsTheLatestMeasurement()
+{
+    const QString name = QStringLiteral("Spiegel");
+    addJob(makeJob(name, JOB_AVG_MODE_NONE, 5));
+    measure(name);
+    Sample latest;
+    QCOMPARE(CmdOut_GetRefinishSample(latest, QString(), 0), STATUS_OK);
+
+    QCOMPARE(CmdOut_PowerOffReset(POWER_FACTORY), STATUS_OK);
+    QCOMPARE(m_sim.sendControl(QStringLiteral("latest-sample")), QStringLiteral("ERR no measurement yet"));
+    Sample none;
+    QCOMPARE(CmdOut_GetRefinishSample(none, QString(), 0), STATUS_SAMPLE_DOES_NOT_EXIST);
 }
 
 VELMARIN_TEST_GUILESS_MAIN(tst_MeasurementOutCommands)
