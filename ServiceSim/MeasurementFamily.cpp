@@ -371,7 +371,7 @@ private:
         }
         // The largest picture a reply can carry is the camera's own.
         if (imageKinds.contains(IMAGE_CHANNEL_CONTENT_TYPE_THUMBNAIL)
-            && (width < 1 || height < 1 || width * height > 482 * 348))
+            && (width < 1 || height < 1 || qint64(width) * height > 482 * 348))
             throw STATUS_BAD_CMD_ARG;
 
         reply.appendString(job->fileId);
