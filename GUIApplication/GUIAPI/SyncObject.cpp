@@ -4,6 +4,7 @@
 #include "Logging.h"
 #include "MonotonicClock.h"
 #include "RankedMutex.h"
+#include "SystemAPI.h"
 #include "UserParams.h"
 
 #include <QAtomicPointer>
@@ -27,25 +28,21 @@ SyncBackend currentBackend()
     return backendSetting();
 }
 
-// The service side of the upload: the parameter that starts it (3100 with
-// the job's name) and the job's web-state read. Both answer false until the
-// command functions are joined here; the sync then reports (false, 0) polls
-// and ends at its limit, as it does for a refused request.
+// The service side of the upload: parameter 3100 with the job's name starts
+// it; the job's web state and percentage follow it.
 bool serviceSyncJobToWebServer(const QString& jobName)
 {
-    Q_UNUSED(jobName);
-    return false;
+    return SysAPI_SyncJobToWebServer(jobName);
 }
 
 bool serviceGetJobStateWeb(const QString& jobName, unsigned long& state, unsigned long& percent)
 {
-    Q_UNUSED(jobName);
-    Q_UNUSED(state);
-    Q_UNUSED(percent);
-    return false;
+    return SysAPI_GetJobStateWeb(jobName, state, percent);
 }
 
-// The data manager's copy of the job list, newest completion first.
+// The data manager's copy of the job list, newest completion first. Joined
+// here when the data manager offers its job list; until then sending all
+// jobs finds none.
 QVector<SyncJobEntry> dataManagerJobs()
 {
     return {};
