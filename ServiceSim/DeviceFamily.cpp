@@ -29,14 +29,16 @@ const int32_t kGetFilterTranslation = 0x40020010;
 const int kBrightnessBit = 2;
 const int kBeeperBit = 3;
 const long kStatusNoFile = 5;
+const int kDefaultBrightness = 80;
+const int kDefaultVolume = 5;
 
 const QString kModel = QStringLiteral("device.model");
 const QString kWifiCapability = QStringLiteral("device.wifi");
-const QString kTextureDisplayed = QStringLiteral("device.texture-displayed");
-const QString kFilterFiles = QStringLiteral("device.filter-files");
+const QString kTextureDisplayed = QStringLiteral("device.texture_displayed");
+const QString kFilterFiles = QStringLiteral("device.filter_files");
 const QString kMemoryValues = QStringLiteral("memory.values");
-const QString kMaxMeasurements = QStringLiteral("memory.max-measurements");
-const QString kFlashTotal = QStringLiteral("memory.flash-total-kb");
+const QString kMaxMeasurements = QStringLiteral("memory.max_measurements");
+const QString kFlashTotal = QStringLiteral("memory.flash_total_kb");
 const QString kMaxJobs = QStringLiteral("jobs.max");
 
 const QString kSerialNumber = QStringLiteral("VM-2319-0417");
@@ -148,6 +150,13 @@ public:
         }
     }
 
+    void factoryReset(SimContext& context) override
+    {
+        Q_UNUSED(context)
+        m_brightness = kDefaultBrightness;
+        m_volume = kDefaultVolume;
+    }
+
     // config-text [TEXT...]: the configuration text sent from now on, exactly
     // (none: an empty text); config-text reset: back to the model setting's.
     bool control(const QStringList& words, QString& answer, SimContext& context) override
@@ -237,8 +246,8 @@ private:
             reply.append_si32(i < int(std::size(values)) ? values[i] : 0);
     }
 
-    int m_brightness = 80;
-    int m_volume = 5;
+    int m_brightness = kDefaultBrightness;
+    int m_volume = kDefaultVolume;
     bool m_hasTextOverride = false;
     QString m_textOverride;
 };

@@ -17,7 +17,7 @@ const int32_t kGetParameter = 0x400a0e00;
 const int32_t kSetParametersToDefaults = 0x400a1020;
 const int32_t kGetLanguages = 0x400a0900;
 
-const QString kUploadDuration = QStringLiteral("upload.duration-ms");
+const QString kUploadDuration = QStringLiteral("upload.duration_ms");
 
 enum class Form { String8, String32, StringList, Float32, Int32 };
 
@@ -176,7 +176,9 @@ public:
             const Parameter& p = known(number);
             if (m_failingReads.contains(number))
                 throw STATUS_PARAM_BAD_NAME;
-            reply.append_ui16(static_cast<unsigned short>(number));
+            const int echo = m_nextEcho >= 0 ? m_nextEcho : number;
+            m_nextEcho = -1;
+            reply.append_ui16(static_cast<unsigned short>(echo));
             appendValue(reply, p.form, m_values.value(number));
             break;
         }
@@ -209,7 +211,8 @@ public:
     }
 
     // parameter NUMBER: the stored value as text; languages default|none;
-    // parameter-fail NUMBER|none: reads of that parameter fail (or none do).
+    // parameter-fail NUMBER|none: reads of that parameter fail (or none do);
+    // parameter-echo NUMBER: the next read echoes that number instead of its own.
     bool control(const QStringList& words, QString& answer, SimContext& context) override
     {
         Q_UNUSED(context)
@@ -223,6 +226,17 @@ public:
                 answer = QStringLiteral("ERR usage: languages default|none");
                 return true;
             }
+            answer = QStringLiteral("OK");
+            return true;
+        }
+        if (verb == QLatin1String("parameter-echo")) {
+            bool ok = false;
+            const int number = words.value(1).toInt(&ok);
+            if (!ok || number < 0 || number > 0xFFFF) {
+                answer = QStringLiteral("ERR usage: parameter-echo NUMBER");
+                return true;
+            }
+            m_nextEcho = number;
             answer = QStringLiteral("OK");
             return true;
         }
@@ -357,6 +371,7 @@ private:
     QMap<int, Value> m_values;
     QVector<TAG_ITEM_T> m_languages;
     QSet<int> m_failingReads;
+    int m_nextEcho = -1;
 };
 
 } // namespace

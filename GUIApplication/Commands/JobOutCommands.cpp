@@ -15,11 +15,30 @@ constexpr long kDeleteSample = 0x41000110;
 
 constexpr int kLargestSampleNumber = 255;
 
+// Job records hold samples, and every sample's lock comes before the command
+// locks in the system's lock order: records are read into jobs only after
+// the unit's lock is released.
+template <typename Read>
+STATUS_T readOutsideTheLock(Read&& read)
+{
+    try {
+        read();
+    } catch (STATUS_T status) {
+        return status;
+    }
+    return STATUS_OK;
+}
+
 } // namespace
 
 STATUS_T CmdOut_GetJobInfos(QVector<Job>& jobList)
 {
-    return runCommand(systemOutCommandsLock(), {kGetJobInfos, kValidated}, noArguments, [&](CmdData& reply) {
+    CmdData reply;
+    const STATUS_T status = runCommand(systemOutCommandsLock(), {kGetJobInfos, kValidated}, noArguments,
+                                       [&](CmdData& received) { reply = received; });
+    if (status != STATUS_OK)
+        return status;
+    return readOutsideTheLock([&] {
         // A negative count, or one the reply cannot hold, is a broken reply:
         // the list is kept rather than emptied.
         const int n = reply.nextArgCount(CmdData::kMinJobRecordBytes);
@@ -36,9 +55,13 @@ STATUS_T CmdOut_GetJobInfos(QVector<Job>& jobList)
 
 STATUS_T CmdOut_GetJobInfo(const QString& jobName, Job& job)
 {
-    return runCommand(
+    CmdData reply;
+    const STATUS_T status = runCommand(
         systemOutCommandsLock(), {kGetJobInfo, kValidated}, [&](CmdData& request) { request.appendString(jobName); },
-        [&](CmdData& reply) { reply.nextArgJobInfo(job); });
+        [&](CmdData& received) { reply = received; });
+    if (status != STATUS_OK)
+        return status;
+    return readOutsideTheLock([&] { reply.nextArgJobInfo(job); });
 }
 
 STATUS_T CmdOut_GetJobInfoWeb(const QString& jobName, unsigned long& state, unsigned long& percentage)

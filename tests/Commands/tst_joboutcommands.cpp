@@ -322,7 +322,7 @@ void tst_JobOutCommands::webUpload()
     QCOMPARE(state, 2001ul);
     QCOMPARE(percent, 0ul);
 
-    control(QStringLiteral("set upload.duration-ms 400"));
+    control(QStringLiteral("set upload.duration_ms 400"));
     PARAMETER_CONTENT_TYPES value;
     value.parameterString = name;
     QCOMPARE(CmdOut_SetParameter(PARAMETER_SYNC_JOB_TO_WEBSERVER, value), STATUS_OK);
@@ -347,7 +347,7 @@ void tst_JobOutCommands::webUpload()
     state = 7;
     QCOMPARE(CmdOut_GetJobInfoWeb(QStringLiteral("unbekannt"), state, percent), STATUS_BAD_CMD_ARG);
     QCOMPARE(state, 7ul);
-    control(QStringLiteral("set upload.duration-ms 3000"));
+    control(QStringLiteral("set upload.duration_ms 3000"));
 }
 
 void tst_JobOutCommands::deleteSample_data()

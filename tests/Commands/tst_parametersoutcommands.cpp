@@ -154,6 +154,7 @@ private slots:
     void writtenBytes_data();
     void writtenBytes();
     void webServerAddressIsReadAsText();
+    void echoOfAnotherNumberIsNotCompared();
     void failedReadLeavesTheValue();
     void defaultsRestored();
     void languages();
@@ -284,6 +285,19 @@ void tst_ParametersOutCommands::webServerAddressIsReadAsText()
     PARAMETER_CONTENT_TYPES value = sentinel();
     QCOMPARE(CmdOut_GetParameter(PARAMETER_WEBSERVER_ADDRESS, value), STATUS_OK);
     QCOMPARE(value.parameterString, QStringLiteral("https://sync.velmarin.example/api"));
+    QCOMPARE(value.parameterInt, sentinel().parameterInt);
+}
+
+void tst_ParametersOutCommands::echoOfAnotherNumberIsNotCompared()
+{
+    // The value is read in the form of the number asked for.
+    PARAMETER_CONTENT_TYPES written;
+    written.parameterString = QStringLiteral("HH:mm");
+    QCOMPARE(CmdOut_SetParameter(PARAMETER_TIME_FORMAT, written), STATUS_OK);
+    control(QStringLiteral("parameter-echo 9"));
+    PARAMETER_CONTENT_TYPES value = sentinel();
+    QCOMPARE(CmdOut_GetParameter(PARAMETER_TIME_FORMAT, value), STATUS_OK);
+    QCOMPARE(value.parameterString, QStringLiteral("HH:mm"));
     QCOMPARE(value.parameterInt, sentinel().parameterInt);
 }
 

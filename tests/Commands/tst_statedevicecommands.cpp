@@ -309,8 +309,8 @@ void tst_StateDeviceCommands::memoryInfo()
     QFETCH(int, values);
     QFETCH(uint, result);
     control(QStringLiteral("set memory.values %1").arg(values));
-    control(QStringLiteral("set memory.max-measurements 4321"));
-    control(QStringLiteral("set memory.flash-total-kb 500000"));
+    control(QStringLiteral("set memory.max_measurements 4321"));
+    control(QStringLiteral("set memory.flash_total_kb 500000"));
 
     MEMORY_INFO_T info;
     info.numMeasurements = -7;
@@ -565,10 +565,10 @@ void tst_StateDeviceCommands::textureDisplayed()
     bool displayed = false;
     QCOMPARE(CmdOut_GetTextureDisplayed(displayed), STATUS_OK);
     QVERIFY(displayed);
-    control(QStringLiteral("set device.texture-displayed 0"));
+    control(QStringLiteral("set device.texture_displayed 0"));
     QCOMPARE(CmdOut_GetTextureDisplayed(displayed), STATUS_OK);
     QVERIFY(!displayed);
-    control(QStringLiteral("set device.texture-displayed 1"));
+    control(QStringLiteral("set device.texture_displayed 1"));
 }
 
 void tst_StateDeviceCommands::unreadCommands()
@@ -593,10 +593,10 @@ void tst_StateDeviceCommands::filterFiles_data()
         const char* what = translation ? "translation" : "filter";
         const long code = translation ? 0x40020010 : 0x40020000;
         const QString codeText = QStringLiteral("code=0x") + QString::number(code, 16);
-        QTest::addRow("%s: status 5, no file", what) << translation << "set device.filter-files 0" << uint(STATUS_OK)
+        QTest::addRow("%s: status 5, no file", what) << translation << "set device.filter_files 0" << uint(STATUS_OK)
                                                      << old;
         QTest::addRow("%s: served", what)
-            << translation << "set device.filter-files 1" << uint(STATUS_OK)
+            << translation << "set device.filter_files 1" << uint(STATUS_OK)
             << (translation ? QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Translations/>")
                             : QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Filters/>"));
         QTest::addRow("%s: status 1", what) << translation << QStringLiteral("fault status value=1 next=1 ") + codeText
@@ -613,12 +613,12 @@ void tst_StateDeviceCommands::filterFiles()
     QFETCH(QString, setup);
     QFETCH(uint, result);
     QFETCH(QByteArray, expected);
-    control(QStringLiteral("set device.filter-files 1"));
+    control(QStringLiteral("set device.filter_files 1"));
     control(setup);
     QByteArray xml("old");
     QCOMPARE(translation ? CmdOut_GetFilterTranslation(xml) : CmdOut_GetFilter(xml), STATUS_T(result));
     QCOMPARE(xml, expected);
-    control(QStringLiteral("set device.filter-files 0"));
+    control(QStringLiteral("set device.filter_files 0"));
 }
 
 VELMARIN_TEST_GUILESS_MAIN(tst_StateDeviceCommands)
