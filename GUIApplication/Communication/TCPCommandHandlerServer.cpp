@@ -90,6 +90,13 @@ TCPClientSocket::TCPClientSocket(QObject* parent)
     }
 }
 
+TCPClientSocket::~TCPClientSocket()
+{
+    // The base destructor closes the socket and signals disconnected(), when
+    // this part of the object is gone already.
+    disconnect(this, nullptr, this, nullptr);
+}
+
 void TCPClientSocket::onReadyRead()
 {
     // Packets may arrive split or several in one read: the length field decides.

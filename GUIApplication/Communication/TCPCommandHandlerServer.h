@@ -77,6 +77,7 @@ class TCPClientSocket : public QTcpSocket, public EntityIDProvider
 
 public:
     explicit TCPClientSocket(QObject* parent = nullptr);
+    ~TCPClientSocket() override;
 
 signals:
     void command(CommandData command);
