@@ -130,7 +130,7 @@ private slots:
         job.setDisplayName(name);
         int dbIndex = -1;
         QVERIFY(SysAPI_AddJob(job, dbIndex));
-        control(QStringLiteral("set upload.duration-ms 300"));
+        control(QStringLiteral("set upload.duration_ms 300"));
         QVERIFY(SysAPI_SyncJobToWebServer(name));
         QCOMPARE(control(QStringLiteral("parameter 3100")), QStringLiteral("OK ") + name);
         unsigned long state = 0, percent = 0;
