@@ -31,13 +31,24 @@ void runLocalPowerCommand(POWER_T power)
         qCWarning(lcLink).noquote() << QStringLiteral("Could not start %1").arg(program);
 }
 
-QMutex s_fallbackLock;
-PowerFallback s_fallback;
+// Made on first use, so that a fallback set during static initialisation
+// (the test guard) is not wiped out by this file's own initialisation.
+struct FallbackSlot {
+    QMutex lock;
+    PowerFallback fallback;
+};
+
+FallbackSlot& fallbackSlot()
+{
+    static FallbackSlot slot;
+    return slot;
+}
 
 PowerFallback currentFallback()
 {
-    QMutexLocker locker(&s_fallbackLock);
-    return s_fallback ? s_fallback : PowerFallback(runLocalPowerCommand);
+    FallbackSlot& slot = fallbackSlot();
+    QMutexLocker locker(&slot.lock);
+    return slot.fallback ? slot.fallback : PowerFallback(runLocalPowerCommand);
 }
 
 // The request never reached the service, or no answer came back from it.
@@ -124,6 +135,7 @@ STATUS_T CmdOut_PowerOffReset(POWER_T power)
 
 void setPowerFallback(PowerFallback fallback)
 {
-    QMutexLocker locker(&s_fallbackLock);
-    s_fallback = std::move(fallback);
+    FallbackSlot& slot = fallbackSlot();
+    QMutexLocker locker(&slot.lock);
+    slot.fallback = std::move(fallback);
 }

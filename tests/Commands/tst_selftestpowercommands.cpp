@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -72,8 +73,8 @@ private:
     QString controlAnswer(const QString& line) { return m_sim.sendControl(line); }
     void waitForLink();
 
-    // Installed before any power command can be sent.
-    PowerRecorder m_power;
+    // A fresh one before each test, so before any power command is sent.
+    std::unique_ptr<PowerRecorder> m_power;
     ServiceSimRunner m_sim;
 };
 
@@ -93,7 +94,7 @@ void tst_SelfTestPowerCommands::initTestCase()
 
 void tst_SelfTestPowerCommands::init()
 {
-    m_power.clear();
+    m_power.reset(new PowerRecorder);
 }
 
 void tst_SelfTestPowerCommands::cleanup()
@@ -205,7 +206,7 @@ void tst_SelfTestPowerCommands::powerActionWordSent()
     QCOMPARE(CmdOut_PowerOffReset(power), STATUS_OK);
     QCOMPARE(controlAnswer(QStringLiteral("last 0x400a1000")), QStringLiteral("OK ") + payload);
     // The service took it: the program leaves the rest to it.
-    QVERIFY(m_power.calls().isEmpty());
+    QVERIFY(m_power->calls().isEmpty());
 }
 
 void tst_SelfTestPowerCommands::powerRefusalOrSilenceRunsNothingLocally_data()
@@ -231,7 +232,7 @@ void tst_SelfTestPowerCommands::powerRefusalOrSilenceRunsNothingLocally()
     QFETCH(STATUS_T, expected);
     control(QStringLiteral("fault ") + fault + QStringLiteral(" code=0x400a1000 next=1"));
     QCOMPARE(CmdOut_PowerOffReset(power), expected);
-    QVERIFY(m_power.calls().isEmpty());
+    QVERIFY(m_power->calls().isEmpty());
 }
 
 void tst_SelfTestPowerCommands::unreachableServiceFallsBackLocally_data()
@@ -274,7 +275,7 @@ void tst_SelfTestPowerCommands::unreachableServiceFallsBackLocally()
         QCOMPARE(status, expected);
     }
 
-    const QVector<POWER_T> calls = m_power.calls();
+    const QVector<POWER_T> calls = m_power->calls();
     if (!fallsBack) {
         QVERIFY(calls.isEmpty());
         return;
@@ -297,7 +298,7 @@ void tst_SelfTestPowerCommands::fallbackRunsOutsideTheCommandLock()
     control(QStringLiteral("fault close-before code=0x400a1000 next=1"));
     const STATUS_T status = CmdOut_PowerOffReset(POWER_REBOOT);
     // Back to recording before anything else can reach the fallback.
-    PowerRecorder guard;
+    m_power.reset(new PowerRecorder);
     QCOMPARE(status, STATUS_TCP_READ_ERROR);
     QCOMPARE(lockFree.load(), 1);
 }
@@ -307,7 +308,7 @@ void tst_SelfTestPowerCommands::unknownPowerActionSendsNothing()
     const QString before = controlAnswer(QStringLiteral("received 0x400a1000"));
     QCOMPARE(CmdOut_PowerOffReset(POWER_T(7)), STATUS_BAD_CMD_ARG);
     QCOMPARE(controlAnswer(QStringLiteral("received 0x400a1000")), before);
-    QVERIFY(m_power.calls().isEmpty());
+    QVERIFY(m_power->calls().isEmpty());
 }
 
 void tst_SelfTestPowerCommands::rebootDropsTheLinkAndRefusesForAWhile()
@@ -318,7 +319,7 @@ void tst_SelfTestPowerCommands::rebootDropsTheLinkAndRefusesForAWhile()
     QTRY_VERIFY(!down.isEmpty());
     QVERIFY(!portAccepts(m_sim.port()));
     QTRY_VERIFY_WITH_TIMEOUT(!up.isEmpty(), 10000);
-    QVERIFY(m_power.calls().isEmpty());
+    QVERIFY(m_power->calls().isEmpty());
 }
 
 void tst_SelfTestPowerCommands::factoryResetRestoresParametersAndClearsTheDatabase()
@@ -341,7 +342,7 @@ void tst_SelfTestPowerCommands::factoryResetRestoresParametersAndClearsTheDataba
     QCOMPARE(CmdOut_GetState(after), STATUS_OK);
     QVERIFY(after.getJobID() != before.getJobID());
     QVERIFY(after.getSettingsID() != before.getSettingsID());
-    QVERIFY(m_power.calls().isEmpty());
+    QVERIFY(m_power->calls().isEmpty());
 }
 
 VELMARIN_TEST_GUILESS_MAIN(tst_SelfTestPowerCommands)

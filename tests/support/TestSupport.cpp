@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "PowerRecorder.h"
+
 #include <QDir>
 #include <QFont>
 #include <QMutex>
@@ -27,6 +29,13 @@ void guardHandler(QtMsgType type, const QMessageLogContext& context, const QStri
     const QByteArray text = "Unexpected Qt message: " + message.toLocal8Bit();
     QTest::qFail(text.constData(), context.file ? context.file : __FILE__, context.line);
 }
+
+// No test may reboot or power off the machine it runs on, not even one that
+// forgot its PowerRecorder: from the start, a local power action only fails.
+const bool s_powerGuardInstalled = [] {
+    PowerRecorder::installGuard();
+    return true;
+}();
 } // namespace
 
 namespace TestSupport {
