@@ -12,8 +12,10 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char* argv[])
 {
@@ -32,7 +34,9 @@ int main(int argc, char* argv[])
                                             QStringLiteral("Control lines to run before listening."),
                                             QStringLiteral("FILE"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Log every command received."));
-    parser.addOptions({portOption, controlOption, scenarioOption, verboseOption});
+    const QCommandLineOption parentOption(QStringLiteral("exit-with-parent"),
+                                          QStringLiteral("End when the process that started it ends."));
+    parser.addOptions({portOption, controlOption, scenarioOption, verboseOption, parentOption});
     parser.process(app);
 
     if (!parser.isSet(verboseOption))
@@ -89,6 +93,18 @@ int main(int argc, char* argv[])
         controlText = QString::number(control.port());
     }
     QObject::connect(&control, &ControlServer::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    // A test that dies without cleaning up must not leave the service behind,
+    // holding the test's output open.
+    QTimer parentWatch;
+    if (parser.isSet(parentOption)) {
+        const pid_t parent = getppid();
+        QObject::connect(&parentWatch, &QTimer::timeout, &app, [parent] {
+            if (getppid() != parent)
+                QCoreApplication::quit();
+        });
+        parentWatch.start(200);
+    }
 
     // The test runner waits for this line.
     std::printf("service-sim listening on 127.0.0.1 port %u control %s\n", unsigned(service.port()),

@@ -11,10 +11,9 @@
 //           [&](CmdData& reply) { version = reply.nextArgString(); });
 //   }
 //
-// runCommand holds the unit's lock for the whole call, makes the command and
-// reply packets, runs one numbered exchange on Commands::instance() and then
-// the reader. A reader returning void gives 0; one returning STATUS_T (the
-// commands that test the reply's status themselves) gives its value. Every
+// runCommand makes the command packet, runs one numbered exchange on
+// Commands::instance() under the unit's lock, then the reader without it.
+// A reader returning void gives 0; one returning STATUS_T (the commands that test the reply's status themselves) gives its value. Every
 // STATUS_T thrown on the way is returned, none escapes. Out-parameters are
 // written only by the reader, so a failed exchange leaves them untouched.
 
@@ -54,12 +53,19 @@ template <typename BuildRequest, typename ReadReply>
 STATUS_T runCommand(RankedMutex& unitLock, const CommandSpec& spec, BuildRequest&& buildRequest,
                     ReadReply&& readReply)
 {
-    RankedLocker locker(unitLock);
     try {
+        // The packets are the call's own: only the exchange needs the unit's
+        // lock. Building the request and reading the reply outside it keeps
+        // the sample lock (taken by every Job and Sample the readers fill)
+        // ahead of the command locks, as the system's lock order wants.
         CmdData command;
         command.setCommandCode(spec.code);
         buildRequest(command);
-        CmdData reply = Commands::instance()->sendAndReceive(command, spec.validate, spec.timeoutMs);
+        CmdData reply;
+        {
+            RankedLocker locker(unitLock);
+            reply = Commands::instance()->sendAndReceive(command, spec.validate, spec.timeoutMs);
+        }
         if constexpr (std::is_void_v<std::invoke_result_t<ReadReply, CmdData&>>) {
             readReply(reply);
             return STATUS_OK;

@@ -55,7 +55,7 @@ bool ServiceSimRunner::launch(quint16 port, quint16 controlPort)
     // Straight to the test's stderr: a pipe nobody reads could fill and stall the service.
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList args{QStringLiteral("--port"), QString::number(port), QStringLiteral("--control-port"),
-                     QString::number(controlPort)};
+                     QString::number(controlPort), QStringLiteral("--exit-with-parent")};
     if (!m_scenarioPath.isEmpty())
         args << QStringLiteral("--scenario") << m_scenarioPath;
     if (qEnvironmentVariableIsSet("VELMARIN_SIM_VERBOSE"))
