@@ -13,7 +13,8 @@
 //
 // runCommand makes the command packet, runs one numbered exchange on
 // Commands::instance() under the unit's lock, then the reader without it.
-// A reader returning void gives 0; one returning STATUS_T (the commands that test the reply's status themselves) gives its value. Every
+// A reader returning void gives 0; one returning STATUS_T (the commands
+// that test the reply's status themselves) gives its value. Every
 // STATUS_T thrown on the way is returned, none escapes. Out-parameters are
 // written only by the reader, so a failed exchange leaves them untouched.
 
