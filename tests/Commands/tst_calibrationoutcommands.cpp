@@ -1,4 +1,6 @@
 #include "CalibrationOutCommands.h"
+#include "CmdData.h"
+#include "CommandShape.h"
 #include "Commands.h"
 #include "GUIAPI.h"
 #include "Instrument.h"
@@ -41,6 +43,7 @@ private slots:
     void referenceCheck();
     void referenceCheckRefusalPassesTheServiceStatus();
     void referenceCheckResultUntouchedOnFailure();
+    void namedTriggerIsAMeasurementNotAReferenceCheck();
     void setCalibrationSettings();
 
 private:
@@ -212,6 +215,17 @@ void tst_CalibrationOutCommands::referenceCheckResultUntouchedOnFailure()
     bool pass = true;
     QCOMPARE(CmdOut_ReferenceCheck(pass), STATUS_BAD_CMD_FORMAT);
     QCOMPARE(pass, true);
+}
+
+void tst_CalibrationOutCommands::namedTriggerIsAMeasurementNotAReferenceCheck()
+{
+    CmdData trigger;
+    trigger.setCommandCode(0x41000000);
+    trigger.appendString(QStringLiteral("No such job"));
+    const CmdData reply = Commands::instance()->sendAndReceive(trigger, false, kDefaultCommandTimeoutMs);
+    // The measurement's answer for an unknown job; no reference check started.
+    QCOMPARE(STATUS_T(reply.getStatus()), STATUS_JOB_DOES_NOT_EXIST);
+    QCOMPARE(serviceState(), STATE_INIT);
 }
 
 void tst_CalibrationOutCommands::setCalibrationSettings()
