@@ -65,11 +65,15 @@ bool ServiceServer::listen(const QHostAddress& address, quint16 port)
     return true;
 }
 
-CommandFamily* ServiceServer::familyFor(int32_t code, const CmdData& request) const
+CommandFamily* ServiceServer::familyFor(int32_t code, const QByteArray& packet) const
 {
-    for (auto it = m_conditional.constFind(code); it != m_conditional.constEnd() && it.key() == code; ++it) {
-        if (it.value()->accepts(code, request))
-            return it.value();
+    auto it = m_conditional.constFind(code);
+    if (it != m_conditional.constEnd()) {
+        const CmdData request(packet);
+        for (; it != m_conditional.constEnd() && it.key() == code; ++it) {
+            if (it.value()->accepts(code, request))
+                return it.value();
+        }
     }
     return m_byCode.value(code);
 }
@@ -200,7 +204,7 @@ void ServiceServer::handlePacket(const QByteArray& packet)
     if (flags != char(0x80)) {
         qCInfo(lcSim, "Command %s without the command flag", qPrintable(hexCode(code)));
         reply.setStatus(STATUS_BAD_CMD_FORMAT);
-    } else if (CommandFamily* family = familyFor(code, CmdData(packet))) {
+    } else if (CommandFamily* family = familyFor(code, packet)) {
         CmdData request(packet);
         try {
             family->handle(code, request, reply, m_context);

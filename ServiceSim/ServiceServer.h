@@ -48,7 +48,7 @@ private:
     void closeClient(const char* why);
     void enqueue(const ReplyPlan& plan);
     void pump();
-    CommandFamily* familyFor(int32_t code, const CmdData& request) const;
+    CommandFamily* familyFor(int32_t code, const QByteArray& packet) const;
     // Reboot or shutdown: the client goes once its replies are out, and the
     // port refuses connections until the time has passed.
     void onOfflineRequested(qint64 offlineMs);
