@@ -1,27 +1,283 @@
 #ifndef DATAMANAGER_H
 #define DATAMANAGER_H
 
-// SEAM (start-up frame): a minimal data manager so the worker-thread pattern
-// runs end to end. The full data manager (mirror, synchronisation, status
-// dispatch) replaces this class and keeps DataManagerTask as it is.
+// The mirror of what the instrument's system service knows: its jobs and
+// samples, the tag filter tree, the installed languages, the keyboard
+// layout, the Wi-Fi networks and the last status snapshot (the settings live
+// in UserParams). The object lives in its own thread (DataManagerTask) and
+// synchronises with the service after every connection. Every operation
+// takes the data manager's one recursive lock, so a screen calling in waits
+// while the data-manager thread talks to the service.
 
 #include "Instrument.h"
+#include "Job.h"
+#include "PollStatus.h"
+#include "Sample.h"
+#include "SystemStatus.h"
+#include "Tags.h"
 #include "WorkerTask.h"
 
+#include <QDateTime>
+#include <QImage>
 #include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVector>
+
+#include <atomic>
+
+class UserParams;
 
 class DataManager : public QObject
 {
     Q_OBJECT
+
 public:
+    // No job or no sample selected.
+    static constexpr unsigned int kNoIndex = 0xFFFF;
+    // The interface version this program speaks.
+    static constexpr int kInterfaceVersion = 7;
+    static constexpr int kDefaultRetryIntervalMs = 500;
+    static constexpr int kDefaultInitCompleteDelayMs = 1000;
+    // Attempts of a job creation or copy that the service refuses.
+    static constexpr int kMaxAddJobAttempts = 7;
+
+    // The one data manager; created with its thread on the first call. Never
+    // null: when it cannot be created the program stops with a log line.
     static DataManager* instance();
+
+    // Wiring at start-up, on the user-interface thread.
     void Init();
+
+    // Seams for tests: the retry interval after a failed synchronisation
+    // and the wait between a synchronisation and DataManagerInitComplete.
+    void setRetryInterval(int ms);
+    int retryInterval() const;
+    void setInitCompleteDelay(int ms);
+    int initCompleteDelay() const;
+    // The retry timer and the status poller, for inspection in their own thread.
+    const QTimer& initTimer() const { return m_initTimer; }
+    PollStatus& poller() { return m_pPollStatus; }
+
+    // ---- status
+    SystemStatus getSystemStatus();
+    CALIBRATION_STATE_T getCalState();
+    bool getDataInitialized();
+    static bool isMeasurementInProgress(SYSTEM_STATE_T state);
+    // Asks the service now; takes no lock and changes nothing.
+    bool isMeasurementInProgress();
+    void setSystemStatus(const SystemStatus& newStatus);
+
+    // ---- jobs and samples
+    unsigned int getNumberOfJobs();
+    QVector<Job> getAllJobs();
+    unsigned int getActiveJob();
+    Job getAJobObject(unsigned int JobIndex);
+    Job getActiveJobObject();
+    void setActiveJob(unsigned int JobIndex);
+    unsigned int getActiveSample();
+    Sample getASampleObject(unsigned int sampleIndex);
+    Sample getActiveSampleObject();
+    void setActiveSample(unsigned int SampleIndex);
+    unsigned int getCurrentNumberOfJobSamples();
+    unsigned int getTotalNumSamples();
+    void setActiveImage(const IMAGE_ANGLE_T& image);
+    IMAGE_ANGLE_T getActiveImage();
+    bool doesJobNameExist(const QString& jobName);
+    unsigned int findJobByName(const QString& jobName);
+    bool doesJobDisplayNameExist(const QString& jobDisplayName);
+    void setFullJobUpdateFlag(bool fullUpdate);
+
+    unsigned int createNewJob();
+    unsigned int addJob(const Job& job);
+    void copyJob(unsigned int JobIndex);
+    void editJob(unsigned int JobIndex, const Job& job);
+    void editJobName(unsigned int JobIndex, const QString& JobName);
+    void editCurrentJobName(const QString& JobName);
+    void editJobDisplayName(unsigned int JobIndex, const QString& JobDisplayName);
+    void editCurrentJobDisplayName(const QString& JobDisplayName);
+    void editJobTag(unsigned int JobIndex, TAG_STATES_T TagIndex, const TAG_ENTRY_DATA_T& TagData);
+    void deleteSample(unsigned int SampleIndex);
+    void clearAllJobs();
+    void setJobList(const QVector<Job>& jobList);
+
+    bool refreshJobInfos();
+    bool updateJobInfos();
+    bool loadJobs();
+    bool refreshCurrentJobInfo();
+    bool updateCurrentJobInfo();
+
+    void quickLoadCurrentJobSamples();
+    void quickLoadJobSamples(unsigned int jobIndex);
+    void loadCurrentSamplesImages();
+    void loadCurrentSamplesTextures();
+    void loadSamplesTextures(unsigned int sampleIndex);
+    void loadSamplesImages(unsigned int sampleIndex);
+    void loadSamplesTexturesAndImages(unsigned int sampleIndex);
+    QImage getSampleImage(IMAGE_ANGLE_T angle, int sampleNum);
+    QImage getActiveSampleImage(IMAGE_ANGLE_T angle);
+
+    // ---- tags
+    void clearTagLists();
+    bool doesTagExist();
+    bool doesTagNameExist(const QString& tagName);
+    bool doesTagNameExist(TAG_STATES_T state, const QString& tagName);
+    QVector<TAG_ENTRY_DATA_T> getTagData(TAG_STATES_T TagState);
+    QVector<TAG_ENTRY_DATA_T> getSmartTagData(TAG_STATES_T TagState);
+    QVector<TAG_ENTRY_DATA_T> tagAutoLookupBeginsWith(const QString& beginsWith);
+    QVector<TAG_ENTRY_DATA_T> tagAutoLookupBeginsWith(TAG_STATES_T state, const QString& beginsWith);
+    QVector<TAG_ENTRY_DATA_T> tagSmartAutoLookupBeginsWith(TAG_STATES_T state, const QString& beginsWith);
+    QStringList tagAutoLookupBeginsWithStringList(const QString& beginsWith);
+    QStringList tagAutoLookupBeginsWithStringList(TAG_STATES_T state, const QString& beginsWith);
+    QStringList tagSmartAutoLookupBeginsWithStringList(TAG_STATES_T state, const QString& beginsWith);
+    TAG_ENTRY_DATA_T getParentFilterTag(const TAG_ENTRY_DATA_T& childTag);
+    quint8 getTagRules();
+    QString getTagStateName(TAG_STATES_T TagState);
     // The filter name of a tag level as the filter file writes it ("default" language).
     QString getTagStateNameDefaultLanguage(TAG_STATES_T TagState);
+    QString getTagID(TAG_STATES_T TagState, const QString& TagText);
+    QString getTagText(TAG_STATES_T TagState, const QString& TagID);
+    void createNewTag(TAG_STATES_T TagState, const QString& TagID, const QString& TagText);
+    TAG_ITEM_T getTag(TAG_STATES_T TagState, int index);
+    QString getTagID_FromIndex(TAG_STATES_T TagState, int index);
+    QString getTagText_FromIndex(TAG_STATES_T TagState, int index);
+    void setTagStateName(TAG_STATES_T TagState, const QString& name);
+    int getNumberOfTags(TAG_STATES_T TagState, bool SmartFilter);
+
+    // ---- filters, keyboard, languages and settings
+    bool loadFilters();
+    bool loadKeypad(const QString& languageCode, KeypadArray& keypadKeys);
+    KeypadArray getKeypadArray();
+    QVector<TAG_ITEM_T> getLanguagesInstalled();
+    QString getLanguageStringFromCode(const QString& languageCode);
+    void setLanguageCode(const QString& languageCode);
+    void setBeeperVolume(unsigned int beeperVolume);
+    void setDisplayBrightness(unsigned int displayBrightness);
+    void turnOffLabMode(bool setUserParams);
+
+    // ---- Wi-Fi
+    QString loadWifiSSID();
+    QString getIpAddress();
+    QVector<NETWORK_DESCRIPTION_T> getKnownNetworkDescriptions();
+    QVector<NETWORK_DESCRIPTION_T> getUnknownNetworkDescriptions();
+    NETWORK_DESCRIPTION_T getNetworkDescription(int index);
+    bool removeSSID(const QString& ssid);
+    bool triggerWifiScan();
+
+    // ---- memory, self tests and sensors
+    MEMORY_INFO_T getUpdatedMemInfo();
+    MEMORY_INFO_T getMemInfo();
+    bool isThereEnoughRoomToMeasure(int jobIndex);
+    bool isThereEnoughRoomToAddJob();
+    QVector<TEST> getAllTests();
+    QVector<TEST> getTests(SELF_TEST_TYPE testType);
+    int getInstrumentPosition();
+
+signals:
+    void DataManagerInitComplete();
+    void languageChanged(QString languageCode);
+    void updateSystemState(SYSTEM_STATE_T state);
+    void updatePercentComplete(int percent);
+    void updateSystemTime(QDateTime time);
+    void updateBatteryState(BATTERY_STATUS_T state);
+    void updateBatteryChargePercent(int percent);
+    void updateWifiState(WIFI_STATUS_T state);
+    void updateWifiLevel(int level);
+    void updateUSBState(USB_STATUS_T state);
+    void updateCalValid(bool valid);
+    void displayBrightnessChanged();
+    void beeperVolumeChanged();
+    void wifiSettingsChanged();
+    void autoMeasureChanged();
+    void powerDisplayOffTimeChanged();
+    void powerStandbyTimeChanged();
+    void powerOffTimeChanged();
+    void paramUpdate();
+    void showMessageBox(QString headerText, QString messageText);
+    void updateOrientatonEnabled(bool enabled);
+    void updatePressureSensorStatus(PRESSURE_SWITCH_T status);
+    void updateInstrumentPosition(int position);
+    void jobCreated(uint jobIndex);
+    void completedJobsDeleted();
+    void DataBaseWiped();
+    void syncJobPercent(QString jobIdentifier, bool complete, int percentComplete);
+    void loadQuickCurrentJobSamplesComplete();
+    void loadCurrentSamplesImagesComplete();
+    void loadCurrentSamplesTexturesComplete();
+    void loadCurrentSamplesTexturesAndImagesComplete();
+    void loadWifiSettingsComplete();
+    // Declared for their receivers; nothing raises them.
+    void updateTargetingImage(QImage image);
+    void powerManagementLevelChanged();
+    void displayLABCHChanged();
+    void OverridePressureSensorChanged();
+
+public slots:
+    bool onSync();
+
+    void onCreateNewJob();
+    void onUpdateJobInfos();
+    void onQuickLoadCurrentJobSamples();
+    void onLoadCurrentSamplesImages();
+    void onLoadCurrentSamplesTextures();
+    void onLoadCurrentSamplesTexturesAndImages();
+    void deleteJob(unsigned int JobIndex);
+    void deleteActiveJob();
+    void deleteCompletedJobs();
+    void deleteAllJobs();
+    void onDeleteActiveJobSamples();
+    void deleteActiveSample();
+    unsigned int onAddSample(Sample sampleBuffer);
+
+    void onLoadWifiSettings();
+    void onPressureSwitchesUpdated(PRESSURE_SWITCH_T PressureSensorStatus);
+    void onOrientationUpdated(ACCELEROMETER_ORIENTATION_T Orientation);
+    void onTriggerWifiScan();
+
+private slots:
+    void onInit();
+    void onClearEverything();
+    void onSystemStatusUpdated(SystemStatus newStatus);
 
 private:
     friend class DataManagerTask;
     explicit DataManager(QObject* parent = nullptr);
+
+    UserParams* params() const;
+    bool jobExists(unsigned int jobIndex) const;
+    bool activeJobExists() const;
+    // The service's number of a sample: its index plus 1, 255 for the averaged one.
+    static int serviceSampleNumber(unsigned int sampleIndex);
+
+    unsigned int m_CurrentJobIndex = kNoIndex;
+    QVector<Job> m_JobList;
+    unsigned int m_CurrentSampleIndex = kNoIndex;
+    QVector<NETWORK_DESCRIPTION_T> m_NetworkDescriptions;
+    QString m_ipAddress;
+    QString m_wifiSSID;
+    TAG_LIST_T m_TagList[NUM_TAG_STATES];
+    Tags m_TagFilters;
+    QVector<TAG_ITEM_T> m_LanguagesInstalled;
+    KeypadArray m_keypadKeys;
+    KeypadArray m_keypadEnglishKeys;
+    SystemStatus m_SystemStatus;
+    IMAGE_CONTAINER_T m_targetingImage;
+    PRESSURE_SWITCH_T m_PressureSensorStatus;
+    ACCELEROMETER_ORIENTATION_T m_InstrumentOrientation;
+    IMAGE_ANGLE_T m_activeImage = IMAGE_NEG_45;
+    UserParams* m_UserParameters = nullptr;
+    bool m_DataInitialized = false;
+    QTimer m_initTimer;
+    bool m_fullJobUpdateFlag = false;
+    // Held by value, so that it and its timers belong to the data-manager thread.
+    PollStatus m_pPollStatus;
+
+    // A synchronisation attempt is running in this thread (its event
+    // processing may deliver another request).
+    bool m_attemptRunning = false;
+    std::atomic<int> m_retryIntervalMs{kDefaultRetryIntervalMs};
+    std::atomic<int> m_initCompleteDelayMs{kDefaultInitCompleteDelayMs};
 };
 
 class DataManagerTask : public WorkerTask

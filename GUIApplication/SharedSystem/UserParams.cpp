@@ -12,7 +12,7 @@ RankedMutex s_lock(LOCK_RANK_USER_PARAMS, "user parameters");
 
 const char* const kLanguageFile = "/opt/GUI/Languages/default_language.bin";
 const char* const kBrandingDir = "/opt/GUI/Branding/";
-constexpr int kMaxLanguageCodeLength = 16;
+constexpr int kMaxPlainNameLength = 16;
 
 QString languageFilePath()
 {
@@ -21,11 +21,11 @@ QString languageFilePath()
 
 } // namespace
 
-bool isValidLanguageCode(const QString& code)
+bool isPlainName(const QString& name)
 {
-    if (code.isEmpty() || code.size() > kMaxLanguageCodeLength)
+    if (name.isEmpty() || name.size() > kMaxPlainNameLength)
         return false;
-    for (const QChar c : code) {
+    for (const QChar c : name) {
         const ushort u = c.unicode();
         const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
                         || u == '_' || u == '-';
@@ -33,6 +33,11 @@ bool isValidLanguageCode(const QString& code)
             return false;
     }
     return true;
+}
+
+bool isValidLanguageCode(const QString& code)
+{
+    return isPlainName(code);
 }
 
 QString safeLanguageCode(const QString& code)
@@ -216,9 +221,10 @@ void UserParams::setTimeFormat(const QString& format)
 void UserParams::setMeasuringCircleID(const QString& id)
 {
     RankedLocker lock(s_lock);
-    // The identifier names a file inside the branding directory and nothing else.
-    const bool plainName = !id.contains(QLatin1Char('/')) && !id.contains(QLatin1Char('\\'))
-                           && id != QLatin1String(".") && id != QLatin1String("..");
+    // The identifier names an image file inside the branding directory and
+    // nothing else: a plain name, optionally with a plain extension.
+    const int dot = id.lastIndexOf(QLatin1Char('.'));
+    const bool plainName = dot < 0 ? isPlainName(id) : isPlainName(id.left(dot)) && isPlainName(id.mid(dot + 1));
     m_MeasuringCircleID = devicePath(QLatin1String(kBrandingDir) + (plainName ? id : QString()));
 }
 

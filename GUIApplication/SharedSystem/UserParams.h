@@ -178,8 +178,10 @@ private:
     QString m_TimeFormat = QStringLiteral("h:mm:ss ap");
 };
 
-// True for a language code that is safe inside a file name: 1 to 16 letters,
-// digits, '_' or '-'.
+// True for a name that is safe inside a file name: 1 to 16 letters, digits,
+// '_' or '-'. Language codes and measuring-circle names follow this rule.
+bool isPlainName(const QString& name);
+// True for a language code that is safe inside a file name (isPlainName).
 bool isValidLanguageCode(const QString& code);
 // The code itself when valid, otherwise "en".
 QString safeLanguageCode(const QString& code);

@@ -257,6 +257,11 @@ private slots:
         QTest::newRow("parent reference refused") << ".." << "/opt/GUI/Branding/";
         QTest::newRow("path outside refused") << "../../etc/passwd" << "/opt/GUI/Branding/";
         QTest::newRow("subdirectory refused") << "a/b.png" << "/opt/GUI/Branding/";
+        QTest::newRow("name without extension") << "circle_2-b" << "/opt/GUI/Branding/circle_2-b";
+        QTest::newRow("blank refused") << "circle 1.png" << "/opt/GUI/Branding/";
+        QTest::newRow("two dots refused") << "circle..png" << "/opt/GUI/Branding/";
+        QTest::newRow("name over 16 characters refused") << "abcdefghijklmnopq.png" << "/opt/GUI/Branding/";
+        QTest::newRow("non-ASCII letter refused") << QString::fromUtf8("cércle.png") << "/opt/GUI/Branding/";
     }
 
     void measuringCircle()

@@ -1,0 +1,689 @@
+// The data manager's jobs and samples: selection, naming, adding, copying,
+// editing and deleting through the service, re-reading the list in order,
+// and loading a sample's data on demand.
+
+#include "DataManager.h"
+
+#include "DataManagerLock.h"
+#include "GUIAPI.h"
+#include "JobOutCommands.h"
+#include "Logging.h"
+#include "SystemAPI.h"
+#include "UserParams.h"
+
+namespace {
+
+bool isAveragedMode(JOB_AVERAGING_MODE_T mode)
+{
+    return mode == JOB_AVG_MODE_SIMPLE_3 || mode == JOB_AVG_MODE_SIMPLE_5 || mode == JOB_AVG_MODE_SMC;
+}
+
+bool isAveragedSampleIndex(unsigned int sampleIndex)
+{
+    return sampleIndex == unsigned(Job::kAveragedSampleIndex);
+}
+
+void reportIssue(STATUS_T status)
+{
+    API_SignalMaster::instance()->emitMeasurementIssue(int(status));
+}
+
+} // namespace
+
+bool DataManager::jobExists(unsigned int jobIndex) const
+{
+    return jobIndex < unsigned(m_JobList.size());
+}
+
+bool DataManager::activeJobExists() const
+{
+    return jobExists(m_CurrentJobIndex);
+}
+
+int DataManager::serviceSampleNumber(unsigned int sampleIndex)
+{
+    return isAveragedSampleIndex(sampleIndex) ? Job::kAveragedSampleIndex : int(sampleIndex) + 1;
+}
+
+// ---------------------------------------------------------------- selection
+
+unsigned int DataManager::getNumberOfJobs()
+{
+    RankedLocker locker(dataManagerLock());
+    return unsigned(m_JobList.size());
+}
+
+QVector<Job> DataManager::getAllJobs()
+{
+    RankedLocker locker(dataManagerLock());
+    return m_JobList;
+}
+
+unsigned int DataManager::getActiveJob()
+{
+    RankedLocker locker(dataManagerLock());
+    return m_CurrentJobIndex;
+}
+
+Job DataManager::getAJobObject(unsigned int JobIndex)
+{
+    RankedLocker locker(dataManagerLock());
+    return jobExists(JobIndex) ? m_JobList.at(int(JobIndex)) : Job();
+}
+
+Job DataManager::getActiveJobObject()
+{
+    RankedLocker locker(dataManagerLock());
+    return getAJobObject(m_CurrentJobIndex);
+}
+
+void DataManager::setActiveJob(unsigned int JobIndex)
+{
+    RankedLocker locker(dataManagerLock());
+    m_CurrentJobIndex = jobExists(JobIndex) ? JobIndex : kNoIndex;
+}
+
+unsigned int DataManager::getActiveSample()
+{
+    RankedLocker locker(dataManagerLock());
+    return m_CurrentSampleIndex;
+}
+
+Sample DataManager::getASampleObject(unsigned int sampleIndex)
+{
+    RankedLocker locker(dataManagerLock());
+    if (!activeJobExists())
+        return Sample();
+    return m_JobList.at(int(m_CurrentJobIndex)).getSample(int(sampleIndex));
+}
+
+Sample DataManager::getActiveSampleObject()
+{
+    RankedLocker locker(dataManagerLock());
+    return getASampleObject(m_CurrentSampleIndex);
+}
+
+void DataManager::setActiveSample(unsigned int SampleIndex)
+{
+    RankedLocker locker(dataManagerLock());
+    if (!activeJobExists())
+        return;
+    const unsigned int count = m_JobList.at(int(m_CurrentJobIndex)).getNumSamples();
+    m_CurrentSampleIndex = (SampleIndex < count || isAveragedSampleIndex(SampleIndex)) ? SampleIndex : kNoIndex;
+}
+
+unsigned int DataManager::getCurrentNumberOfJobSamples()
+{
+    RankedLocker locker(dataManagerLock());
+    return activeJobExists() ? m_JobList.at(int(m_CurrentJobIndex)).getNumSamples() : 0;
+}
+
+unsigned int DataManager::getTotalNumSamples()
+{
+    RankedLocker locker(dataManagerLock());
+    unsigned int total = 0;
+    for (const Job& job : qAsConst(m_JobList))
+        total += job.getNumSamples();
+    return total;
+}
+
+void DataManager::setActiveImage(const IMAGE_ANGLE_T& image)
+{
+    RankedLocker locker(dataManagerLock());
+    m_activeImage = image;
+}
+
+IMAGE_ANGLE_T DataManager::getActiveImage()
+{
+    RankedLocker locker(dataManagerLock());
+    return m_activeImage;
+}
+
+bool DataManager::doesJobNameExist(const QString& jobName)
+{
+    RankedLocker locker(dataManagerLock());
+    return findJobByName(jobName) != kNoIndex;
+}
+
+unsigned int DataManager::findJobByName(const QString& jobName)
+{
+    RankedLocker locker(dataManagerLock());
+    for (int i = 0; i < m_JobList.size(); ++i) {
+        if (m_JobList.at(i).getName() == jobName)
+            return unsigned(i);
+    }
+    return kNoIndex;
+}
+
+bool DataManager::doesJobDisplayNameExist(const QString& jobDisplayName)
+{
+    RankedLocker locker(dataManagerLock());
+    for (const Job& job : qAsConst(m_JobList)) {
+        if (job.getDisplayName() == jobDisplayName)
+            return true;
+    }
+    return false;
+}
+
+void DataManager::setFullJobUpdateFlag(bool fullUpdate)
+{
+    RankedLocker locker(dataManagerLock());
+    m_fullJobUpdateFlag = fullUpdate;
+}
+
+// ------------------------------------------------------- create, copy, edit
+
+void DataManager::onCreateNewJob()
+{
+    RankedLocker locker(dataManagerLock());
+    emit jobCreated(createNewJob());
+}
+
+unsigned int DataManager::createNewJob()
+{
+    RankedLocker locker(dataManagerLock());
+    if (params()->getLabModeEnabled())
+        return kNoIndex;
+
+    QString name = QStringLiteral("Job");
+    QString displayName;
+    PARAMETER_CONTENT_TYPES value;
+    if (SysAPI_GetParameter(PARAMETER_DEFAULT_JOB_NAME, value))
+        displayName = value.parameterString;
+    else
+        displayName = params()->getJobDefaultName();
+
+    unsigned int n = 1;
+    unsigned int index = kNoIndex;
+    for (int attempt = 0; attempt < kMaxAddJobAttempts; ++attempt) {
+        // The numbered candidates always use the user's default name.
+        while (doesJobDisplayNameExist(displayName))
+            displayName = QStringLiteral("%1 %2").arg(params()->getJobDefaultName()).arg(n++);
+        if (doesJobNameExist(name)) {
+            n = 1;
+            do {
+                name = QStringLiteral("Job-%1").arg(n++);
+            } while (doesJobNameExist(name));
+        }
+
+        Job job;
+        job.setName(name);
+        job.setDisplayName(displayName);
+        index = addJob(job);
+        if (index != kNoIndex)
+            break;
+    }
+    return index;
+}
+
+unsigned int DataManager::addJob(const Job& job)
+{
+    RankedLocker locker(dataManagerLock());
+    int dbIndex = 0;
+    const STATUS_T status = CmdOut_AddJob(job, dbIndex);
+    if (status != STATUS_OK) {
+        reportIssue(status);
+        return kNoIndex;
+    }
+    updateJobInfos();
+    for (int i = 0; i < m_JobList.size(); ++i) {
+        if (m_JobList.at(i).getDBIndex() == dbIndex)
+            return unsigned(i);
+    }
+    return kNoIndex;
+}
+
+void DataManager::copyJob(unsigned int JobIndex)
+{
+    RankedLocker locker(dataManagerLock());
+    if (!jobExists(JobIndex))
+        return;
+    Job copy = m_JobList.at(int(JobIndex));
+    copy.clearSampleList();
+    copy.clearAveragedSample();
+    copy.setDBIndex(0);
+    const QString sourceName = copy.getName();
+    const QString sourceDisplayName = copy.getDisplayName();
+
+    // The name's number keeps counting across the attempts; the display
+    // name's starts again at 1 each time.
+    unsigned int n = 1;
+    for (int attempt = 0; attempt < kMaxAddJobAttempts; ++attempt) {
+        QString name = sourceName;
+        while (doesJobNameExist(name))
+            name = QStringLiteral("%1 %2").arg(sourceName).arg(n++);
+        QString displayName = sourceDisplayName;
+        unsigned int d = 1;
+        while (doesJobDisplayNameExist(displayName))
+            displayName = QStringLiteral("%1 %2").arg(sourceDisplayName).arg(d++);
+
+        copy.setName(name);
+        copy.setDisplayName(displayName);
+        if (addJob(copy) != kNoIndex)
+            return;
+    }
+}
+
+void DataManager::editJob(unsigned int JobIndex, const Job& job)
+{
+    RankedLocker locker(dataManagerLock());
+    if (!jobExists(JobIndex))
+        return;
+    // No re-read here: the service's job counter moves and the status dispatch re-reads.
+    const STATUS_T status = CmdOut_EditJob(m_JobList.at(int(JobIndex)).getName(), job);
+    if (status != STATUS_OK)
+        reportIssue(status);
+}
+
+void DataManager::editJobName(unsigned int JobIndex, const QString& JobName)
+{
+    RankedLocker locker(dataManagerLock());
+    if (!jobExists(JobIndex))
+        return;
+    Job copy = m_JobList.at(int(JobIndex));
+    const QString oldName = copy.getName();
+    copy.setName(JobName);
+    if (copy.getDisplayName().isEmpty() || copy.getDisplayName() == oldName)
+        copy.setDisplayName(JobName);
+    editJob(JobIndex, copy);
+}
+
+void DataManager::editCurrentJobName(const QString& JobName)
+{
+    RankedLocker locker(dataManagerLock());
+    editJobName(m_CurrentJobIndex, JobName);
+}
+
+void DataManager::editJobDisplayName(unsigned int JobIndex, const QString& JobDisplayName)
+{
+    RankedLocker locker(dataManagerLock());
+    if (!jobExists(JobIndex))
+        return;
+    Job copy = m_JobList.at(int(JobIndex));
+    copy.setDisplayName(JobDisplayName);
+    editJob(JobIndex, copy);
+}
+
+void DataManager::editCurrentJobDisplayName(const QString& JobDisplayName)
+{
+    RankedLocker locker(dataManagerLock());
+    editJobDisplayName(m_CurrentJobIndex, JobDisplayName);
+}
+
+void DataManager::editJobTag(unsigned int JobIndex, TAG_STATES_T TagIndex, const TAG_ENTRY_DATA_T& TagData)
+{
+    RankedLocker locker(dataManagerLock());
+    if (!jobExists(JobIndex))
+        return;
+    Job copy = m_JobList.at(int(JobIndex));
+    copy.setTagData(TagIndex, TagData);
+    editJob(JobIndex, copy);
+}
+
+// ------------------------------------------------------------------ delete
+
+void DataManager::deleteJob(unsigned int JobIndex)
+{
+    RankedLocker locker(dataManagerLock());
+    if (!jobExists(JobIndex))
+        return;
+    const STATUS_T status = CmdOut_DeleteJob(m_JobList.at(int(JobIndex)).getName());
+    if (status != STATUS_OK)
+        reportIssue(status);
+}
+
+void DataManager::deleteActiveJob()
+{
+    RankedLocker locker(dataManagerLock());
+    deleteJob(m_CurrentJobIndex);
+}
+
+void DataManager::deleteCompletedJobs()
+{
+    RankedLocker locker(dataManagerLock());
+    for (int i = m_JobList.size() - 1; i >= 0; --i) {
+        if (m_JobList.at(i).isJobComplete())
+            deleteJob(unsigned(i));
+    }
+    emit completedJobsDeleted();
+}
+
+void DataManager::deleteAllJobs()
+{
+    RankedLocker locker(dataManagerLock());
+    // An empty name deletes every job on the service.
+    const STATUS_T status = CmdOut_DeleteJob(QString());
+    if (status != STATUS_OK)
+        reportIssue(status);
+    emit DataBaseWiped();
+}
+
+void DataManager::deleteSample(unsigned int SampleIndex)
+{
+    RankedLocker locker(dataManagerLock());
+    if (!activeJobExists())
+        return;
+    Job& job = m_JobList[int(m_CurrentJobIndex)];
+    if (SampleIndex < job.getNumSamples()) {
+        const STATUS_T status = CmdOut_DeleteSample(job.getName(), int(SampleIndex) + 1);
+        if (status != STATUS_OK)
+            reportIssue(status);
+    } else if (isAveragedSampleIndex(SampleIndex)) {
+        job.clearAveragedSample();
+        SysAPI_DeleteSample(job.getName(), Job::kAveragedSampleIndex);
+    }
+}
+
+void DataManager::deleteActiveSample()
+{
+    RankedLocker locker(dataManagerLock());
+    const unsigned int sampleIndex = m_CurrentSampleIndex;
+    m_CurrentSampleIndex = kNoIndex;
+    deleteSample(sampleIndex);
+}
+
+void DataManager::onDeleteActiveJobSamples()
+{
+    RankedLocker locker(dataManagerLock());
+    if (!activeJobExists())
+        return;
+    for (int i = int(m_JobList.at(int(m_CurrentJobIndex)).getNumSamples()) - 1; i >= 0; --i)
+        deleteSample(unsigned(i));
+}
+
+unsigned int DataManager::onAddSample(Sample sampleBuffer)
+{
+    Q_UNUSED(sampleBuffer);
+    RankedLocker locker(dataManagerLock());
+    return 0;
+}
+
+// ---------------------------------------------------------------- the list
+
+void DataManager::clearAllJobs()
+{
+    RankedLocker locker(dataManagerLock());
+    m_CurrentJobIndex = kNoIndex;
+    m_JobList.clear();
+}
+
+void DataManager::setJobList(const QVector<Job>& jobList)
+{
+    RankedLocker locker(dataManagerLock());
+    clearAllJobs();
+    m_JobList = jobList;
+}
+
+bool DataManager::refreshJobInfos()
+{
+    RankedLocker locker(dataManagerLock());
+    QVector<Job> jobs;
+    if (!SysAPI_GetJobs(jobs))
+        return false;
+
+    // The selection is kept by database index, the averaged sample never.
+    bool keepJob = false;
+    int jobDBIndex = 0;
+    bool keepSample = false;
+    int sampleDBIndex = 0;
+    if (activeJobExists()) {
+        const Job& active = m_JobList.at(int(m_CurrentJobIndex));
+        for (const Job& job : qAsConst(jobs)) {
+            if (job.getDBIndex() != active.getDBIndex())
+                continue;
+            keepJob = true;
+            jobDBIndex = job.getDBIndex();
+            if (m_CurrentSampleIndex < active.getNumSamples()) {
+                const int activeSampleDB = active.getSample(int(m_CurrentSampleIndex)).getSampleInfo().dbIndex;
+                for (unsigned int s = 0; s < job.getNumSamples(); ++s) {
+                    if (job.getSample(int(s)).getSampleInfo().dbIndex == activeSampleDB) {
+                        keepSample = true;
+                        sampleDBIndex = activeSampleDB;
+                        break;
+                    }
+                }
+            }
+            break;
+        }
+    }
+
+    setJobList(jobs);
+    m_CurrentSampleIndex = kNoIndex;
+
+    if (keepJob) {
+        for (int i = 0; i < m_JobList.size(); ++i) {
+            if (m_JobList.at(i).getDBIndex() == jobDBIndex) {
+                setActiveJob(unsigned(i));
+                break;
+            }
+        }
+    }
+    if (keepSample && activeJobExists()) {
+        const Job& active = m_JobList.at(int(m_CurrentJobIndex));
+        for (unsigned int s = 0; s < active.getNumSamples(); ++s) {
+            if (active.getSample(int(s)).getSampleInfo().dbIndex == sampleDBIndex) {
+                setActiveSample(s);
+                break;
+            }
+        }
+    }
+
+    // Newest completion first; jobs with equal dates keep their order.
+    for (int i = 1; i < m_JobList.size(); ++i) {
+        for (int j = i; j > 0 && m_JobList.at(j - 1).getDateComplete() < m_JobList.at(j).getDateComplete(); --j)
+            std::swap(m_JobList[j - 1], m_JobList[j]);
+    }
+
+    // The sort moved the active job: select it again by its database index.
+    // Every uploaded job reports its state, before and after the active one.
+    m_CurrentJobIndex = kNoIndex;
+    for (int i = 0; i < m_JobList.size(); ++i) {
+        const Job& job = m_JobList.at(i);
+        if (keepJob && job.getDBIndex() == jobDBIndex && m_CurrentJobIndex == kNoIndex)
+            m_CurrentJobIndex = unsigned(i);
+        if (job.getJobState() == Job::kJobStateUploaded)
+            emit syncJobPercent(job.getName(), true, 100);
+    }
+    return true;
+}
+
+bool DataManager::updateJobInfos()
+{
+    RankedLocker locker(dataManagerLock());
+    qCDebug(lcCore) << "updateJobInfos";
+    if (!refreshJobInfos())
+        return false;
+    API_SignalMaster::instance()->emitJobInfoUpdated();
+    return true;
+}
+
+void DataManager::onUpdateJobInfos()
+{
+    RankedLocker locker(dataManagerLock());
+    updateJobInfos();
+}
+
+bool DataManager::loadJobs()
+{
+    RankedLocker locker(dataManagerLock());
+    return updateJobInfos();
+}
+
+bool DataManager::refreshCurrentJobInfo()
+{
+    RankedLocker locker(dataManagerLock());
+    if (!activeJobExists())
+        return false;
+    Job fresh;
+    const bool ok = SysAPI_GetJob(m_JobList.at(int(m_CurrentJobIndex)).getName(), fresh);
+    if (fresh.getJobState() == Job::kJobStateUploaded)
+        emit syncJobPercent(fresh.getName(), true, 100);
+    if (ok)
+        m_JobList[int(m_CurrentJobIndex)] = fresh;
+    return ok;
+}
+
+bool DataManager::updateCurrentJobInfo()
+{
+    RankedLocker locker(dataManagerLock());
+    if (!refreshCurrentJobInfo())
+        return false;
+    API_SignalMaster::instance()->emitJobInfoUpdated();
+    return true;
+}
+
+// ------------------------------------------------------------- sample data
+
+void DataManager::onQuickLoadCurrentJobSamples()
+{
+    RankedLocker locker(dataManagerLock());
+    quickLoadCurrentJobSamples();
+    emit loadQuickCurrentJobSamplesComplete();
+}
+
+void DataManager::quickLoadCurrentJobSamples()
+{
+    RankedLocker locker(dataManagerLock());
+    quickLoadJobSamples(m_CurrentJobIndex);
+}
+
+void DataManager::quickLoadJobSamples(unsigned int jobIndex)
+{
+    RankedLocker locker(dataManagerLock());
+    if (!jobExists(jobIndex))
+        return;
+    Job& job = m_JobList[int(jobIndex)];
+    Sample sample;
+    if (isAveragedMode(job.getJobAveragingMode())) {
+        sample.clearContents();
+        if (SysAPI_GetQuickSampleInformation(job.getName(), Job::kAveragedSampleIndex, sample))
+            job.setAveragedSample(sample);
+        return;
+    }
+    const int count = int(job.getNumSamples());
+    for (int k = 1; k <= count; ++k) {
+        sample.clearContents();
+        if (SysAPI_GetQuickSampleInformation(job.getName(), k, sample))
+            job.updateSample(k - 1, sample);
+    }
+}
+
+void DataManager::onLoadCurrentSamplesImages()
+{
+    RankedLocker locker(dataManagerLock());
+    loadCurrentSamplesImages();
+    emit loadCurrentSamplesImagesComplete();
+}
+
+void DataManager::onLoadCurrentSamplesTextures()
+{
+    RankedLocker locker(dataManagerLock());
+    loadCurrentSamplesTextures();
+    emit loadCurrentSamplesTexturesComplete();
+}
+
+void DataManager::onLoadCurrentSamplesTexturesAndImages()
+{
+    RankedLocker locker(dataManagerLock());
+    onLoadCurrentSamplesImages();
+    onLoadCurrentSamplesTextures();
+    emit loadCurrentSamplesTexturesAndImagesComplete();
+}
+
+void DataManager::loadCurrentSamplesImages()
+{
+    RankedLocker locker(dataManagerLock());
+    loadSamplesImages(m_CurrentSampleIndex);
+}
+
+void DataManager::loadCurrentSamplesTextures()
+{
+    RankedLocker locker(dataManagerLock());
+    loadSamplesTextures(m_CurrentSampleIndex);
+}
+
+void DataManager::loadSamplesTextures(unsigned int sampleIndex)
+{
+    RankedLocker locker(dataManagerLock());
+    if (!activeJobExists())
+        return;
+    Sample sample = getASampleObject(sampleIndex);
+    if (!sample.isSampleValid())
+        return;
+    Job& job = m_JobList[int(m_CurrentJobIndex)];
+    const int number = serviceSampleNumber(sampleIndex);
+    const bool parameters = params()->getDisplayTextureParameters();
+    // Each read asks for the whole sample; an angle still missing when its
+    // turn comes is asked again.
+    const unsigned int angles = Instrument_Get_Num_Camera_Images();
+    for (unsigned int a = 0; a < angles; ++a) {
+        if (sample.hasTexture(IMAGE_ANGLE_T(a)))
+            continue;
+        if (parameters)
+            SysAPI_GetSampleTextureParameters(job.getName(), number, sample);
+        else
+            SysAPI_GetSampleTextures(job.getName(), number, sample);
+    }
+    job.updateSample(int(sampleIndex), sample);
+}
+
+void DataManager::loadSamplesImages(unsigned int sampleIndex)
+{
+    RankedLocker locker(dataManagerLock());
+    if (!activeJobExists())
+        return;
+    Sample sample = getASampleObject(sampleIndex);
+    if (!sample.isSampleValid())
+        return;
+    Job& job = m_JobList[int(m_CurrentJobIndex)];
+    const int number = serviceSampleNumber(sampleIndex);
+    const unsigned int angles = Instrument_Get_Num_Camera_Images();
+    for (unsigned int a = 0; a < angles; ++a) {
+        if (!sample.hasImage(IMAGE_ANGLE_T(a)))
+            SysAPI_GetSampleImages(job.getName(), number, sample);
+    }
+    job.updateSample(int(sampleIndex), sample);
+}
+
+void DataManager::loadSamplesTexturesAndImages(unsigned int sampleIndex)
+{
+    RankedLocker locker(dataManagerLock());
+    if (!activeJobExists())
+        return;
+    Job& job = m_JobList[int(m_CurrentJobIndex)];
+    if (isAveragedMode(job.getJobAveragingMode())) {
+        Sample sample = job.getAveragedSample();
+        if (!sample.isSampleValid())
+            return;
+        SysAPI_GetSampleTextureAndImages(job.getName(), Job::kAveragedSampleIndex, sample);
+        job.setAveragedSample(sample);
+        return;
+    }
+    Sample sample = getASampleObject(sampleIndex);
+    if (!sample.isSampleValid())
+        return;
+    SysAPI_GetSampleTextureAndImages(job.getName(), int(sampleIndex) + 1, sample);
+    job.updateSample(int(sampleIndex), sample);
+}
+
+QImage DataManager::getSampleImage(IMAGE_ANGLE_T angle, int sampleNum)
+{
+    RankedLocker locker(dataManagerLock());
+    Sample sample = getASampleObject(unsigned(sampleNum));
+    if (!sample.isSampleValid())
+        return QImage();
+    if (sample.hasImage(angle))
+        return sample.getSampleImage(angle);
+    if (!activeJobExists())
+        return QImage();
+    Job& job = m_JobList[int(m_CurrentJobIndex)];
+    SysAPI_GetSampleImage(job.getName(), serviceSampleNumber(unsigned(sampleNum)), sample, angle);
+    job.updateSample(sampleNum, sample);
+    return sample.hasImage(angle) ? sample.getSampleImage(angle) : QImage();
+}
+
+QImage DataManager::getActiveSampleImage(IMAGE_ANGLE_T angle)
+{
+    RankedLocker locker(dataManagerLock());
+    return getSampleImage(angle, int(m_CurrentSampleIndex));
+}

@@ -1,0 +1,352 @@
+// The data manager's jobs against service-sim: the names of new jobs and
+// copies, refused adds, the refresh that keeps the selection by database
+// index and orders by completion, selection edges, deletion and the order of
+// the load completions.
+
+#include "Commands.h"
+#include "DataManager.h"
+#include "GUIAPI.h"
+#include "Instrument.h"
+#include "JobOutCommands.h"
+#include "ParametersOutCommands.h"
+#include "ServiceSimRunner.h"
+#include "TestSupport.h"
+#include "UserParams.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+constexpr const char* kAddJob = "0x40010030";
+constexpr const char* kDeleteJob = "0x40010040";
+
+struct NamedJob {
+    QString name;
+    QString displayName;
+};
+
+// "name|display;name|display"
+QVector<NamedJob> parseJobs(const QString& text)
+{
+    QVector<NamedJob> jobs;
+    for (const QString& entry : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList parts = entry.split(QLatin1Char('|'));
+        jobs.append({parts.value(0), parts.value(1)});
+    }
+    return jobs;
+}
+
+} // namespace
+
+class tst_DataManagerJobs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void newJobNames_data();
+    void newJobNames();
+    void labModeCreatesNothing();
+    void refusedAddIsTriedSevenTimes();
+    void copyNames_data();
+    void copyNames();
+    void refreshKeepsSelectionAndOrdersByCompletion();
+    void refreshAfterTheActiveJobWasDeleted();
+    void selectionEdges();
+    void deleteAllReportsWipeEvenWhenRefused();
+    void loadCompletionsInOrder();
+
+private:
+    void control(const QString& line);
+    int received(const char* code);
+    void addJobs(const QVector<NamedJob>& jobs);
+    void setServiceDefaultJobName(const QString& name);
+    QStringList listedNames();
+
+    ServiceSimRunner m_sim;
+    DataManager* m_dm = nullptr;
+};
+
+void tst_DataManagerJobs::control(const QString& line)
+{
+    const QString answer = m_sim.sendControl(line);
+    QVERIFY2(answer.startsWith(QLatin1String("OK")), qPrintable(line + QStringLiteral(" -> ") + answer));
+}
+
+int tst_DataManagerJobs::received(const char* code)
+{
+    const QString answer = m_sim.sendControl(QStringLiteral("received ") + QLatin1String(code));
+    return answer.startsWith(QLatin1String("OK ")) ? answer.mid(3).toInt() : -1;
+}
+
+void tst_DataManagerJobs::addJobs(const QVector<NamedJob>& jobs)
+{
+    for (const NamedJob& named : jobs) {
+        Job job;
+        job.setName(named.name);
+        job.setDisplayName(named.displayName);
+        QVERIFY2(m_dm->addJob(job) != DataManager::kNoIndex, qPrintable(named.name));
+    }
+}
+
+void tst_DataManagerJobs::setServiceDefaultJobName(const QString& name)
+{
+    PARAMETER_CONTENT_TYPES value;
+    value.parameterString = name;
+    QCOMPARE(CmdOut_SetParameter(PARAMETER_DEFAULT_JOB_NAME, value), STATUS_OK);
+}
+
+QStringList tst_DataManagerJobs::listedNames()
+{
+    QStringList names;
+    for (const Job& job : m_dm->getAllJobs())
+        names << job.getName();
+    return names;
+}
+
+void tst_DataManagerJobs::initTestCase()
+{
+    TestSupport::failOnUnexpectedWarnings();
+    TestSupport::makeTemporaryDeviceRoot();
+    QVERIFY(m_sim.start());
+    setIpAddress(QStringLiteral("127.0.0.1"));
+    setIpPort(m_sim.port());
+
+    m_dm = DataManager::instance();
+    m_dm->setInitCompleteDelay(0);
+    m_dm->Init();
+    QAtomicInt synchronised;
+    connect(
+        m_dm, &DataManager::DataManagerInitComplete, this, [&synchronised] { synchronised.storeRelease(1); },
+        Qt::DirectConnection);
+    Commands::instance()->setWatchdogInterval(50);
+    Commands::instance()->Init();
+    QTRY_VERIFY_WITH_TIMEOUT(synchronised.loadAcquire() == 1, 10000);
+    disconnect(m_dm, &DataManager::DataManagerInitComplete, this, nullptr);
+}
+
+void tst_DataManagerJobs::init()
+{
+    control(QStringLiteral("clear-faults"));
+    UserParams::instance()->setLabModeJob(QString());
+    m_dm->deleteAllJobs();
+    QVERIFY(m_dm->updateJobInfos());
+    QCOMPARE(m_dm->getNumberOfJobs(), 0u);
+}
+
+void tst_DataManagerJobs::newJobNames_data()
+{
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<QString>("serviceDefault");
+    QTest::addColumn<QString>("userDefault");
+    QTest::addColumn<QString>("expectedName");
+    QTest::addColumn<QString>("expectedDisplayName");
+
+    QTest::newRow("no jobs yet") << "" << "Job" << "Job" << "Job" << "Job";
+    QTest::newRow("Job and Job-1 taken") << "Job|A;Job-1|B" << "Job" << "Job" << "Job-2" << "Job";
+    QTest::newRow("Job-1 free between taken names") << "Job|A;Job-2|B" << "Job" << "Job" << "Job-1" << "Job";
+    QTest::newRow("display names Job and Job 1 taken") << "X|Job;Y|Job 1" << "Job" << "Job" << "Job" << "Job 2";
+    QTest::newRow("service default free") << "X|Job" << "Paint" << "Job" << "Job" << "Paint";
+    QTest::newRow("service default taken, user default Paint") << "X|Paint" << "Paint" << "Paint" << "Job"
+                                                               << "Paint 1";
+    QTest::newRow("numbered after the user's default, not the service's") << "X|Paint" << "Paint" << "Car"
+                                                                          << "Job" << "Car 1";
+}
+
+void tst_DataManagerJobs::newJobNames()
+{
+    QFETCH(QString, existing);
+    QFETCH(QString, serviceDefault);
+    QFETCH(QString, userDefault);
+    QFETCH(QString, expectedName);
+    QFETCH(QString, expectedDisplayName);
+
+    addJobs(parseJobs(existing));
+    setServiceDefaultJobName(serviceDefault);
+    UserParams::instance()->setJobDefaultName(userDefault);
+
+    const unsigned int index = m_dm->createNewJob();
+    QVERIFY(index != DataManager::kNoIndex);
+    const Job created = m_dm->getAJobObject(index);
+    QCOMPARE(created.getName(), expectedName);
+    QCOMPARE(created.getDisplayName(), expectedDisplayName);
+    QCOMPARE(m_dm->getNumberOfJobs(), unsigned(parseJobs(existing).size()) + 1);
+}
+
+void tst_DataManagerJobs::labModeCreatesNothing()
+{
+    UserParams::instance()->setLabModeJob(QStringLiteral("Online"));
+    const int addsBefore = received(kAddJob);
+    QSignalSpy created(m_dm, &DataManager::jobCreated);
+    m_dm->onCreateNewJob();
+    QCOMPARE(created.count(), 1);
+    QCOMPARE(created.at(0).at(0).toUInt(), DataManager::kNoIndex);
+    QCOMPARE(received(kAddJob), addsBefore);
+    QCOMPARE(m_dm->getNumberOfJobs(), 0u);
+}
+
+void tst_DataManagerJobs::refusedAddIsTriedSevenTimes()
+{
+    const int addsBefore = received(kAddJob);
+    control(QStringLiteral("fault status value=0x501 code=%1 all").arg(QLatin1String(kAddJob)));
+    QSignalSpy issues(API_SignalMaster::instance(), &API_SignalMaster::MeasurementIssue);
+
+    QCOMPARE(m_dm->createNewJob(), DataManager::kNoIndex);
+    QCOMPARE(received(kAddJob), addsBefore + DataManager::kMaxAddJobAttempts);
+    QCOMPARE(issues.count(), DataManager::kMaxAddJobAttempts);
+    QCOMPARE(issues.at(0).at(0).toInt(), 0x501);
+    QCOMPARE(m_dm->getNumberOfJobs(), 0u);
+}
+
+void tst_DataManagerJobs::copyNames_data()
+{
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<QString>("expectedName");
+    QTest::addColumn<QString>("expectedDisplayName");
+
+    QTest::newRow("first numbers free") << "Red|Red car" << "Red 1" << "Red car 1";
+    QTest::newRow("first numbers taken") << "Red|Red car;Red 1|Red car 1" << "Red 2" << "Red car 2";
+    QTest::newRow("name and display name counted apart") << "Red|Red car;Red 1|Other" << "Red 2" << "Red car 1";
+}
+
+void tst_DataManagerJobs::copyNames()
+{
+    QFETCH(QString, existing);
+    QFETCH(QString, expectedName);
+    QFETCH(QString, expectedDisplayName);
+
+    addJobs(parseJobs(existing));
+    control(QStringLiteral("job-samples 2 Red"));
+    QVERIFY(m_dm->updateJobInfos());
+    const unsigned int source = m_dm->findJobByName(QStringLiteral("Red"));
+    QVERIFY(source != DataManager::kNoIndex);
+
+    m_dm->copyJob(source);
+    const unsigned int copy = m_dm->findJobByName(expectedName);
+    QVERIFY2(copy != DataManager::kNoIndex, qPrintable(listedNames().join(QStringLiteral(", "))));
+    QCOMPARE(m_dm->getAJobObject(copy).getDisplayName(), expectedDisplayName);
+    QCOMPARE(m_dm->getAJobObject(copy).getNumSamples(), 0u);
+    QCOMPARE(m_dm->getNumberOfJobs(), unsigned(parseJobs(existing).size()) + 1);
+}
+
+void tst_DataManagerJobs::refreshKeepsSelectionAndOrdersByCompletion()
+{
+    // Completion is the newest sample's time.
+    control(QStringLiteral("job-add F1 A"));
+    control(QStringLiteral("job-add F2 B"));
+    control(QStringLiteral("job-add F3 C"));
+    control(QStringLiteral("job-add F4 D"));
+    control(QStringLiteral("job-add F5 E"));
+    control(QStringLiteral("state clock 2024-03-01T10:00:00"));
+    control(QStringLiteral("job-samples 2 A"));
+    control(QStringLiteral("state clock 2024-03-01T11:00:00"));
+    control(QStringLiteral("job-samples 1 B"));
+    control(QStringLiteral("state clock 2024-03-01T09:00:00"));
+    control(QStringLiteral("job-samples 1 C"));
+    QVERIFY(m_dm->updateJobInfos());
+    // Newest first; D and E without samples keep the service's order.
+    QCOMPARE(listedNames(), QStringList({"B", "A", "C", "D", "E"}));
+
+    m_dm->setActiveJob(1);
+    m_dm->setActiveSample(1);
+    const int sampleDB = m_dm->getActiveSampleObject().getSampleInfo().dbIndex;
+    const int jobDB = m_dm->getActiveJobObject().getDBIndex();
+
+    // C is measured again, later than all others.
+    control(QStringLiteral("state clock 2024-03-01T12:00:00"));
+    control(QStringLiteral("job-samples 1 C"));
+    QVERIFY(m_dm->refreshJobInfos());
+    QCOMPARE(listedNames(), QStringList({"C", "B", "A", "D", "E"}));
+    QCOMPARE(m_dm->getActiveJob(), 2u);
+    QCOMPARE(m_dm->getActiveJobObject().getDBIndex(), jobDB);
+    QCOMPARE(m_dm->getActiveSample(), 1u);
+    QCOMPARE(m_dm->getActiveSampleObject().getSampleInfo().dbIndex, sampleDB);
+
+    // The sample before the active one is deleted: the active one moves down a place.
+    QCOMPARE(CmdOut_DeleteSample(QStringLiteral("A"), 1), STATUS_OK);
+    QVERIFY(m_dm->refreshJobInfos());
+    QCOMPARE(m_dm->getActiveJob(), 2u);
+    QCOMPARE(m_dm->getActiveSample(), 0u);
+    QCOMPARE(m_dm->getActiveSampleObject().getSampleInfo().dbIndex, sampleDB);
+}
+
+void tst_DataManagerJobs::refreshAfterTheActiveJobWasDeleted()
+{
+    control(QStringLiteral("job-add F1 A"));
+    control(QStringLiteral("job-add F2 B"));
+    QVERIFY(m_dm->updateJobInfos());
+    m_dm->setActiveJob(m_dm->findJobByName(QStringLiteral("A")));
+    QCOMPARE(CmdOut_DeleteJob(QStringLiteral("A")), STATUS_OK);
+
+    QSignalSpy updated(API_SignalMaster::instance(), &API_SignalMaster::JobInfoUpdated);
+    QVERIFY(m_dm->updateJobInfos());
+    QCOMPARE(updated.count(), 1);
+    QCOMPARE(m_dm->getActiveJob(), DataManager::kNoIndex);
+    QCOMPARE(m_dm->getActiveSample(), DataManager::kNoIndex);
+    QCOMPARE(listedNames(), QStringList({"B"}));
+
+    // A failed read changes nothing and raises nothing.
+    control(QStringLiteral("fault status value=7 code=0x40010000 next=1"));
+    QVERIFY(!m_dm->updateJobInfos());
+    QCOMPARE(updated.count(), 1);
+    QCOMPARE(listedNames(), QStringList({"B"}));
+}
+
+void tst_DataManagerJobs::selectionEdges()
+{
+    control(QStringLiteral("job-add F1 A"));
+    control(QStringLiteral("job-samples 3 A"));
+    QVERIFY(m_dm->updateJobInfos());
+
+    m_dm->setActiveJob(m_dm->getNumberOfJobs());
+    QCOMPARE(m_dm->getActiveJob(), DataManager::kNoIndex);
+    // Without an active job the sample selection is left alone.
+    m_dm->setActiveSample(0);
+    QCOMPARE(m_dm->getActiveSample(), DataManager::kNoIndex);
+
+    m_dm->setActiveJob(0);
+    m_dm->setActiveSample(3);
+    QCOMPARE(m_dm->getActiveSample(), DataManager::kNoIndex);
+    m_dm->setActiveSample(2);
+    QCOMPARE(m_dm->getActiveSample(), 2u);
+    m_dm->setActiveSample(255);
+    QCOMPARE(m_dm->getActiveSample(), 255u);
+    QCOMPARE(m_dm->getCurrentNumberOfJobSamples(), 3u);
+    QCOMPARE(m_dm->getTotalNumSamples(), 3u);
+    QVERIFY(!m_dm->getAJobObject(7).isJobValid());
+}
+
+void tst_DataManagerJobs::deleteAllReportsWipeEvenWhenRefused()
+{
+    control(QStringLiteral("job-add F1 A"));
+    control(QStringLiteral("fault status value=7 code=%1 next=1").arg(QLatin1String(kDeleteJob)));
+    QSignalSpy wiped(m_dm, &DataManager::DataBaseWiped);
+    QSignalSpy issues(API_SignalMaster::instance(), &API_SignalMaster::MeasurementIssue);
+    m_dm->deleteAllJobs();
+    QCOMPARE(wiped.count(), 1);
+    QCOMPARE(issues.count(), 1);
+}
+
+void tst_DataManagerJobs::loadCompletionsInOrder()
+{
+    control(QStringLiteral("job-add F1 A"));
+    control(QStringLiteral("job-samples 1 A"));
+    QVERIFY(m_dm->updateJobInfos());
+    m_dm->setActiveJob(0);
+    m_dm->setActiveSample(0);
+
+    QStringList order;
+    connect(m_dm, &DataManager::loadCurrentSamplesImagesComplete, this, [&] { order << "images"; });
+    connect(m_dm, &DataManager::loadCurrentSamplesTexturesComplete, this, [&] { order << "textures"; });
+    connect(m_dm, &DataManager::loadCurrentSamplesTexturesAndImagesComplete, this, [&] { order << "both"; });
+    m_dm->onLoadCurrentSamplesTexturesAndImages();
+    disconnect(m_dm, nullptr, this, nullptr);
+    QCOMPARE(order, QStringList({"images", "textures", "both"}));
+}
+
+VELMARIN_TEST_GUILESS_MAIN(tst_DataManagerJobs)
+#include "tst_datamanager_jobs.moc"
