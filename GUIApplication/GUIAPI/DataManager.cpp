@@ -64,7 +64,11 @@ DataManager* DataManager::instance()
                                             .arg(QString::number(status, 16));
         std::abort();
     }
-    worker = dataManagerWorker.loadAcquire();
+    return checkedInstance(dataManagerWorker.loadAcquire());
+}
+
+DataManager* DataManager::checkedInstance(DataManager* worker)
+{
     if (!worker) {
         // Every caller uses the object at once: stop here rather than at a null dereference.
         qCCritical(lcCore) << "DataManager: the data manager does not exist";

@@ -46,6 +46,9 @@ public:
     // The one data manager; created with its thread on the first call. Never
     // null: when it cannot be created the program stops with a log line.
     static DataManager* instance();
+    // worker itself, or, for null, a log line and the end of the program:
+    // no caller may go on with a data manager that does not exist.
+    static DataManager* checkedInstance(DataManager* worker);
 
     // Wiring at start-up, on the user-interface thread.
     void Init();

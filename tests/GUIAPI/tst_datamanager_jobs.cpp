@@ -59,6 +59,10 @@ private slots:
     void selectionEdges();
     void deleteAllReportsWipeEvenWhenRefused();
     void loadCompletionsInOrder();
+    void roomToMeasure_data();
+    void roomToMeasure();
+    void roomToAddAJob_data();
+    void roomToAddAJob();
 
 private:
     void control(const QString& line);
@@ -132,6 +136,8 @@ void tst_DataManagerJobs::initTestCase()
 void tst_DataManagerJobs::init()
 {
     control(QStringLiteral("clear-faults"));
+    control(QStringLiteral("set memory.max_measurements 5000"));
+    control(QStringLiteral("set jobs.max 50"));
     UserParams::instance()->setLabModeJob(QString());
     m_dm->deleteAllJobs();
     QVERIFY(m_dm->updateJobInfos());
@@ -346,6 +352,99 @@ void tst_DataManagerJobs::loadCompletionsInOrder()
     m_dm->onLoadCurrentSamplesTexturesAndImages();
     disconnect(m_dm, nullptr, this, nullptr);
     QCOMPARE(order, QStringList({"images", "textures", "both"}));
+}
+
+void tst_DataManagerJobs::roomToMeasure_data()
+{
+    QTest::addColumn<int>("maxMeasurements");
+    QTest::addColumn<int>("jobSize");
+    QTest::addColumn<int>("jobSamples");
+    QTest::addColumn<int>("otherSamples");
+    QTest::addColumn<int>("deletedSinceRefresh");
+    QTest::addColumn<bool>("room");
+
+    QTest::newRow("990 of 1000 stored, empty job of 10") << 1000 << 10 << 0 << 990 << 0 << false;
+    QTest::newRow("980 of 1000 stored, empty job of 10") << 1000 << 10 << 0 << 980 << 0 << true;
+    QTest::newRow("half-measured job counts only what it still needs") << 1000 << 10 << 5 << 985 << 0 << true;
+    QTest::newRow("store full") << 10 << 5 << 5 << 5 << 0 << false;
+    // The mirror still holds 7 samples, the service none: needs no more, never wraps.
+    QTest::newRow("job over its size, samples deleted since the refresh") << 1000 << 5 << 7 << 0 << 7 << true;
+}
+
+void tst_DataManagerJobs::roomToMeasure()
+{
+    QFETCH(int, maxMeasurements);
+    QFETCH(int, jobSize);
+    QFETCH(int, jobSamples);
+    QFETCH(int, otherSamples);
+    QFETCH(int, deletedSinceRefresh);
+    QFETCH(bool, room);
+
+    control(QStringLiteral("set memory.max_measurements %1").arg(maxMeasurements));
+    Job job;
+    job.setName(QStringLiteral("T"));
+    job.setDisplayName(QStringLiteral("T"));
+    job.setJobSize(unsigned(jobSize));
+    QVERIFY(m_dm->addJob(job) != DataManager::kNoIndex);
+    if (jobSamples > 0)
+        control(QStringLiteral("job-samples %1 T").arg(jobSamples));
+    if (otherSamples > 0) {
+        control(QStringLiteral("job-add F9 Other"));
+        control(QStringLiteral("job-samples %1 Other").arg(otherSamples));
+    }
+    QVERIFY(m_dm->updateJobInfos());
+    for (int i = 0; i < deletedSinceRefresh; ++i)
+        QCOMPARE(CmdOut_DeleteSample(QStringLiteral("T"), 1), STATUS_OK);
+
+    const unsigned int index = m_dm->findJobByName(QStringLiteral("T"));
+    QCOMPARE(m_dm->getAJobObject(index).getNumSamples(), unsigned(jobSamples));
+    QCOMPARE(m_dm->isThereEnoughRoomToMeasure(int(index)), room);
+    QCOMPARE(m_dm->getMemInfo().maxNumMeasurements, maxMeasurements);
+    QVERIFY(!m_dm->isThereEnoughRoomToMeasure(-1));
+    QVERIFY(!m_dm->isThereEnoughRoomToMeasure(int(m_dm->getNumberOfJobs())));
+}
+
+void tst_DataManagerJobs::roomToAddAJob_data()
+{
+    QTest::addColumn<int>("maxMeasurements");
+    QTest::addColumn<int>("maxJobs");
+    QTest::addColumn<int>("storedSamples");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("defaultSize");
+    QTest::addColumn<bool>("room");
+
+    QTest::newRow("990 of 1000, default size 10: exactly fits") << 1000 << 50 << 990 << int(JOB_AVG_MODE_NONE) << 10
+                                                              << true;
+    QTest::newRow("991 of 1000, default size 10") << 1000 << 50 << 991 << int(JOB_AVG_MODE_NONE) << 10 << false;
+    QTest::newRow("as many jobs as allowed") << 1000 << 1 << 0 << int(JOB_AVG_MODE_NONE) << 10 << false;
+    QTest::newRow("simple 5 needs its averaging number") << 1000 << 50 << 994 << int(JOB_AVG_MODE_SIMPLE_5) << 1
+                                                         << true;
+    QTest::newRow("SMC needs its maximum") << 1000 << 50 << 994 << int(JOB_AVG_MODE_SMC) << 1 << false;
+}
+
+void tst_DataManagerJobs::roomToAddAJob()
+{
+    QFETCH(int, maxMeasurements);
+    QFETCH(int, maxJobs);
+    QFETCH(int, storedSamples);
+    QFETCH(int, mode);
+    QFETCH(int, defaultSize);
+    QFETCH(bool, room);
+
+    control(QStringLiteral("set memory.max_measurements %1").arg(maxMeasurements));
+    control(QStringLiteral("job-add F1 Stored"));
+    if (storedSamples > 0)
+        control(QStringLiteral("job-samples %1 Stored").arg(storedSamples));
+    control(QStringLiteral("set jobs.max %1").arg(maxJobs));
+    UserParams::instance()->setJobDefaultSize(unsigned(defaultSize));
+    JOB_AVERAGING_INFO_T averaging;
+    averaging.mode = JOB_AVERAGING_MODE_T(mode);
+    averaging.averageNumber = 5;
+    averaging.smcGoodMeasurements = 3;
+    averaging.smcMaxMeasurements = 7;
+    UserParams::instance()->setJobDefaultAvgInfo(averaging);
+
+    QCOMPARE(m_dm->isThereEnoughRoomToAddJob(), room);
 }
 
 VELMARIN_TEST_GUILESS_MAIN(tst_DataManagerJobs)

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -87,6 +88,8 @@ private slots:
     void hostileLanguageCodeBecomesEnglish();
     void localTagLists();
     void pressureAndOrientationReadings();
+    void missingDataManagerStopsTheProgram();
+    void missingDataManagerChild();
 
 private:
     void writeFile(const QString& devicePathName, const QByteArray& bytes);
@@ -313,6 +316,29 @@ void tst_DataManagerSettings::pressureAndOrientationReadings()
     QCOMPARE(position.count(), 1);
     QCOMPARE(position.at(0).at(0).toInt(), 2);
     QCOMPARE(m_dm->getInstrumentPosition(), 2);
+}
+
+void tst_DataManagerSettings::missingDataManagerStopsTheProgram()
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMARIN_DM_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("missingDataManagerChild")});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
+    QVERIFY2(output.contains("DataManager: the data manager does not exist"), output.constData());
+    QVERIFY(!output.contains("went on"));
+}
+
+void tst_DataManagerSettings::missingDataManagerChild()
+{
+    if (!qEnvironmentVariableIsSet("VELMARIN_DM_CHILD"))
+        QSKIP("runs as the child process of missingDataManagerStopsTheProgram");
+    TestSupport::allowWarning(QRegularExpression(QStringLiteral("DataManager: ")));
+    DataManager* none = DataManager::checkedInstance(nullptr);
+    qInfo("went on with %p", static_cast<void*>(none));
 }
 
 VELMARIN_TEST_GUILESS_MAIN(tst_DataManagerSettings)
