@@ -177,6 +177,9 @@ void tst_DataManagerSync::initTestCase()
     connect(hub, &API_SignalMaster::TriggerResumeIdle, hub, record("TriggerResumeIdle"), Qt::DirectConnection);
     connect(hub, &API_SignalMaster::JobInfoUpdated, hub, record("JobInfoUpdated"), Qt::DirectConnection);
     connect(hub, &API_SignalMaster::TcpDisconnected, hub, record("TcpDisconnected"), Qt::DirectConnection);
+    connect(
+        hub, &API_SignalMaster::MeasurementIssue, hub,
+        [log](int issue) { log->note(QStringLiteral("MeasurementIssue %1").arg(issue)); }, Qt::DirectConnection);
     connect(m_dm, &DataManager::DataManagerInitComplete, m_dm, record("DataManagerInitComplete"),
             Qt::DirectConnection);
     connect(
@@ -204,6 +207,11 @@ void tst_DataManagerSync::refusedInterfaceVersionSendsNothingMoreAndRetries()
     QVERIFY(failed > refused);
     QVERIFY(succeeded > failed);
     QCOMPARE(m_log.count(QStringLiteral("DataManager: init failed, trying again")), 1);
+    // The pending error is reported once, after the synchronisation and before its completion.
+    const int issue = m_log.indexOf(QStringLiteral("MeasurementIssue 2005"));
+    QVERIFY(issue > succeeded);
+    QVERIFY(issue < m_log.indexOf(QStringLiteral("DataManagerInitComplete")));
+    QCOMPARE(m_log.count(QStringLiteral("MeasurementIssue 2005")), 1);
     // The retry waits its 500 ms.
     QVERIFY2(m_log.at(succeeded).ms - m_log.at(failed).ms >= 450,
              qPrintable(QString::number(m_log.at(succeeded).ms - m_log.at(failed).ms)));
