@@ -10,6 +10,7 @@
 #include "JobOutCommands.h"
 #include "ParametersOutCommands.h"
 #include "ServiceSimRunner.h"
+#include "SystemAPI.h"
 #include "TestSupport.h"
 #include "UserParams.h"
 
@@ -59,6 +60,7 @@ private slots:
     void selectionEdges();
     void deleteAllReportsWipeEvenWhenRefused();
     void loadCompletionsInOrder();
+    void everyUploadedJobReportsOnRefresh();
     void roomToMeasure_data();
     void roomToMeasure();
     void roomToAddAJob_data();
@@ -352,6 +354,31 @@ void tst_DataManagerJobs::loadCompletionsInOrder()
     m_dm->onLoadCurrentSamplesTexturesAndImages();
     disconnect(m_dm, nullptr, this, nullptr);
     QCOMPARE(order, QStringList({"images", "textures", "both"}));
+}
+
+void tst_DataManagerJobs::everyUploadedJobReportsOnRefresh()
+{
+    control(QStringLiteral("set upload.duration_ms 0"));
+    control(QStringLiteral("job-add F1 A"));
+    control(QStringLiteral("job-add F2 B"));
+    control(QStringLiteral("job-add F3 C"));
+    QVERIFY(SysAPI_SyncJobToWebServer(QStringLiteral("A")));
+    QVERIFY(SysAPI_SyncJobToWebServer(QStringLiteral("C")));
+    QVERIFY(m_dm->updateJobInfos());
+    // The active job heads the list: it and the jobs after it report too.
+    m_dm->setActiveJob(m_dm->findJobByName(QStringLiteral("A")));
+
+    QSignalSpy reported(m_dm, &DataManager::syncJobPercent);
+    QVERIFY(m_dm->refreshJobInfos());
+    QStringList names;
+    for (const QList<QVariant>& call : qAsConst(reported)) {
+        names << call.at(0).toString();
+        QCOMPARE(call.at(1).toBool(), true);
+        QCOMPARE(call.at(2).toInt(), 100);
+    }
+    names.sort();
+    QCOMPARE(names, QStringList({"A", "C"}));
+    QCOMPARE(m_dm->getActiveJobObject().getName(), QStringLiteral("A"));
 }
 
 void tst_DataManagerJobs::roomToMeasure_data()
