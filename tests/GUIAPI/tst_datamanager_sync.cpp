@@ -111,6 +111,8 @@ private slots:
     void getterReturnsAfterASynchronisationThatThrew();
     void synchronisationOrderAndMirror();
     void staleRetryNeverRunsASecondSynchronisation();
+    void failedReadRunsTheRemainingSteps_data();
+    void failedReadRunsTheRemainingSteps();
     void lostConnectionClearsTheMirror();
     void everythingLivesInTheDataManagerThread();
 
@@ -292,6 +294,45 @@ void tst_DataManagerSync::staleRetryNeverRunsASecondSynchronisation()
     QCOMPARE(received(kSetInterfaceConfig), versionsBefore + 2);
 
     m_dm->setRetryInterval(DataManager::kDefaultRetryIntervalMs);
+}
+
+void tst_DataManagerSync::failedReadRunsTheRemainingSteps_data()
+{
+    QTest::addColumn<QString>("refusedCode");
+    QTest::addColumn<bool>("attemptFails");
+
+    QTest::newRow("languages") << "0x400a0900" << true;
+    QTest::newRow("beeper volume") << QString::fromLatin1(kGetBeeperVolume) << true;
+    QTest::newRow("display brightness") << QString::fromLatin1(kGetDisplayBrightness) << true;
+    // Only logged: the defaults of the last clear stand in.
+    QTest::newRow("a user parameter") << "0x400a0e00" << false;
+    QTest::newRow("memory information") << "0x400a0b00" << false;
+}
+
+void tst_DataManagerSync::failedReadRunsTheRemainingSteps()
+{
+    QFETCH(QString, refusedCode);
+    QFETCH(bool, attemptFails);
+
+    m_dm->setInitCompleteDelay(0);
+    // The steps after the refused read, each sent by every attempt.
+    const QStringList steps{QLatin1String(kGetLanguages), QLatin1String(kGetBeeperVolume),
+                            QLatin1String(kGetDisplayBrightness), QStringLiteral("0x10000040"),
+                            QStringLiteral("0x400a0b00")};
+    QVector<int> before;
+    for (const QString& code : steps)
+        before << received(code.toLatin1().constData());
+
+    m_log.clear();
+    control(QStringLiteral("fault status value=7 code=%1 next=1").arg(refusedCode));
+    API_SignalMaster::instance()->emitTcpReconnected();
+    QTRY_VERIFY_WITH_TIMEOUT(m_log.count(QStringLiteral("DataManagerInitComplete")) == 1, 10000);
+
+    const int attempts = attemptFails ? 2 : 1;
+    QCOMPARE(m_log.count(QStringLiteral("DataManager: init failed, trying again")), attempts - 1);
+    for (int i = 0; i < steps.size(); ++i)
+        QCOMPARE(received(steps.at(i).toLatin1().constData()) - before.at(i), attempts);
+    QVERIFY(m_dm->getDataInitialized());
 }
 
 void tst_DataManagerSync::lostConnectionClearsTheMirror()
