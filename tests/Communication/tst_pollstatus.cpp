@@ -1,0 +1,377 @@
+#include "ApplicationCore.h"
+#include "Commands.h"
+#include "GUIAPI.h"
+#include "Instrument.h"
+#include "MeasureAPI.h"
+#include "MeasurementOutCommands.h"
+#include "PollStatus.h"
+#include "ServiceSimRunner.h"
+#include "SystemStatus.h"
+#include "TcpClient.h"
+#include "TestSupport.h"
+
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+// The hub's traffic of the poller, recorded in the test's thread (queued,
+// so in the order raised).
+class HubTrace : public QObject
+{
+public:
+    HubTrace()
+    {
+        API_SignalMaster* h = API_SignalMaster::instance();
+        connect(h, &API_SignalMaster::StatusUpdated, this, [this](SystemStatus s) {
+            items << QStringLiteral("status %1").arg(int(s.getSystemState()));
+        });
+        connect(h, &API_SignalMaster::MeasurementIssue, this,
+                [this](int issue) { items << QStringLiteral("issue %1").arg(issue); });
+        connect(h, &API_SignalMaster::MeasurementStarted, this, [this] { items << QStringLiteral("started"); });
+        connect(h, &API_SignalMaster::MeasurementComplete, this, [this] { items << QStringLiteral("measured"); });
+        connect(h, &API_SignalMaster::CalculationComplete, this, [this] { items << QStringLiteral("calculated"); });
+        connect(h, &API_SignalMaster::CalibrationComplete, this, [this] { items << QStringLiteral("calibrated"); });
+        connect(h, &API_SignalMaster::ReferenceCheckComplete, this, [this] { items << QStringLiteral("refchecked"); });
+        connect(h, &API_SignalMaster::SelfTestTestComplete, this, [this](TEST t, uint result) {
+            items << QStringLiteral("selftest %1 %2").arg(t.num).arg(result);
+        });
+        connect(h, &API_SignalMaster::GoHome, this, [this] { items << QStringLiteral("home"); });
+        connect(h, &API_SignalMaster::TriggerTargetingStop, this, [this] { items << QStringLiteral("targeting stop"); });
+        connect(h, &API_SignalMaster::PressureSwitchesUpdated, this, [this] { items << QStringLiteral("switches"); });
+        connect(h, &API_SignalMaster::TargetingImageUpdated, this, [this] { items << QStringLiteral("image"); });
+        connect(h, &API_SignalMaster::OrientationUpdated, this, [this] { items << QStringLiteral("orientation"); });
+    }
+    int count(const QString& item) const { return items.count(item); }
+    // Everything but the status snapshots.
+    QStringList events() const
+    {
+        QStringList out;
+        for (const QString& item : items)
+            if (!item.startsWith(QLatin1String("status")))
+                out << item;
+        return out;
+    }
+    QStringList items;
+};
+
+const QString kJob = QStringLiteral("PollJob");
+const int kKillMs = 900;
+
+} // namespace
+
+class tst_PollStatus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::failOnUnexpectedWarnings();
+        registerQueuedMetaTypes();
+        QVERIFY(m_sim.start(QStringLiteral("calibration external 100000 2024-02-28T17:45:12 0 24.5\n"
+                                           "set measurement.measuring_ms 300\n"
+                                           "set measurement.calculating_ms 200\n"
+                                           "set calibration.duration_ms 300\n"
+                                           "set refcheck.duration_ms 300\n"
+                                           "set selftest.duration_ms 300\n")));
+        control(QStringLiteral("job-add f1 %1").arg(kJob));
+        setActiveJobNameSource([this] { return activeJob(); });
+        setIpAddress(QStringLiteral("127.0.0.1"));
+        setIpPort(m_sim.port());
+        QSignalSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
+        Commands::instance()->setWatchdogInterval(50);
+        Commands::instance()->Init();
+        QVERIFY(up.wait(5000));
+
+        m_thread.setObjectName(QStringLiteral("data-manager stand-in"));
+        m_thread.start();
+        m_poller = new PollStatus;
+        PollStatus::Intervals iv;
+        iv.idleMs = 100;
+        iv.measurementKillMs = kKillMs;
+        iv.targetingMs = 100;
+        m_poller->setIntervals(iv);
+        m_poller->moveToThread(&m_thread);
+        m_poller->Init();
+    }
+
+    void init()
+    {
+        control(QStringLiteral("clear-faults"));
+        control(QStringLiteral("clear-errors"));
+        control(QStringLiteral("set calibration.fail_error 0"));
+        control(QStringLiteral("set measurement.measuring_ms 300"));
+        control(QStringLiteral("set selftest.duration_ms 300"));
+        control(QStringLiteral("selftest-outcome 1 1"));
+        setActiveJob(kJob);
+    }
+
+    void cleanup()
+    {
+        API_SignalMaster::instance()->emitTcpDisconnected();
+        QTRY_COMPARE(activeTimers(), 0u);
+        control(QStringLiteral("state state INIT"));
+        QCoreApplication::processEvents();
+    }
+
+    void cleanupTestCase()
+    {
+        m_thread.quit();
+        m_thread.wait(5000);
+        delete m_poller;
+        setActiveJobNameSource({});
+    }
+
+    void defaultIntervalsAreTheInstrumentsOwn()
+    {
+        const PollStatus::Intervals d;
+        QCOMPARE(d.idleMs, 500);
+        QCOMPARE(d.measurementMs, 100);
+        QCOMPARE(d.measurementKillMs, 25000);
+        QCOMPARE(d.calibrateMs, 100);
+        QCOMPARE(d.referenceMs, 100);
+        QCOMPARE(d.selfTestMs, 100);
+        QCOMPARE(d.targetingMs, 200);
+    }
+
+    void idlePollingCarriesOnOverAFailedRead()
+    {
+        HubTrace trace;
+        API_SignalMaster::instance()->emitTriggerResumeIdle();
+        QTRY_VERIFY(trace.count(QStringLiteral("status 2")) >= 1);
+        QCOMPARE(activeTimers(), unsigned(PollStatus::TimerIdle));
+        control(QStringLiteral("fault status value=2 code=0x10000000 next=3"));
+        QTRY_COMPARE(faultsLeft(), 0);
+        const int before = trace.items.size();
+        QTRY_VERIFY(trace.items.size() > before);
+        QCOMPARE(activeTimers(), unsigned(PollStatus::TimerIdle));
+        QVERIFY(trace.events().isEmpty());
+    }
+
+    void measurementEndsWithTheSignalsInOrder()
+    {
+        HubTrace trace;
+        MeasAPI_TriggerMeasurement();
+        QTRY_VERIFY_WITH_TIMEOUT(trace.items.contains(QStringLiteral("calculated")), 5000);
+        QCoreApplication::processEvents();
+        QCOMPARE(trace.events(), (QStringList{QStringLiteral("started"), QStringLiteral("issue -1"),
+                                              QStringLiteral("measured"), QStringLiteral("calculated")}));
+        // Every tick emits its snapshot twice; the last pair frames the end.
+        const int end = trace.items.indexOf(QStringLiteral("issue -1"));
+        QCOMPARE(trace.items.at(end - 1), QStringLiteral("status 2"));
+        QCOMPARE(trace.items.at(end + 3), QStringLiteral("status 2"));
+        QVERIFY(trace.items.mid(0, end).contains(QStringLiteral("status 3")));
+        QCOMPARE(activeTimers(), unsigned(PollStatus::TimerIdle));
+        QVERIFY(!MeasAPI_GetMeasurementInProcess());
+    }
+
+    void firstIdleTickDoesNotEndAMeasurementTheKillTimerDoes()
+    {
+        // The phase is over before the first tick: every tick reads idle.
+        control(QStringLiteral("set measurement.measuring_ms 1"));
+        control(QStringLiteral("set measurement.calculating_ms 1"));
+        HubTrace trace;
+        MeasAPI_TriggerMeasurement();
+        QTRY_VERIFY(trace.items.contains(QStringLiteral("started")));
+        QTRY_VERIFY(trace.count(QStringLiteral("status 2")) >= 4);
+        QVERIFY(!trace.items.contains(QStringLiteral("home")));
+        QTRY_VERIFY_WITH_TIMEOUT(trace.items.contains(QStringLiteral("home")), 5000);
+        QCOMPARE(trace.events(), (QStringList{QStringLiteral("started"), QStringLiteral("home")}));
+        QCOMPARE(activeTimers(), unsigned(PollStatus::TimerIdle));
+        control(QStringLiteral("set measurement.calculating_ms 200"));
+    }
+
+    void interruptedMeasurementDoesNotEndTheNextOne()
+    {
+        HubTrace trace;
+        control(QStringLiteral("set measurement.measuring_ms 5000"));
+        MeasAPI_TriggerMeasurement();
+        QTRY_VERIFY(trace.items.contains(QStringLiteral("status 3")));
+        // A lock ends the sequence's polling without completion.
+        API_SignalMaster::instance()->emitLockStarted();
+        QTRY_COMPARE(activeTimers(), unsigned(PollStatus::TimerIdle));
+        control(QStringLiteral("state state INIT"));
+
+        control(QStringLiteral("set measurement.measuring_ms 1"));
+        control(QStringLiteral("set measurement.calculating_ms 1"));
+        trace.items.clear();
+        MeasAPI_TriggerMeasurement();
+        QTRY_VERIFY_WITH_TIMEOUT(trace.items.contains(QStringLiteral("home")), 5000);
+        QVERIFY(!trace.items.contains(QStringLiteral("measured")));
+        control(QStringLiteral("set measurement.calculating_ms 200"));
+    }
+
+    void rejectedMeasurementGoesToTargeting()
+    {
+        setActiveJob(QStringLiteral("NoSuchJob"));
+        HubTrace trace;
+        MeasAPI_TriggerMeasurement();
+        QTRY_VERIFY(trace.items.contains(QStringLiteral("status 8")));
+        QCOMPARE(trace.events().mid(0, 4),
+                 (QStringList{QStringLiteral("issue %1").arg(int(STATUS_JOB_DOES_NOT_EXIST)), QStringLiteral("switches"),
+                              QStringLiteral("image"), QStringLiteral("orientation")}));
+        QVERIFY(!trace.items.contains(QStringLiteral("targeting stop")));
+        // Back to idle: every targeting tick from then on asks to stop.
+        control(QStringLiteral("state state INIT"));
+        QTRY_VERIFY(trace.count(QStringLiteral("targeting stop")) >= 2);
+        // The targeting tick never stops its own timer.
+        QCOMPARE(activeTimers(), unsigned(PollStatus::TimerTargeting));
+        QVERIFY(!trace.items.contains(QStringLiteral("started")));
+    }
+
+    void rejectedTriggerResumesIdlePolling_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("calibration") << 1 << QStringLiteral("0x60000021");
+        QTest::newRow("reference check") << 2 << QStringLiteral("0x41000000");
+        QTest::newRow("self test") << 3 << QStringLiteral("0x60000101");
+    }
+
+    void rejectedTriggerResumesIdlePolling()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, code);
+        control(QStringLiteral("fault status value=2 code=%1 next=1").arg(code));
+        HubTrace trace;
+        trigger(which);
+        QTRY_VERIFY(trace.items.contains(QStringLiteral("issue 2")));
+        QTRY_COMPARE(activeTimers(), unsigned(PollStatus::TimerIdle));
+        const int before = trace.count(QStringLiteral("status 2"));
+        QTRY_VERIFY(trace.count(QStringLiteral("status 2")) > before + 1);
+        QCOMPARE(trace.events(), QStringList{QStringLiteral("issue 2")});
+    }
+
+    void sequenceEnds_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("completion");
+        QTest::newRow("calibration") << 1 << QStringLiteral("calibrated");
+        QTest::newRow("reference check") << 2 << QStringLiteral("refchecked");
+        QTest::newRow("self test") << 3 << QStringLiteral("selftest 1 1");
+    }
+
+    void sequenceEnds()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, completion);
+        HubTrace trace;
+        trigger(which);
+        QTRY_VERIFY_WITH_TIMEOUT(trace.items.contains(completion), 5000);
+        QCOMPARE(trace.events(), QStringList{completion});
+        QCOMPARE(activeTimers(), unsigned(PollStatus::TimerIdle));
+    }
+
+    void calibrationWithErrorsGivesNoCompletion()
+    {
+        control(QStringLiteral("set calibration.fail_error 2047"));
+        HubTrace trace;
+        MeasAPI_TriggerUserCalibration();
+        QTRY_VERIFY(trace.items.contains(QStringLiteral("status 4")));
+        QTRY_COMPARE_WITH_TIMEOUT(activeTimers(), unsigned(PollStatus::TimerIdle), 5000);
+        QTRY_VERIFY(trace.count(QStringLiteral("status 2")) >= 2);
+        QVERIFY(trace.events().isEmpty());
+    }
+
+    void selfTestEndsOnANonZeroResult()
+    {
+        // Over before the first tick: the state never leaves idle.
+        control(QStringLiteral("set selftest.duration_ms 1"));
+        control(QStringLiteral("selftest-outcome 1 3"));
+        HubTrace trace;
+        TEST test;
+        test.num = 1;
+        test.description = QStringLiteral("white tile");
+        MeasAPI_TriggerSelfTest(test);
+        QTRY_VERIFY_WITH_TIMEOUT(trace.items.contains(QStringLiteral("selftest 1 3")), 5000);
+        QVERIFY(!trace.items.contains(QStringLiteral("status 6")));
+        QCOMPARE(activeTimers(), unsigned(PollStatus::TimerIdle));
+    }
+
+    void selfTestWhoseStateReadFailsResumesIdle()
+    {
+        control(QStringLiteral("set selftest.duration_ms 5000"));
+        HubTrace trace;
+        TEST test;
+        test.num = 1;
+        MeasAPI_TriggerSelfTest(test);
+        QTRY_VERIFY(trace.items.contains(QStringLiteral("status 6")));
+        control(QStringLiteral("fault status value=2 code=0x10000000 next=1"));
+        QTRY_COMPARE(activeTimers(), unsigned(PollStatus::TimerIdle));
+        QVERIFY(trace.events().isEmpty());
+    }
+
+    void killTimerStopsWithPolling()
+    {
+        control(QStringLiteral("set measurement.measuring_ms 5000"));
+        HubTrace trace;
+        MeasAPI_TriggerMeasurement();
+        QTRY_VERIFY(trace.items.contains(QStringLiteral("status 3")));
+        API_SignalMaster::instance()->emitTcpDisconnected();
+        QTRY_COMPARE(activeTimers(), 0u);
+        // Past the kill interval nothing has come back to life.
+        QTest::qWait(kKillMs + 300);
+        QCOMPARE(activeTimers(), 0u);
+        QVERIFY(!trace.items.contains(QStringLiteral("home")));
+    }
+
+    void killTimerDoesNotCutALaterCalibrationShort()
+    {
+        control(QStringLiteral("set measurement.measuring_ms 5000"));
+        control(QStringLiteral("set calibration.duration_ms %1").arg(kKillMs + 500));
+        HubTrace trace;
+        MeasAPI_TriggerMeasurement();
+        QTRY_VERIFY(trace.items.contains(QStringLiteral("status 3")));
+        control(QStringLiteral("state state INIT"));
+        MeasAPI_TriggerUserCalibration();
+        QTRY_VERIFY_WITH_TIMEOUT(trace.items.contains(QStringLiteral("calibrated")), 5000);
+        QVERIFY(!trace.items.contains(QStringLiteral("home")));
+        control(QStringLiteral("set calibration.duration_ms 300"));
+    }
+
+private:
+    void control(const QString& line)
+    {
+        const QString answer = m_sim.sendControl(line);
+        QVERIFY2(answer.startsWith(QLatin1String("OK")), qPrintable(line + QStringLiteral(" -> ") + answer));
+    }
+    int faultsLeft() const { return m_sim.sendControl(QStringLiteral("faults")).section(QLatin1Char(' '), 1).toInt(); }
+    unsigned int activeTimers()
+    {
+        unsigned int mask = 0;
+        QMetaObject::invokeMethod(
+            m_poller, [this, &mask] { mask = m_poller->activeTimers(); }, Qt::BlockingQueuedConnection);
+        return mask;
+    }
+    void trigger(int which)
+    {
+        TEST test;
+        test.num = 1;
+        switch (which) {
+        case 0: MeasAPI_TriggerMeasurement(); break;
+        case 1: MeasAPI_TriggerUserCalibration(); break;
+        case 2: MeasAPI_TriggerReferenceCheck(); break;
+        default: MeasAPI_TriggerSelfTest(test); break;
+        }
+    }
+    QString activeJob() const
+    {
+        QMutexLocker guard(&m_jobMutex);
+        return m_activeJob;
+    }
+    void setActiveJob(const QString& name)
+    {
+        QMutexLocker guard(&m_jobMutex);
+        m_activeJob = name;
+    }
+
+    ServiceSimRunner m_sim;
+    QThread m_thread;
+    PollStatus* m_poller = nullptr;
+    mutable QMutex m_jobMutex;
+    QString m_activeJob;
+};
+
+VELMARIN_TEST_GUILESS_MAIN(tst_PollStatus)
+#include "tst_pollstatus.moc"
