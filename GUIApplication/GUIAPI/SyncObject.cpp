@@ -1,6 +1,8 @@
 #include "SyncObject.h"
 
+#include "DataManager.h"
 #include "Instrument.h"
+#include "Job.h"
 #include "Logging.h"
 #include "MonotonicClock.h"
 #include "RankedMutex.h"
@@ -40,12 +42,18 @@ bool serviceGetJobStateWeb(const QString& jobName, unsigned long& state, unsigne
     return SysAPI_GetJobStateWeb(jobName, state, percent);
 }
 
-// The data manager's copy of the job list, newest completion first. Joined
-// here when the data manager offers its job list; until then sending all
-// jobs finds none.
+// The data manager's copy of the job list, newest completion first.
 QVector<SyncJobEntry> dataManagerJobs()
 {
-    return {};
+    QVector<SyncJobEntry> entries;
+    DataManager* data = DataManager::instance();
+    if (!data)
+        return entries;
+    const QVector<Job> jobs = data->getAllJobs();
+    entries.reserve(jobs.size());
+    for (const Job& job : jobs)
+        entries.append(SyncJobEntry{job.getName(), job.isJobComplete(), static_cast<unsigned long>(job.getJobState())});
+    return entries;
 }
 } // namespace
 
