@@ -283,13 +283,7 @@ void DataManager::onSystemStatusUpdated(SystemStatus newStatus)
     setSystemStatus(newStatus);
 }
 
-void DataManager::setSystemStatus(const SystemStatus& newStatus)
-{
-    RankedLocker locker(dataManagerLock());
-    // The field-by-field dispatch of the change signals runs here, before the
-    // snapshot is stored.
-    m_SystemStatus = newStatus;
-}
+// setSystemStatus, the status dispatch, is in DataManagerStatus.cpp.
 
 SystemStatus DataManager::getSystemStatus()
 {

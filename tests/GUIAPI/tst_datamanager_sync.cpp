@@ -209,9 +209,10 @@ void tst_DataManagerSync::refusedInterfaceVersionSendsNothingMoreAndRetries()
     QVERIFY(failed > refused);
     QVERIFY(succeeded > failed);
     QCOMPARE(m_log.count(QStringLiteral("DataManager: init failed, trying again")), 1);
-    // The pending error is reported once, after the synchronisation and before its completion.
+    // The pending error is reported once, before the completion: by the
+    // dispatch of the synchronisation's status, which counts it.
     const int issue = m_log.indexOf(QStringLiteral("MeasurementIssue 2005"));
-    QVERIFY(issue > succeeded);
+    QVERIFY(issue > failed);
     QVERIFY(issue < m_log.indexOf(QStringLiteral("DataManagerInitComplete")));
     QCOMPARE(m_log.count(QStringLiteral("MeasurementIssue 2005")), 1);
     // The retry waits its 500 ms.
