@@ -8,13 +8,13 @@
 #include <QVector>
 #include <QWidget>
 
+#include "VelmarinPanel.h"
+
 class QMouseEvent;
 class QResizeEvent;
 
-// The panel base the containers derive from. The common panel class is not
-// part of the build yet; switching this alias to it is the only change
-// needed (the containers play no sounds and log nothing of their own).
-using PageContainerBase = QWidget;
+// The panel base the containers derive from.
+using PageContainerBase = VelmarinPanel;
 
 // Shows one of several pages side by side on a viewport and snaps to the
 // nearest page after a swipe. Every operation that takes a page index throws
