@@ -1,7 +1,9 @@
 #include "SyncObject.h"
 
 #include "DataManager.h"
+#include "DataManager.h"
 #include "Instrument.h"
+#include "Job.h"
 #include "Job.h"
 #include "Logging.h"
 #include "MonotonicClock.h"
@@ -42,14 +44,12 @@ bool serviceGetJobStateWeb(const QString& jobName, unsigned long& state, unsigne
     return SysAPI_GetJobStateWeb(jobName, state, percent);
 }
 
-// The data manager's copy of the job list, newest completion first.
+// The data manager's copy of the job list, newest completion first (taken
+// under its lock, which comes after the web-sync lock).
 QVector<SyncJobEntry> dataManagerJobs()
 {
     QVector<SyncJobEntry> entries;
-    DataManager* data = DataManager::instance();
-    if (!data)
-        return entries;
-    const QVector<Job> jobs = data->getAllJobs();
+    const QVector<Job> jobs = DataManager::instance()->getAllJobs();
     entries.reserve(jobs.size());
     for (const Job& job : jobs)
         entries.append(SyncJobEntry{job.getName(), job.isJobComplete(), static_cast<unsigned long>(job.getJobState())});
