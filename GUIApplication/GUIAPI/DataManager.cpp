@@ -7,6 +7,7 @@
 #include "Instrument.h"
 #include "Logging.h"
 #include "MeasureAPI.h"
+#include "MeasurementOutCommands.h"
 #include "SystemAPI.h"
 #include "SystemOutCommands.h"
 #include "UserParams.h"
@@ -93,6 +94,9 @@ void DataManager::Init()
         RankedLocker locker(dataManagerLock());
         m_UserParameters = userParams;
     }
+    // The measurement trigger names the active job; it asks here before it
+    // takes its own command lock, as the lock order wants.
+    setActiveJobNameSource([this] { return getActiveJobObject().getName(); });
     qCDebug(lcCore).noquote() << QStringLiteral("DataManager Object is : %1").arg(reinterpret_cast<quintptr>(this));
 
     connect(&m_initTimer, &QTimer::timeout, this, &DataManager::onInit);

@@ -1,5 +1,6 @@
 #include "SystemAPI.h"
 
+#include "DataManager.h"
 #include "JobOutCommands.h"
 
 bool SysAPI_GetJobs(QVector<Job>& jobs)
@@ -40,4 +41,9 @@ bool SysAPI_SetJobSaved(const QString& jobName)
 bool SysAPI_DeleteSample(const QString& jobName, int sampleNum)
 {
     return sysApiCall([&] { return CmdOut_DeleteSample(jobName, sampleNum); });
+}
+
+unsigned int JobAPI_GetNumberOfJobs()
+{
+    return DataManager::instance()->getNumberOfJobs();
 }
