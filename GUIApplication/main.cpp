@@ -1,10 +1,8 @@
 #include "ApplicationCore.h"
-#include "DataManager.h"
-#include "LocaleHelper.h"
+#include "BackEndStart.h"
 #include "Logging.h"
 #include "MyApplication.h"
 #include "ScreenMaster.h"
-#include "StringTables.h"
 
 #include <QCursor>
 #include <QFont>
@@ -28,14 +26,8 @@ int main(int argc, char* argv[])
     font.setPixelSize(14);
     QApplication::setFont(font);
 
-    // Singletons, created then initialised in start-up order. The audio
-    // thread joins here once sound playback is built.
-    LocaleHelper::instance();
-    StringTables::instance();
-    DataManagerTask::instance();
-    LocaleHelper::instance()->Init();
-    StringTables::instance()->Init();
-    DataManager::instance()->Init();
+    // Singletons, created then initialised in start-up order.
+    startBackEnd();
 
     QThread::currentThread()->setPriority(QThread::HighPriority);
     qCDebug(lcCore, "Main/GUI Thread is Running: %llu",
