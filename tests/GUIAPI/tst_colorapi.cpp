@@ -1,5 +1,6 @@
 #include "ColorAPI.h"
 #include "ColorMath.h"
+#include "ColorTestCurves.h"
 #include "TestSupport.h"
 #include "UserParams.h"
 
@@ -14,17 +15,8 @@ COLORSPACE_OBJECT_T garbage()
     return c;
 }
 
-struct Curve {
-    double v[COLORMATH_NUM_BANDS];
-};
-
-Curve flat(double r)
-{
-    Curve c;
-    for (double& v : c.v)
-        v = r;
-    return c;
-}
+using ColorTestCurves::Curve;
+using ColorTestCurves::flat;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "ColorMath.h"
 #include "ColorMathHelper.h"
+#include "ColorTestCurves.h"
 #include "TestSupport.h"
 #include "WeightTables.h"
 
@@ -14,17 +15,8 @@ namespace {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
-struct Curve {
-    double v[COLORMATH_NUM_BANDS];
-};
-
-Curve flat(double r)
-{
-    Curve c;
-    for (double& v : c.v)
-        v = r;
-    return c;
-}
+using ColorTestCurves::Curve;
+using ColorTestCurves::flat;
 
 double bandNm(int i)
 {

@@ -1,5 +1,6 @@
 #include "ColorAPIDensity.h"
 #include "ColorMathPrint.h"
+#include "ColorTestCurves.h"
 #include "TestSupport.h"
 
 #include <cmath>
@@ -13,28 +14,9 @@ const double kSinglePrecision = 1e-5;
 // The same on a weighted reflectance: 2 in 100000 and the single-precision factor.
 const double kRowSumRelative = 2.5e-5;
 
-struct Curve {
-    double v[COLORMATH_NUM_BANDS];
-};
-
-Curve flat(double r)
-{
-    Curve c;
-    for (double& v : c.v)
-        v = r;
-    return c;
-}
-
-// A print ink in percent: a Gaussian absorption band on a light paper.
-Curve ink(double centreNm, double depth, double width = 45.0, double paper = 90.0)
-{
-    Curve c;
-    for (int i = 0; i < COLORMATH_NUM_BANDS; ++i) {
-        const double nm = 400.0 + 10.0 * i;
-        c.v[i] = paper - depth * std::exp(-std::pow((nm - centreNm) / width, 2));
-    }
-    return c;
-}
+using ColorTestCurves::Curve;
+using ColorTestCurves::flat;
+using ColorTestCurves::ink;
 
 const char* const kStatusName[] = {"A", "E", "I", "T"};
 const char* const kResponseName[] = {"visual", "cyan", "magenta", "yellow"};

@@ -1,4 +1,5 @@
 #include "ColorMathIndices.h"
+#include "ColorTestCurves.h"
 #include "TestSupport.h"
 #include "WeightTables.h"
 
@@ -14,17 +15,8 @@ const double kExactFormula = 1e-6;
 // The tint weighs chromaticity by 1000; the weight sums move it by a few 1e-6.
 const double kTintWhiteVsSums = 0.03;
 
-struct Curve {
-    double v[COLORMATH_NUM_BANDS];
-};
-
-Curve flat(double r)
-{
-    Curve c;
-    for (double& v : c.v)
-        v = r;
-    return c;
-}
+using ColorTestCurves::Curve;
+using ColorTestCurves::flat;
 
 typedef bool_t (*CurveIndex)(const double*, int, double*);
 

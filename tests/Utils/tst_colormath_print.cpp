@@ -1,4 +1,5 @@
 #include "ColorMathPrint.h"
+#include "ColorTestCurves.h"
 #include "TestSupport.h"
 
 #include <cmath>
@@ -10,27 +11,9 @@ const double kSinglePrecision = 1e-5;
 // Dot area -> density -> dot area: single-precision power and logarithm.
 const double kRoundTripDotArea = 1e-3;
 
-struct Curve {
-    double v[COLORMATH_NUM_BANDS];
-};
-
-Curve flat(double r)
-{
-    Curve c;
-    for (double& v : c.v)
-        v = r;
-    return c;
-}
-
-Curve ink(double centreNm, double depth, double width = 45.0, double paper = 90.0)
-{
-    Curve c;
-    for (int i = 0; i < COLORMATH_NUM_BANDS; ++i) {
-        const double nm = 400.0 + 10.0 * i;
-        c.v[i] = paper - depth * std::exp(-std::pow((nm - centreNm) / width, 2));
-    }
-    return c;
-}
+using ColorTestCurves::Curve;
+using ColorTestCurves::flat;
+using ColorTestCurves::ink;
 
 typedef bool_t (*TrapFn)(double, double, double, double*);
 

@@ -1,4 +1,5 @@
 #include "ColorMathSpaces.h"
+#include "ColorTestCurves.h"
 #include "TestSupport.h"
 #include "WeightTables.h"
 
@@ -22,17 +23,8 @@ const double kRoundTripYxy = 1e-12;
 const double kRoundTripHunter = 2e-5;
 const double kRoundTripLabLch = 1e-4;     // Lab units; single-precision sine and cosine on C up to 170
 
-struct Curve {
-    double v[COLORMATH_NUM_BANDS];
-};
-
-Curve flat(double r)
-{
-    Curve c;
-    for (double& v : c.v)
-        v = r;
-    return c;
-}
+using ColorTestCurves::Curve;
+using ColorTestCurves::flat;
 
 XYZCOORD xyz(double X, double Y, double Z)
 {

@@ -1,4 +1,5 @@
 #include "ColorMathStrength.h"
+#include "ColorTestCurves.h"
 #include "TestSupport.h"
 
 #include <QScopedArrayPointer>
@@ -10,17 +11,8 @@ namespace {
 
 const double kSinglePrecision = 1e-5;
 
-struct Curve {
-    double v[COLORMATH_NUM_BANDS];
-};
-
-Curve flat(double r)
-{
-    Curve c;
-    for (double& v : c.v)
-        v = r;
-    return c;
-}
+using ColorTestCurves::Curve;
+using ColorTestCurves::flat;
 
 // A paint in the given unit (1 for fractions, 100 for percent): an absorption
 // band on a light base.
