@@ -10,6 +10,8 @@
 #include "UserParams.h"
 #include "WeightTables.h"
 
+#include "BenchReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -110,52 +112,32 @@ void BM_PlainMultiplyAdds(benchmark::State& state)
 BENCHMARK(BM_PlainMultiplyAdds);
 
 // Console output as usual, plus the ratio of the colour road to the plain loop.
-class RatioReporter : public benchmark::ConsoleReporter
+class RatioReporter : public FastestPerItemReporter
 {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    RatioReporter()
+        : FastestPerItemReporter(kCurves)
     {
-        // With --benchmark_repetitions the fastest repetition counts: on a
-        // shared machine the slower ones measure the neighbours.
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
-                continue;
-            const std::string name = run.run_name.function_name;
-            const double ns = run.GetAdjustedRealTime() / kCurves;
-            const auto it = m_nsPerCurve.find(name);
-            if (it == m_nsPerCurve.end() || ns < it->second)
-                m_nsPerCurve[name] = ns;
-        }
-        ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const auto road = m_nsPerCurve.find("BM_ColorRoad");
-        const auto lib = m_nsPerCurve.find("BM_ReflToRGB");
-        const auto plain = m_nsPerCurve.find("BM_PlainMultiplyAdds");
-        if (road == m_nsPerCurve.end() || plain == m_nsPerCurve.end() || plain->second <= 0)
+        const auto road = m_nsPerItem.find("BM_ColorRoad");
+        const auto lib = m_nsPerItem.find("BM_ReflToRGB");
+        const auto plain = m_nsPerItem.find("BM_PlainMultiplyAdds");
+        if (road == m_nsPerItem.end() || plain == m_nsPerItem.end() || plain->second <= 0)
             return;
         std::printf("\nper curve: colour road %.1f ns, plain 93 multiply-adds %.1f ns, ratio %.2f (goal 3)\n",
                     road->second, plain->second, road->second / plain->second);
-        if (lib != m_nsPerCurve.end())
+        if (lib != m_nsPerItem.end())
             std::printf("           ColorMath_ReflToRGB alone %.1f ns, ratio %.2f\n", lib->second,
                         lib->second / plain->second);
     }
-
-private:
-    std::map<std::string, double> m_nsPerCurve;
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWith<RatioReporter>(argc, argv);
 }

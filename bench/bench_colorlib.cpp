@@ -7,6 +7,8 @@
 #include "ColorMathDifferences.h"
 #include "WeightTables.h"
 
+#include "BenchReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #ifdef VELMARIN_HAVE_LCMS2
@@ -162,22 +164,12 @@ BENCHMARK(BM_DE2000_LittleCMS);
 #endif
 
 // Console output as usual, plus the ratios to Little CMS.
-class RatioReporter : public benchmark::ConsoleReporter
+class RatioReporter : public FastestPerItemReporter
 {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    RatioReporter()
+        : FastestPerItemReporter(kItems)
     {
-        // With --benchmark_repetitions the fastest repetition counts.
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
-                continue;
-            const std::string name = run.run_name.function_name;
-            const double ns = run.GetAdjustedRealTime() / kItems;
-            const auto it = m_nsPerItem.find(name);
-            if (it == m_nsPerItem.end() || ns < it->second)
-                m_nsPerItem[name] = ns;
-        }
-        ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override
     {
@@ -202,19 +194,11 @@ private:
         std::printf("%-28s colour library %.1f ns, Little CMS %.1f ns, ratio %.2f (goal at most 1)\n", what,
                     a->second, b->second, a->second / b->second);
     }
-
-    std::map<std::string, double> m_nsPerItem;
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWith<RatioReporter>(argc, argv);
 }
