@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "GUIAPI.h"
 #include "Instrument.h"
+#include "ServiceLink.h"
 #include "ServiceSimRunner.h"
 #include "SystemOutCommands.h"
 #include "SystemStatus.h"
@@ -47,7 +48,7 @@ private slots:
     void setCalibrationSettings();
 
 private:
-    void control(const QString& line);
+    void control(const QString& line) { m_sim.control(line); }
     QString controlAnswer(const QString& line) { return m_sim.sendControl(line); }
 
     ServiceSimRunner m_sim;
@@ -56,15 +57,9 @@ private:
 void tst_CalibrationOutCommands::initTestCase()
 {
     TestSupport::failOnUnexpectedWarnings();
-    QVERIFY(m_sim.start(QStringLiteral("set calibration.duration_ms 300\n"
-                                       "set refcheck.duration_ms 300\n"
-                                       "state clock 2024-03-05T08:15:00\n")));
-    setIpAddress(QStringLiteral("127.0.0.1"));
-    setIpPort(m_sim.port());
-    QSignalSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
-    Commands::instance()->setWatchdogInterval(50);
-    Commands::instance()->Init();
-    QVERIFY(up.wait(5000));
+    QVERIFY(ServiceLink::startAndConnect(m_sim, QStringLiteral("set calibration.duration_ms 300\n"
+                                                               "set refcheck.duration_ms 300\n"
+                                                               "state clock 2024-03-05T08:15:00\n")));
 }
 
 void tst_CalibrationOutCommands::init()
@@ -80,12 +75,6 @@ void tst_CalibrationOutCommands::cleanup()
     // Whatever a test started has ended before the next one.
     control(QStringLiteral("state state INIT"));
     QTRY_VERIFY(Commands::instance()->client()->isConnected());
-}
-
-void tst_CalibrationOutCommands::control(const QString& line)
-{
-    const QString answer = m_sim.sendControl(line);
-    QVERIFY2(answer.startsWith(QLatin1String("OK")), qPrintable(line + QStringLiteral(" -> ") + answer));
 }
 
 void tst_CalibrationOutCommands::calibrationStateDecodedAtItsExactSize()

@@ -6,6 +6,7 @@
 #include "Job.h"
 #include "JobOutCommands.h"
 #include "ParametersOutCommands.h"
+#include "ServiceLink.h"
 #include "ServiceSimRunner.h"
 #include "SystemOutCommands.h"
 #include "TestSupport.h"
@@ -93,7 +94,7 @@ private slots:
     void deleteSample();
 
 private:
-    void control(const QString& line);
+    void control(const QString& line) { m_sim.control(line); }
     QString controlAnswer(const QString& line) { return m_sim.sendControl(line); }
 
     ServiceSimRunner m_sim;
@@ -104,13 +105,7 @@ void tst_JobOutCommands::initTestCase()
     TestSupport::failOnUnexpectedWarnings();
     // Level names without a data manager.
     Job::setTagLevelNameSource(levelName);
-    QVERIFY(m_sim.start());
-    setIpAddress(QStringLiteral("127.0.0.1"));
-    setIpPort(m_sim.port());
-    QSignalSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
-    Commands::instance()->setWatchdogInterval(50);
-    Commands::instance()->Init();
-    QVERIFY(up.wait(5000));
+    QVERIFY(ServiceLink::startAndConnect(m_sim));
 }
 
 void tst_JobOutCommands::init()
@@ -118,12 +113,6 @@ void tst_JobOutCommands::init()
     control(QStringLiteral("clear-faults"));
     control(QStringLiteral("set jobs.max 50"));
     QCOMPARE(CmdOut_DeleteJob(QString()), STATUS_OK);
-}
-
-void tst_JobOutCommands::control(const QString& line)
-{
-    const QString answer = m_sim.sendControl(line);
-    QVERIFY2(answer.startsWith(QLatin1String("OK")), qPrintable(line + QStringLiteral(" -> ") + answer));
 }
 
 void tst_JobOutCommands::lifecycle_data()

@@ -12,6 +12,7 @@
 #include "MeasurementOutCommands.h"
 #include "RankedMutex.h"
 #include "Sample.h"
+#include "ServiceLink.h"
 #include "ServiceSimRunner.h"
 #include "StringTables.h"
 #include "SystemOutSelfTestPowerCommands.h"
@@ -127,7 +128,7 @@ private slots:
     void factoryResetForgetsTheLatestMeasurement();
 
 private:
-    void control(const QString& line);
+    void control(const QString& line) { m_sim.control(line); }
     void measure(const QString& jobName);
     void addJob(const Job& job);
     // "OK <state> <samples> <1 with the averaged sample>" from the service.
@@ -141,13 +142,7 @@ void tst_MeasurementOutCommands::initTestCase()
 {
     TestSupport::failOnUnexpectedWarnings();
     StringTables::instance()->Init();
-    QVERIFY(m_sim.start());
-    setIpAddress(QStringLiteral("127.0.0.1"));
-    setIpPort(m_sim.port());
-    QSignalSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
-    Commands::instance()->setWatchdogInterval(50);
-    Commands::instance()->Init();
-    QVERIFY(up.wait(5000));
+    QVERIFY(ServiceLink::startAndConnect(m_sim));
 }
 
 void tst_MeasurementOutCommands::init()
@@ -167,12 +162,6 @@ void tst_MeasurementOutCommands::cleanup()
 {
     setActiveJobNameSource({});
     Instrument_Set_Model_Type(MODEL_REFINISH_MAPLE);
-}
-
-void tst_MeasurementOutCommands::control(const QString& line)
-{
-    const QString answer = m_sim.sendControl(line);
-    QVERIFY2(answer.startsWith(QLatin1String("OK")), qPrintable(line + QStringLiteral(" -> ") + answer));
 }
 
 void tst_MeasurementOutCommands::addJob(const Job& job)

@@ -7,6 +7,7 @@
 #include "Job.h"
 #include "JobOutCommands.h"
 #include "ParametersOutCommands.h"
+#include "ServiceLink.h"
 #include "ServiceSimRunner.h"
 #include "SystemOutCommands.h"
 #include "TestSupport.h"
@@ -162,7 +163,7 @@ private slots:
     void languagesCutShortKeepsThoseRead();
 
 private:
-    void control(const QString& line);
+    void control(const QString& line) { m_sim.control(line); }
     QString lastPayload(long code);
 
     ServiceSimRunner m_sim;
@@ -172,25 +173,13 @@ void tst_ParametersOutCommands::initTestCase()
 {
     TestSupport::failOnUnexpectedWarnings();
     Job::setTagLevelNameSource([](TAG_STATES_T) { return QString(); });
-    QVERIFY(m_sim.start());
-    setIpAddress(QStringLiteral("127.0.0.1"));
-    setIpPort(m_sim.port());
-    QSignalSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
-    Commands::instance()->setWatchdogInterval(50);
-    Commands::instance()->Init();
-    QVERIFY(up.wait(5000));
+    QVERIFY(ServiceLink::startAndConnect(m_sim));
 }
 
 void tst_ParametersOutCommands::init()
 {
     control(QStringLiteral("clear-faults"));
     control(QStringLiteral("languages default"));
-}
-
-void tst_ParametersOutCommands::control(const QString& line)
-{
-    const QString answer = m_sim.sendControl(line);
-    QVERIFY2(answer.startsWith(QLatin1String("OK")), qPrintable(line + QStringLiteral(" -> ") + answer));
 }
 
 QString tst_ParametersOutCommands::lastPayload(long code)

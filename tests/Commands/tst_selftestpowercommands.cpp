@@ -4,6 +4,7 @@
 #include "Instrument.h"
 #include "ParametersOutCommands.h"
 #include "PowerRecorder.h"
+#include "ServiceLink.h"
 #include "ServiceSimRunner.h"
 #include "SystemOutCommands.h"
 #include "SystemOutSelfTestPowerCommands.h"
@@ -69,7 +70,7 @@ private slots:
     void factoryResetRestoresParametersAndClearsTheDatabase();
 
 private:
-    void control(const QString& line);
+    void control(const QString& line) { m_sim.control(line); }
     QString controlAnswer(const QString& line) { return m_sim.sendControl(line); }
     void waitForLink();
 
@@ -81,15 +82,9 @@ private:
 void tst_SelfTestPowerCommands::initTestCase()
 {
     TestSupport::failOnUnexpectedWarnings();
-    QVERIFY(m_sim.start(QStringLiteral("set selftest.duration_ms 400\n"
-                                       "set power.reboot_offline_ms 1500\n"
-                                       "set power.shutdown_offline_ms 500\n")));
-    setIpAddress(QStringLiteral("127.0.0.1"));
-    setIpPort(m_sim.port());
-    QSignalSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
-    Commands::instance()->setWatchdogInterval(50);
-    Commands::instance()->Init();
-    QVERIFY(up.wait(5000));
+    QVERIFY(ServiceLink::startAndConnect(m_sim, QStringLiteral("set selftest.duration_ms 400\n"
+                                                               "set power.reboot_offline_ms 1500\n"
+                                                               "set power.shutdown_offline_ms 500\n")));
 }
 
 void tst_SelfTestPowerCommands::init()
@@ -104,12 +99,6 @@ void tst_SelfTestPowerCommands::cleanup()
     control(QStringLiteral("clear-faults"));
     control(QStringLiteral("state state INIT"));
     waitForLink();
-}
-
-void tst_SelfTestPowerCommands::control(const QString& line)
-{
-    const QString answer = m_sim.sendControl(line);
-    QVERIFY2(answer.startsWith(QLatin1String("OK")), qPrintable(line + QStringLiteral(" -> ") + answer));
 }
 
 void tst_SelfTestPowerCommands::waitForLink()

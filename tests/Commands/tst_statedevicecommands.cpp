@@ -6,6 +6,7 @@
 #include "Instrument.h"
 #include "JobOutCommands.h"
 #include "ParametersOutCommands.h"
+#include "ServiceLink.h"
 #include "ServiceSimRunner.h"
 #include "SystemOutCommands.h"
 #include "SystemStatus.h"
@@ -103,7 +104,7 @@ private slots:
     void filterFiles();
 
 private:
-    void control(const QString& line);
+    void control(const QString& line) { m_sim.control(line); }
     QString lastPayload(long code);
 
     ServiceSimRunner m_sim;
@@ -112,13 +113,7 @@ private:
 void tst_StateDeviceCommands::initTestCase()
 {
     TestSupport::failOnUnexpectedWarnings();
-    QVERIFY(m_sim.start());
-    setIpAddress(QStringLiteral("127.0.0.1"));
-    setIpPort(m_sim.port());
-    QSignalSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
-    Commands::instance()->setWatchdogInterval(50);
-    Commands::instance()->Init();
-    QVERIFY(up.wait(5000));
+    QVERIFY(ServiceLink::startAndConnect(m_sim));
 }
 
 void tst_StateDeviceCommands::init()
@@ -129,12 +124,6 @@ void tst_StateDeviceCommands::init()
     // Drain what earlier tests left for the next state reply.
     SystemStatus drained;
     QCOMPARE(CmdOut_GetState(drained), STATUS_OK);
-}
-
-void tst_StateDeviceCommands::control(const QString& line)
-{
-    const QString answer = m_sim.sendControl(line);
-    QVERIFY2(answer.startsWith(QLatin1String("OK")), qPrintable(line + QStringLiteral(" -> ") + answer));
 }
 
 QString tst_StateDeviceCommands::lastPayload(long code)

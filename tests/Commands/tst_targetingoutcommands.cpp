@@ -9,6 +9,7 @@
 #include "Job.h"
 #include "JobOutCommands.h"
 #include "MeasurementOutCommands.h"
+#include "ServiceLink.h"
 #include "ServiceSimRunner.h"
 #include "SystemOutCommands.h"
 #include "SystemStatus.h"
@@ -131,7 +132,7 @@ private slots:
     void failedExchangesAreLogged();
 
 private:
-    void control(const QString& line);
+    void control(const QString& line) { m_sim.control(line); }
 
     ServiceSimRunner m_sim;
 };
@@ -139,13 +140,7 @@ private:
 void tst_TargetingOutCommands::initTestCase()
 {
     TestSupport::failOnUnexpectedWarnings();
-    QVERIFY(m_sim.start());
-    setIpAddress(QStringLiteral("127.0.0.1"));
-    setIpPort(m_sim.port());
-    QSignalSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
-    Commands::instance()->setWatchdogInterval(50);
-    Commands::instance()->Init();
-    QVERIFY(up.wait(5000));
+    QVERIFY(ServiceLink::startAndConnect(m_sim));
 }
 
 void tst_TargetingOutCommands::init()
@@ -156,12 +151,6 @@ void tst_TargetingOutCommands::init()
     control(QStringLiteral("calibration-status good"));
     control(QStringLiteral("switches 1 1 1"));
     control(QStringLiteral("orientation 0 0 1000 0 0"));
-}
-
-void tst_TargetingOutCommands::control(const QString& line)
-{
-    const QString answer = m_sim.sendControl(line);
-    QVERIFY2(answer.startsWith(QLatin1String("OK")), qPrintable(line + QStringLiteral(" -> ") + answer));
 }
 
 void tst_TargetingOutCommands::fullPictureIsTaken()

@@ -1,6 +1,7 @@
 #include "Commands.h"
 #include "GUIAPI.h"
 #include "Instrument.h"
+#include "ServiceLink.h"
 #include "ServiceSimRunner.h"
 #include "SystemOutWifiCommands.h"
 #include "TcpClient.h"
@@ -23,7 +24,7 @@ private slots:
     void unansweredAddressStaysEmpty();
 
 private:
-    void control(const QString& line);
+    void control(const QString& line) { m_sim.control(line); }
 
     ServiceSimRunner m_sim;
 };
@@ -31,13 +32,7 @@ private:
 void tst_WifiListTimeout::initTestCase()
 {
     TestSupport::failOnUnexpectedWarnings();
-    QVERIFY(m_sim.start());
-    setIpAddress(QStringLiteral("127.0.0.1"));
-    setIpPort(m_sim.port());
-    QSignalSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
-    Commands::instance()->setWatchdogInterval(50);
-    Commands::instance()->Init();
-    QVERIFY(up.wait(5000));
+    QVERIFY(ServiceLink::startAndConnect(m_sim));
 }
 
 void tst_WifiListTimeout::init()
@@ -45,12 +40,6 @@ void tst_WifiListTimeout::init()
     control(QStringLiteral("clear-faults"));
     control(QStringLiteral("set wifi.list_delay_ms 0"));
     QTRY_VERIFY(Commands::instance()->client()->isConnected());
-}
-
-void tst_WifiListTimeout::control(const QString& line)
-{
-    const QString answer = m_sim.sendControl(line);
-    QVERIFY2(answer.startsWith(QLatin1String("OK")), qPrintable(line + QStringLiteral(" -> ") + answer));
 }
 
 void tst_WifiListTimeout::listSlowerThanTheOrdinaryTimeoutSucceeds()

@@ -2,6 +2,7 @@
 #include "CommunicationsOutCommands.h"
 #include "GUIAPI.h"
 #include "Instrument.h"
+#include "ServiceLink.h"
 #include "ServiceSimRunner.h"
 #include "SystemOutWifiCommands.h"
 #include "TcpClient.h"
@@ -111,7 +112,7 @@ private slots:
     void unusedCommunicationsCommands();
 
 private:
-    void control(const QString& line);
+    void control(const QString& line) { m_sim.control(line); }
     QString controlAnswer(const QString& line) { return m_sim.sendControl(line); }
     // Repeats a changing command while the service is busy, as the settings page does.
     template <typename F> STATUS_T untilNotBusy(F command);
@@ -122,13 +123,8 @@ private:
 void tst_WifiOutCommands::initTestCase()
 {
     TestSupport::failOnUnexpectedWarnings();
-    QVERIFY(m_sim.start(QStringLiteral("set wifi.busy_calls 0\nset wifi.verify_pending_calls 0\n")));
-    setIpAddress(QStringLiteral("127.0.0.1"));
-    setIpPort(m_sim.port());
-    QSignalSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
-    Commands::instance()->setWatchdogInterval(50);
-    Commands::instance()->Init();
-    QVERIFY(up.wait(5000));
+    QVERIFY(ServiceLink::startAndConnect(m_sim, QStringLiteral("set wifi.busy_calls 0\n"
+                                                               "set wifi.verify_pending_calls 0\n")));
 }
 
 void tst_WifiOutCommands::init()
@@ -142,12 +138,6 @@ void tst_WifiOutCommands::init()
 void tst_WifiOutCommands::cleanup()
 {
     QTRY_VERIFY(Commands::instance()->client()->isConnected());
-}
-
-void tst_WifiOutCommands::control(const QString& line)
-{
-    const QString answer = m_sim.sendControl(line);
-    QVERIFY2(answer.startsWith(QLatin1String("OK")), qPrintable(line + QStringLiteral(" -> ") + answer));
 }
 
 template <typename F> STATUS_T tst_WifiOutCommands::untilNotBusy(F command)

@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "GUIAPI.h"
 #include "Instrument.h"
+#include "ServiceLink.h"
 #include "ServiceSimRunner.h"
 #include "SystemOutCommands.h"
 #include "SystemStatus.h"
@@ -90,7 +91,7 @@ private slots:
     void initTwiceKeepsOneClient();
 
 private:
-    void control(const QString& line);
+    void control(const QString& line) { m_sim.control(line); }
 
     ServiceSimRunner m_sim;
 };
@@ -98,13 +99,7 @@ private:
 void tst_LinkFaults::initTestCase()
 {
     TestSupport::failOnUnexpectedWarnings();
-    QVERIFY(m_sim.start());
-    setIpAddress(QStringLiteral("127.0.0.1"));
-    setIpPort(m_sim.port());
-    QSignalSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
-    Commands::instance()->setWatchdogInterval(50);
-    Commands::instance()->Init();
-    QVERIFY(up.wait(5000));
+    QVERIFY(ServiceLink::startAndConnect(m_sim));
 }
 
 void tst_LinkFaults::init()
@@ -116,12 +111,6 @@ void tst_LinkFaults::cleanup()
 {
     // Whatever a test did, the link is up again for the next.
     QTRY_VERIFY(Commands::instance()->client()->isConnected());
-}
-
-void tst_LinkFaults::control(const QString& line)
-{
-    const QString answer = m_sim.sendControl(line);
-    QVERIFY2(answer.startsWith(QLatin1String("OK")), qPrintable(line + QStringLiteral(" -> ") + answer));
 }
 
 void tst_LinkFaults::stateExchange()

@@ -67,7 +67,7 @@ private slots:
     void roomToAddAJob();
 
 private:
-    void control(const QString& line);
+    void control(const QString& line) { m_sim.control(line); }
     int received(const char* code);
     void addJobs(const QVector<NamedJob>& jobs);
     void setServiceDefaultJobName(const QString& name);
@@ -76,12 +76,6 @@ private:
     ServiceSimRunner m_sim;
     DataManager* m_dm = nullptr;
 };
-
-void tst_DataManagerJobs::control(const QString& line)
-{
-    const QString answer = m_sim.sendControl(line);
-    QVERIFY2(answer.startsWith(QLatin1String("OK")), qPrintable(line + QStringLiteral(" -> ") + answer));
-}
 
 int tst_DataManagerJobs::received(const char* code)
 {

@@ -117,7 +117,7 @@ private slots:
     void everythingLivesInTheDataManagerThread();
 
 private:
-    void control(const QString& line);
+    void control(const QString& line) { m_sim.control(line); }
     int received(const char* code);
     bool initTimerActive();
 
@@ -126,12 +126,6 @@ private:
     DataManager* m_dm = nullptr;
     QString m_root;
 };
-
-void tst_DataManagerSync::control(const QString& line)
-{
-    const QString answer = m_sim.sendControl(line);
-    QVERIFY2(answer.startsWith(QLatin1String("OK")), qPrintable(line + QStringLiteral(" -> ") + answer));
-}
 
 int tst_DataManagerSync::received(const char* code)
 {

@@ -3,6 +3,7 @@
 #include "Instrument.h"
 #include "Job.h"
 #include "JobOutCommands.h"
+#include "ServiceLink.h"
 #include "ServiceSimRunner.h"
 #include "SyncObject.h"
 #include "TestSupport.h"
@@ -47,11 +48,7 @@ private:
     Recorder m_recorder;
     QObject m_context;
 
-    void control(const QString& line)
-    {
-        const QString answer = m_sim.sendControl(line);
-        QVERIFY2(answer.startsWith(QLatin1String("OK")), qPrintable(line + QStringLiteral(" -> ") + answer));
-    }
+    void control(const QString& line) { m_sim.control(line); }
     void addJob(const QString& name)
     {
         Job job;
@@ -68,13 +65,7 @@ private slots:
     {
         TestSupport::failOnUnexpectedWarnings();
         Job::setTagLevelNameSource(levelName);
-        QVERIFY(m_sim.start());
-        setIpAddress(QStringLiteral("127.0.0.1"));
-        setIpPort(m_sim.port());
-        QSignalSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
-        Commands::instance()->setWatchdogInterval(50);
-        Commands::instance()->Init();
-        QVERIFY(up.wait(5000));
+        QVERIFY(ServiceLink::startAndConnect(m_sim));
         connect(SyncObject::instance(), &SyncObject::syncJobPercent, &m_context,
                 [this](const QString& job, bool complete, int percent) {
                     std::lock_guard<std::mutex> l(m_recorder.mutex);

@@ -5,6 +5,7 @@
 #include "GUIAPI.h"
 #include "Job.h"
 #include "MeasurementOutCommands.h"
+#include "ServiceLink.h"
 #include "SystemOutCommands.h"
 #include "ServiceSimRunner.h"
 #include "StringTables.h"
@@ -30,13 +31,7 @@ private slots:
     {
         TestSupport::failOnUnexpectedWarnings();
         StringTables::instance()->Init(); // angle names on the wire come from the tables
-        QVERIFY(m_sim.start());
-        setIpAddress(QStringLiteral("127.0.0.1"));
-        setIpPort(m_sim.port());
-        QSignalSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
-        Commands::instance()->setWatchdogInterval(50);
-        Commands::instance()->Init();
-        QVERIFY(up.wait(5000));
+        QVERIFY(ServiceLink::startAndConnect(m_sim));
     }
     void init()
     {

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryFile>
+#include <QTest>
 
 #ifndef SERVICE_SIM_PATH
 #error "SERVICE_SIM_PATH must name the built service-sim"
@@ -140,4 +141,10 @@ QString ServiceSimRunner::sendControl(const QString& line, int timeoutMs) const
             return QString();
     }
     return QString::fromUtf8(socket.readLine()).trimmed();
+}
+
+void ServiceSimRunner::control(const QString& line) const
+{
+    const QString answer = sendControl(line);
+    QVERIFY2(answer.startsWith(QLatin1String("OK")), qPrintable(line + QStringLiteral(" -> ") + answer));
 }

@@ -43,6 +43,8 @@ public:
     // Sends one control line and returns its answer ("OK ..." or "ERR ..."),
     // or an empty text when the control port did not answer in time.
     QString sendControl(const QString& line, int timeoutMs = 5000) const;
+    // Sends one control line; the running test fails unless it answers OK.
+    void control(const QString& line) const;
 
 private:
     bool launch(quint16 port, quint16 controlPort);
