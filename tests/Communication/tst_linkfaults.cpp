@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "GUIAPI.h"
 #include "Instrument.h"
+#include "LogCapture.h"
 #include "ServiceLink.h"
 #include "ServiceSimRunner.h"
 #include "SystemOutCommands.h"
@@ -29,44 +30,6 @@ STATUS_T getStateOwnCheck(int timeoutMs)
     return runCommand(systemOutCommandsLock(), {kGetState, kOwnStatusCheck, timeoutMs}, noArguments,
                       [](CmdData& reply) { return STATUS_T(reply.getStatus()); });
 }
-
-// Collects the log lines while it exists, passing them on.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        lines().clear();
-        previous() = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture() { qInstallMessageHandler(previous()); }
-    bool contains(const QString& start) const
-    {
-        for (const QString& line : lines()) {
-            if (line.startsWith(start))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    static QStringList& lines()
-    {
-        static QStringList captured;
-        return captured;
-    }
-    static QtMessageHandler& previous()
-    {
-        static QtMessageHandler handler = nullptr;
-        return handler;
-    }
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        lines().append(message);
-        if (previous())
-            previous()(type, context, message);
-    }
-};
 
 } // namespace
 
@@ -191,7 +154,7 @@ void tst_LinkFaults::lateReplyArrivingDuringTheNextCommand()
     control(QStringLiteral("state percent 77"));
     QCOMPARE(getState(status, 3000), STATUS_OK);
     QCOMPARE(status.getPercentComplete(), 77);
-    QVERIFY(log.contains(QStringLiteral("TCP: Dropping late reply of transaction")));
+    QVERIFY(log.containsLineStartingWith(QStringLiteral("TCP: Dropping late reply of transaction")));
     QCOMPARE(CmdOut_GetState(status), STATUS_OK);
 }
 
@@ -207,7 +170,7 @@ void tst_LinkFaults::lateReplyWaitingBeforeTheNextSend()
     control(QStringLiteral("state percent 78"));
     QCOMPARE(CmdOut_GetState(status), STATUS_OK);
     QCOMPARE(status.getPercentComplete(), 78);
-    QVERIFY(log.contains(QStringLiteral("TCP Flushing out of recv buffer: 1")));
+    QVERIFY(log.containsLineStartingWith(QStringLiteral("TCP Flushing out of recv buffer: 1")));
 }
 
 void tst_LinkFaults::lateReplyNeverAnswersAnUnvalidatedCommand()

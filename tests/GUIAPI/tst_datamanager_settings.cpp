@@ -4,6 +4,7 @@
 
 #include "DataManager.h"
 #include "Instrument.h"
+#include "LogCapture.h"
 #include "TestSupport.h"
 #include "UserParams.h"
 #include "XMLParser.h"
@@ -14,37 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-// Collects the data manager's log lines while it exists.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        lines().clear();
-        previous() = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture() { qInstallMessageHandler(previous()); }
-    bool contains(const QString& line) const { return lines().contains(line); }
-
-private:
-    static QStringList& lines()
-    {
-        static QStringList captured;
-        return captured;
-    }
-    static QtMessageHandler& previous()
-    {
-        static QtMessageHandler handler = nullptr;
-        return handler;
-    }
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        lines().append(message);
-        if (previous())
-            previous()(type, context, message);
-    }
-};
 
 const QString kParseFailure = QStringLiteral("DataManager: couldn't parse filter XML, either invalid or not available");
 
