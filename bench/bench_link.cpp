@@ -37,6 +37,17 @@ constexpr int kReplyBytes = 16 + 34;
 
 bool g_linkUp = false;
 
+// Binds the socket to a free loopback port and listens; address gets the port.
+bool listenOnLoopback(int listener, sockaddr_in& address)
+{
+    address = sockaddr_in {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    return ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(listener, 1) == 0
+        && ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+}
+
 bool readAll(int fd, char* p, int n)
 {
     while (n > 0) {
@@ -81,11 +92,7 @@ void BM_RawLoopbackEcho(benchmark::State& state)
 {
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 1) != 0
-        || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (!listenOnLoopback(listener, address)) {
         state.SkipWithError("no loopback socket");
         ::close(listener);
         return;
@@ -124,12 +131,7 @@ public:
     explicit RawPeer(bool answerState)
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        m_address.sin_family = AF_INET;
-        m_address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof m_address;
-        m_ok = ::bind(m_listener, reinterpret_cast<sockaddr*>(&m_address), sizeof m_address) == 0
-            && ::listen(m_listener, 1) == 0
-            && ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&m_address), &length) == 0;
+        m_ok = listenOnLoopback(m_listener, m_address);
         if (m_ok)
             m_thread = std::thread([this, answerState] { serve(answerState); });
     }
@@ -212,11 +214,7 @@ void BM_RawLoopbackEchoTwoProcesses(benchmark::State& state)
 {
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 1) != 0
-        || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (!listenOnLoopback(listener, address)) {
         state.SkipWithError("no loopback socket");
         ::close(listener);
         return;
