@@ -12,7 +12,6 @@
 #include "TargetingOutCommands.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 #include <QThread>
 
 namespace {
@@ -83,13 +82,13 @@ void PollStatus::Init()
 
 void PollStatus::setIntervals(const Intervals& intervals)
 {
-    QMutexLocker guard(&m_intervalsMutex);
+    std::lock_guard<std::mutex> guard(m_intervalsMutex);
     m_intervals = intervals;
 }
 
 PollStatus::Intervals PollStatus::intervals() const
 {
-    QMutexLocker guard(&m_intervalsMutex);
+    std::lock_guard<std::mutex> guard(m_intervalsMutex);
     return m_intervals;
 }
 

@@ -10,9 +10,10 @@
 #include "SystemStatus.h"
 
 #include <QByteArray>
-#include <QMutex>
 #include <QObject>
 #include <QTimer>
+
+#include <mutex>
 
 class PollStatus : public QObject
 {
@@ -111,7 +112,7 @@ private:
     bool m_started[NumSequences] = {false, false, false, false};
     int m_checkCalStatus = 0;
     unsigned int m_testResult = 0;
-    mutable QMutex m_intervalsMutex;
+    mutable std::mutex m_intervalsMutex;
     Intervals m_intervals;
     bool m_initDone = false;
 };

@@ -39,7 +39,12 @@ bool s_issueRaisedForOperation = false;
 
 std::mutex s_statusSourceMutex;
 std::function<SystemStatus()> s_statusSource;
-SystemStatus s_noted;
+// Never destroyed: the data-manager thread outlives static destruction.
+SystemStatus& notedStatus()
+{
+    static SystemStatus* noted = new SystemStatus;
+    return *noted;
+}
 
 API_SignalMaster* hub()
 {
@@ -209,7 +214,7 @@ SystemStatus MeasAPI_LatestStatus()
     {
         std::lock_guard<std::mutex> guard(s_statusSourceMutex);
         if (!s_statusSource)
-            return s_noted;
+            return notedStatus();
         source = s_statusSource;
     }
     return source();
@@ -224,5 +229,5 @@ void MeasAPI_SetLatestStatusSource(std::function<SystemStatus()> source)
 void MeasAPI_NoteLatestStatus(const SystemStatus& status)
 {
     std::lock_guard<std::mutex> guard(s_statusSourceMutex);
-    s_noted = status;
+    notedStatus() = status;
 }

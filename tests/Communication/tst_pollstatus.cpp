@@ -9,8 +9,11 @@
 #include "SystemStatus.h"
 #include "TcpClient.h"
 #include "TestSupport.h"
+#include "ThreadCall.h"
 
 #include <QThread>
+
+#include <mutex>
 #include <QtTest>
 
 namespace {
@@ -339,10 +342,7 @@ private:
     int faultsLeft() const { return m_sim.sendControl(QStringLiteral("faults")).section(QLatin1Char(' '), 1).toInt(); }
     unsigned int activeTimers()
     {
-        unsigned int mask = 0;
-        QMetaObject::invokeMethod(
-            m_poller, [this, &mask] { mask = m_poller->activeTimers(); }, Qt::BlockingQueuedConnection);
-        return mask;
+        return TestSupport::callInThreadOf(m_poller, [this] { return m_poller->activeTimers(); });
     }
     void trigger(int which)
     {
@@ -357,19 +357,19 @@ private:
     }
     QString activeJob() const
     {
-        QMutexLocker guard(&m_jobMutex);
+        std::lock_guard<std::mutex> guard(m_jobMutex);
         return m_activeJob;
     }
     void setActiveJob(const QString& name)
     {
-        QMutexLocker guard(&m_jobMutex);
+        std::lock_guard<std::mutex> guard(m_jobMutex);
         m_activeJob = name;
     }
 
     ServiceSimRunner m_sim;
     QThread m_thread;
     PollStatus* m_poller = nullptr;
-    mutable QMutex m_jobMutex;
+    mutable std::mutex m_jobMutex;
     QString m_activeJob;
 };
 

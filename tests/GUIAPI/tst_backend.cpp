@@ -80,11 +80,12 @@ private slots:
         HubTrace trace;
         startBackEnd();
         DataManager* dm = DataManager::instance();
-        QSignalSpy synchronised(dm, &DataManager::DataManagerInitComplete);
+        int synchronised = 0;
+        connect(dm, &DataManager::DataManagerInitComplete, this, [&synchronised] { ++synchronised; });
         // The link starts as when the job list is shown.
         Commands::instance()->setWatchdogInterval(100);
         Commands::instance()->Init();
-        QVERIFY(synchronised.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(synchronised == 1, 10000);
         QTRY_VERIFY(trace.items.contains(QStringLiteral("StatusUpdated 2")));
         // The mirror cleared at start-up, then the connection, the
         // synchronisation (its jobs and status), home and idle polling.

@@ -12,6 +12,7 @@
 #include "SystemAPI.h"
 #include "SystemStatus.h"
 #include "TestSupport.h"
+#include "ThreadCall.h"
 #include "UserParams.h"
 
 #include <QtTest>
@@ -354,8 +355,7 @@ private:
     void stopPolling()
     {
         API_SignalMaster::instance()->emitTcpDisconnected();
-        QMetaObject::invokeMethod(
-            m_dm, [] {}, Qt::BlockingQueuedConnection);
+        TestSupport::callInThreadOf(m_dm, [] {});
     }
 
     ServiceSimRunner m_sim;
