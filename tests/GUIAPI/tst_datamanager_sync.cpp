@@ -9,16 +9,16 @@
 #include "Instrument.h"
 #include "ServiceSimRunner.h"
 #include "TestSupport.h"
+#include "ThreadCall.h"
 #include "UserParams.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QtTest>
 
 #include <chrono>
 #include <future>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -43,13 +43,19 @@ public:
 
     void note(const QString& name)
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         m_events.append({name, m_clock.elapsed(), QThread::currentThread()});
     }
     QVector<Event> events() const
     {
-        QMutexLocker locker(&m_mutex);
-        return m_events;
+        std::lock_guard<std::mutex> locker(m_mutex);
+        // A copy of its own: a shared one would be read while another
+        // thread appends in place.
+        QVector<Event> copy;
+        copy.reserve(m_events.size());
+        for (const Event& e : m_events)
+            copy.append(e);
+        return copy;
     }
     QStringList names() const
     {
@@ -64,12 +70,12 @@ public:
     Event at(int i) const { return events().at(i); }
     void clear()
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         m_events.clear();
     }
 
 private:
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QVector<Event> m_events;
     QElapsedTimer m_clock;
 };
@@ -136,8 +142,7 @@ int tst_DataManagerSync::received(const char* code)
 bool tst_DataManagerSync::initTimerActive()
 {
     bool active = false;
-    QMetaObject::invokeMethod(
-        m_dm, [&] { active = m_dm->initTimer().isActive(); }, Qt::BlockingQueuedConnection);
+    active = TestSupport::callInThreadOf(m_dm, [this] { return m_dm->initTimer().isActive(); });
     return active;
 }
 
@@ -213,8 +218,7 @@ void tst_DataManagerSync::refusedInterfaceVersionSendsNothingMoreAndRetries()
     QVERIFY2(m_log.at(succeeded).ms - m_log.at(failed).ms >= 450,
              qPrintable(QString::number(m_log.at(succeeded).ms - m_log.at(failed).ms)));
     int interval = 0;
-    QMetaObject::invokeMethod(
-        m_dm, [&] { interval = m_dm->initTimer().interval(); }, Qt::BlockingQueuedConnection);
+    interval = TestSupport::callInThreadOf(m_dm, [this] { return m_dm->initTimer().interval(); });
     QCOMPARE(interval, 500);
 
     // Two versions were sent, but each other command of the sequence only

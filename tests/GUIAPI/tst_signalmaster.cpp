@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "ThreadCall.h"
 
 #include "ApplicationCore.h"
 #include "GUIAPI.h"
@@ -7,6 +8,8 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
+
+#include <mutex>
 
 #include <atomic>
 #include <thread>
@@ -204,30 +207,29 @@ private slots:
     void workerThreadReceiver()
     {
         // The data manager's case: direct from its own thread, queued from the user interface.
-        QThread worker;
-        worker.start();
-        QObject context;
-        context.moveToThread(&worker);
+        // Everything the worker touches exists before it starts, so the
+        // thread's start orders it for the sanitizer too.
         std::atomic<int> calls{0};
         std::atomic<QThread*> ranIn{nullptr};
         std::atomic<int> percent{0};
+        std::atomic<bool> ranInside{false};
+        QThread worker;
+        QObject context;
+        context.moveToThread(&worker);
+        worker.start();
         connect(hub, &API_SignalMaster::StatusUpdated, &context, [&](const SystemStatus& s) {
             ranIn = QThread::currentThread();
             percent = s.getPercentComplete();
             ++calls;
         });
 
-        bool ranInside = false;
-        QMetaObject::invokeMethod(
-            &context,
-            [&] {
-                SystemStatus status;
-                status.setPercentComplete(5);
-                hub->emitStatusUpdated(status);
-                ranInside = calls.load() == 1;
-            },
-            Qt::BlockingQueuedConnection);
-        QVERIFY(ranInside);
+        TestSupport::callInThreadOf(&context, [&] {
+            SystemStatus status;
+            status.setPercentComplete(5);
+            hub->emitStatusUpdated(status);
+            ranInside = calls.load() == 1;
+        });
+        QVERIFY(ranInside.load());
         QCOMPARE(ranIn.load(), &worker);
         QCOMPARE(percent.load(), 5);
 
@@ -246,27 +248,29 @@ private slots:
 
     void twoReceiversInConnectionOrder()
     {
+        // Declared before the worker starts, so its start orders them for the
+        // thread sanitizer; std::mutex, which it sees.
+        std::mutex mutex;
+        QStringList order;
         QThread worker;
-        worker.start();
         QObject first;
         QObject second;
         first.moveToThread(&worker);
         second.moveToThread(&worker);
-        QMutex mutex;
-        QStringList order;
+        worker.start();
         connect(hub, &API_SignalMaster::TcpDisconnected, &first, [&] {
-            QMutexLocker lock(&mutex);
+            std::lock_guard<std::mutex> lock(mutex);
             order << QStringLiteral("data manager");
         });
         connect(hub, &API_SignalMaster::TcpDisconnected, &second, [&] {
-            QMutexLocker lock(&mutex);
+            std::lock_guard<std::mutex> lock(mutex);
             order << QStringLiteral("poller");
         });
         hub->emitTcpDisconnected();
         hub->emitTcpDisconnected();
-        QTRY_COMPARE([&] { QMutexLocker lock(&mutex); return order.size(); }(), 4);
+        QTRY_COMPARE([&] { std::lock_guard<std::mutex> lock(mutex); return order.size(); }(), 4);
         {
-            QMutexLocker lock(&mutex);
+            std::lock_guard<std::mutex> lock(mutex);
             QCOMPARE(order, (QStringList{QStringLiteral("data manager"), QStringLiteral("poller"),
                                          QStringLiteral("data manager"), QStringLiteral("poller")}));
         }

@@ -1,5 +1,6 @@
 #include "SyncObject.h"
 #include "TestSupport.h"
+#include "ThreadCall.h"
 
 #include <QSignalSpy>
 
@@ -110,12 +111,11 @@ private:
     // Run in the sync thread, queued by name as the screens' signals reach it.
     static void syncJob(const QString& name)
     {
-        QVERIFY(QMetaObject::invokeMethod(SyncObject::instance(), "onSyncJob", Qt::BlockingQueuedConnection,
-                                          Q_ARG(QString, name)));
+        TestSupport::callInThreadOf(SyncObject::instance(), [name] { SyncObject::instance()->onSyncJob(name); });
     }
     static void syncAllJobs()
     {
-        QVERIFY(QMetaObject::invokeMethod(SyncObject::instance(), "onSyncAllJobs", Qt::BlockingQueuedConnection));
+        TestSupport::callInThreadOf(SyncObject::instance(), [] { SyncObject::instance()->onSyncAllJobs(); });
     }
 
 private slots:

@@ -7,6 +7,7 @@
 #include "ServiceSimRunner.h"
 #include "SyncObject.h"
 #include "TestSupport.h"
+#include "ThreadCall.h"
 #include "UserParams.h"
 
 #include <QSignalSpy>
@@ -33,7 +34,13 @@ struct Recorder {
     QVector<Signal> get()
     {
         std::lock_guard<std::mutex> l(mutex);
-        return seen;
+        // A copy of its own: a shared one would be read here while the sync
+        // thread appends in place.
+        QVector<Signal> copy;
+        copy.reserve(seen.size());
+        for (const Signal& s : qAsConst(seen))
+            copy.append(s);
+        return copy;
     }
 };
 } // namespace
@@ -117,9 +124,7 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(SyncObject::instance(), "onSyncJob", Qt::QueuedConnection,
                                           Q_ARG(QString, name)));
         // Requests run in order: once a later one has run, so has this one.
-        std::atomic<bool> flushed{false};
-        QTimer::singleShot(0, SyncObject::instance(), [&flushed] { flushed = true; });
-        QTRY_VERIFY(flushed.load());
+        TestSupport::callInThreadOf(SyncObject::instance(), [] {});
         unsigned long state = 0;
         unsigned long percent = 0;
         QCOMPARE(CmdOut_GetJobInfoWeb(name, state, percent), STATUS_OK);

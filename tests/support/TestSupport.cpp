@@ -4,12 +4,14 @@
 
 #include <QDir>
 #include <QFont>
-#include <QMutex>
 #include <QTemporaryDir>
 #include <QVector>
 
+#include <mutex>
+
 namespace {
-QMutex s_mutex;
+// std::mutex, which the thread sanitizer sees: the handler runs in any thread.
+std::mutex s_mutex;
 QVector<QRegularExpression> s_allowed;
 QtMessageHandler s_previous = nullptr;
 
@@ -20,7 +22,7 @@ void guardHandler(QtMsgType type, const QMessageLogContext& context, const QStri
     if (type == QtDebugMsg || type == QtInfoMsg)
         return;
     {
-        QMutexLocker lock(&s_mutex);
+        std::lock_guard<std::mutex> lock(s_mutex);
         for (const QRegularExpression& re : qAsConst(s_allowed)) {
             if (re.match(message).hasMatch())
                 return;
@@ -56,13 +58,13 @@ void failOnUnexpectedWarnings()
 
 void allowWarning(const QRegularExpression& pattern)
 {
-    QMutexLocker lock(&s_mutex);
+    std::lock_guard<std::mutex> lock(s_mutex);
     s_allowed.append(pattern);
 }
 
 void clearAllowedWarnings()
 {
-    QMutexLocker lock(&s_mutex);
+    std::lock_guard<std::mutex> lock(s_mutex);
     s_allowed.clear();
 }
 

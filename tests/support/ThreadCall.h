@@ -13,9 +13,24 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <type_traits>
 
 namespace TestSupport {
+
+// A hand-over the sanitizer can see: whatever a thread wrote before it
+// passed the lock is visible to the thread that passes it next. Call it
+// after writing data that a queued call will read, and again at the start
+// of that call.
+inline std::mutex& handOverMutex()
+{
+    static std::mutex m;
+    return m;
+}
+inline void handOver()
+{
+    std::lock_guard<std::mutex> lock(handOverMutex());
+}
 
 template <typename F>
 auto callInThreadOf(QObject* context, F f, int timeoutMs = 10000) -> decltype(f())
@@ -23,14 +38,19 @@ auto callInThreadOf(QObject* context, F f, int timeoutMs = 10000) -> decltype(f(
     using R = decltype(f());
     auto promise = std::make_shared<std::promise<R>>();
     std::future<R> future = promise->get_future();
+    handOver();
     QMetaObject::invokeMethod(
         context,
         [promise, f]() mutable {
+            handOver();
             if constexpr (std::is_void_v<R>) {
                 f();
+                handOver();
                 promise->set_value();
             } else {
-                promise->set_value(f());
+                R result = f();
+                handOver();
+                promise->set_value(std::move(result));
             }
         },
         Qt::QueuedConnection);
@@ -41,6 +61,7 @@ auto callInThreadOf(QObject* context, F f, int timeoutMs = 10000) -> decltype(f(
         else
             return;
     }
+    handOver();
     return future.get();
 }
 
