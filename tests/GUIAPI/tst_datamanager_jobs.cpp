@@ -12,6 +12,7 @@
 #include "ServiceSimRunner.h"
 #include "SystemAPI.h"
 #include "TestSupport.h"
+#include "ThreadCall.h"
 #include "UserParams.h"
 
 #include <QAtomicInt>
@@ -127,6 +128,9 @@ void tst_DataManagerJobs::initTestCase()
     Commands::instance()->Init();
     QTRY_VERIFY_WITH_TIMEOUT(synchronised.loadAcquire() == 1, 10000);
     disconnect(m_dm, &DataManager::DataManagerInitComplete, this, nullptr);
+    // The mirror changes only through the tests' own calls: no status
+    // dispatch may refresh the jobs between a change and its check.
+    TestSupport::callInThreadOf(m_dm, [this] { m_dm->poller().onStopPolling(); });
 }
 
 void tst_DataManagerJobs::init()
