@@ -188,57 +188,44 @@ void PollStatus::onTriggerMeasurement()
     m_MeasurementKillTimer.start(iv.measurementKillMs);
 }
 
-void PollStatus::onTriggerCalibration()
+bool PollStatus::startSequence(const std::function<STATUS_T()>& trigger, Sequence sequence, QTimer& timer,
+                               int Intervals::*period, const std::function<void()>& onAccepted)
 {
-    RankedLocker lock(s_pollingLock);
     const Intervals iv = intervals();
     stopTimers(TimerIdle | kAllButIdle);
     CmdOut_StopTargetingMode();
     QThread::msleep(static_cast<unsigned long>(iv.triggerPauseMs));
-    m_triggerStatus = static_cast<int>(CmdOut_TriggerCalibration());
+    m_triggerStatus = static_cast<int>(trigger());
     if (m_triggerStatus != 0) {
         hub()->emitMeasurementIssue(m_triggerStatus);
         // Status, lock detection and the job counters must not freeze.
         onTriggerResumeIdle();
-        return;
+        return false;
     }
-    resetSequence(SeqCalibration);
-    m_CalibrateTimer.start(iv.calibrateMs);
+    resetSequence(sequence);
+    if (onAccepted)
+        onAccepted();
+    timer.start(iv.*period);
+    return true;
+}
+
+void PollStatus::onTriggerCalibration()
+{
+    RankedLocker lock(s_pollingLock);
+    startSequence(CmdOut_TriggerCalibration, SeqCalibration, m_CalibrateTimer, &Intervals::calibrateMs);
 }
 
 void PollStatus::onTriggerReferenceCheck()
 {
     RankedLocker lock(s_pollingLock);
-    const Intervals iv = intervals();
-    stopTimers(TimerIdle | kAllButIdle);
-    CmdOut_StopTargetingMode();
-    QThread::msleep(static_cast<unsigned long>(iv.triggerPauseMs));
-    m_triggerStatus = static_cast<int>(CmdOut_TriggerReferenceCheck());
-    if (m_triggerStatus != 0) {
-        hub()->emitMeasurementIssue(m_triggerStatus);
-        onTriggerResumeIdle();
-        return;
-    }
-    resetSequence(SeqReference);
-    m_ReferenceTimer.start(iv.referenceMs);
+    startSequence(CmdOut_TriggerReferenceCheck, SeqReference, m_ReferenceTimer, &Intervals::referenceMs);
 }
 
 void PollStatus::onTriggerSelfTest(TEST test)
 {
     RankedLocker lock(s_pollingLock);
-    const Intervals iv = intervals();
-    stopTimers(TimerIdle | kAllButIdle);
-    CmdOut_StopTargetingMode();
-    QThread::msleep(static_cast<unsigned long>(iv.triggerPauseMs));
-    m_triggerStatus = static_cast<int>(CmdOut_TriggerSelfTest(test.num));
-    if (m_triggerStatus != 0) {
-        hub()->emitMeasurementIssue(m_triggerStatus);
-        onTriggerResumeIdle();
-        return;
-    }
-    resetSequence(SeqSelfTest);
-    m_currentSelfTest = test;
-    m_SelfTestTimer.start(iv.selfTestMs);
+    startSequence([&test] { return CmdOut_TriggerSelfTest(test.num); }, SeqSelfTest, m_SelfTestTimer,
+                  &Intervals::selfTestMs, [this, &test] { m_currentSelfTest = test; });
 }
 
 void PollStatus::onTriggerTargetingStart()

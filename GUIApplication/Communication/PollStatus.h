@@ -13,6 +13,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 #include <mutex>
 
 class PollStatus : public QObject
@@ -91,6 +93,11 @@ private:
     // After a successful trigger: nothing of an earlier, interrupted
     // sequence of the same kind may end this one.
     void resetSequence(Sequence sequence);
+    // Stops the other timers, sends the trigger and, when it is accepted,
+    // starts the sequence's timer; a refusal raises the issue and goes back
+    // to idle polling. True when the sequence started.
+    bool startSequence(const std::function<STATUS_T()>& trigger, Sequence sequence, QTimer& timer,
+                       int Intervals::*period, const std::function<void()>& onAccepted = {});
 
     QTimer m_MeasurementTimer;
     QTimer m_MeasurementKillTimer;
