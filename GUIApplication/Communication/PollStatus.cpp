@@ -291,18 +291,26 @@ void PollStatus::onMeasurementKillTimer()
     hub()->emitGoHome();
 }
 
-void PollStatus::onCalibratingTimer()
+bool PollStatus::pollSequenceState()
 {
-    RankedLocker lock(s_pollingLock);
     m_status = CmdOut_GetState(m_statusInfo);
     if (m_status != STATUS_OK) {
+        // No sequence polls for ever: a failed read goes back to idle polling.
         onTriggerResumeIdle();
-        return;
+        return false;
     }
     // A failed read keeps the calibration state the snapshot had.
     if (CmdOut_GetCalibrationState(m_calState) != STATUS_OK)
         m_calState = m_statusInfo.getCalState();
     attachAndEmit();
+    return true;
+}
+
+void PollStatus::onCalibratingTimer()
+{
+    RankedLocker lock(s_pollingLock);
+    if (!pollSequenceState())
+        return;
 
     const SYSTEM_STATE_T state = m_statusInfo.getSystemState();
     if (state != STATE_INIT) {
@@ -321,14 +329,8 @@ void PollStatus::onCalibratingTimer()
 void PollStatus::onReferenceTimer()
 {
     RankedLocker lock(s_pollingLock);
-    m_status = CmdOut_GetState(m_statusInfo);
-    if (m_status != STATUS_OK) {
-        onTriggerResumeIdle();
+    if (!pollSequenceState())
         return;
-    }
-    if (CmdOut_GetCalibrationState(m_calState) != STATUS_OK)
-        m_calState = m_statusInfo.getCalState();
-    attachAndEmit();
 
     const SYSTEM_STATE_T state = m_statusInfo.getSystemState();
     if (state != STATE_INIT)
@@ -343,15 +345,8 @@ void PollStatus::onReferenceTimer()
 void PollStatus::onSelfTestTimer()
 {
     RankedLocker lock(s_pollingLock);
-    m_status = CmdOut_GetState(m_statusInfo);
-    if (m_status != STATUS_OK) {
-        // Like the other sequences: a self test must not poll for ever.
-        onTriggerResumeIdle();
+    if (!pollSequenceState())
         return;
-    }
-    if (CmdOut_GetCalibrationState(m_calState) != STATUS_OK)
-        m_calState = m_statusInfo.getCalState();
-    attachAndEmit();
 
     const SYSTEM_STATE_T state = m_statusInfo.getSystemState();
     if (state != STATE_INIT)

@@ -89,6 +89,10 @@ private:
 
     void stopTimers(unsigned int mask);
     void attachAndEmit();
+    // One tick of the calibration, reference-check and self-test sequences:
+    // state and calibration state read and dispatched; false after a failed
+    // state read, with idle polling resumed.
+    bool pollSequenceState();
     void emitStatus();
     // After a successful trigger: nothing of an earlier, interrupted
     // sequence of the same kind may end this one.
