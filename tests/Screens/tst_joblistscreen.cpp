@@ -115,6 +115,7 @@ private:
     {
         m_master.reset(new ScreenMaster);
         m_master->show();
+        QTRY_VERIFY_WITH_TIMEOUT(DataManager::instance()->getDataInitialized(), 15000);
         QTRY_VERIFY(jobList()->isReady());
     }
 
