@@ -50,12 +50,13 @@ private slots:
             RankedLocker b(dm); // must abort
             return;
         }
+        VELMARIN_SKIP_CHILD_PROCESS_UNDER_TSAN();
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("VELMARIN_RANK_CHILD"), QStringLiteral("1"));
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("violationAborts")});
+        TestSupport::startChildOfTest(child, QCoreApplication::applicationFilePath(), {QStringLiteral("violationAborts")});
         QVERIFY(child.waitForFinished(30000));
         QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
         const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
