@@ -3,6 +3,16 @@
 #include "TestSupport.h"
 
 #include <QProcess>
+#include <QStringList>
+
+namespace {
+QStringList s_messages;
+
+void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    s_messages << (type == QtCriticalMsg ? QStringLiteral("critical: ") : QStringLiteral("other: ")) + message;
+}
+} // namespace
 
 class TestRankedMutex : public QObject
 {
@@ -61,6 +71,49 @@ private slots:
         QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
         const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
         QVERIFY2(output.contains("Lock order violation: taking data manager"), output.constData());
+    }
+
+    void programModeLogsBothNamesAndGoesOn()
+    {
+        if (!LockRankCheck::enabled())
+            QSKIP("order checks are off in this build");
+        QCOMPARE(LockRankCheck::onViolation(), LockRankCheck::OnViolation::Abort);
+        LockRankCheck::useProgramMode();
+#ifdef VELMARIN_LOCK_RANK_FATAL
+        // Sanitizer builds keep stopping on a violation.
+        QCOMPARE(LockRankCheck::onViolation(), LockRankCheck::OnViolation::Abort);
+        LockRankCheck::setOnViolation(LockRankCheck::OnViolation::LogAndContinue);
+#else
+        QCOMPARE(LockRankCheck::onViolation(), LockRankCheck::OnViolation::LogAndContinue);
+#endif
+        RankedMutex polling(LOCK_RANK_POLLING, "polling");
+        RankedMutex dm(LOCK_RANK_DATA_MANAGER, "data manager");
+        s_messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+        int heldInside = 0;
+        {
+            RankedLocker a(dm);
+            RankedLocker b(polling); // logged, and taken all the same
+            heldInside = LockRankCheck::heldByThisThread();
+        }
+        const int heldAfter = LockRankCheck::heldByThisThread();
+        // The same pair again is not logged a second time.
+        bool tookAgain = false;
+        {
+            RankedLocker a(dm);
+            tookAgain = polling.try_lock();
+            if (tookAgain)
+                polling.unlock();
+        }
+        qInstallMessageHandler(previous);
+        LockRankCheck::setOnViolation(LockRankCheck::OnViolation::Abort);
+
+        QCOMPARE(heldInside, 2);
+        QCOMPARE(heldAfter, 0);
+        QVERIFY(tookAgain);
+        QCOMPARE(s_messages,
+                 QStringList{QStringLiteral(
+                     "critical: Lock order violation: taking polling (rank 20) while holding data manager (rank 30)")});
     }
 };
 
