@@ -53,7 +53,7 @@ DaddyPanel* top(const ScreenMaster& master)
 const QString JL = QStringLiteral("JobListScreen");
 
 // Identifier of the stand-in below; the built-in table builds nothing for it.
-const SCREEN_ID_T kSelfClosingId = SCREEN_ID_T(1000);
+const SCREEN_ID_T kSelfClosingId = SCREEN_ID_T(NUM_SCREEN_IDS + 1);
 
 enum CloseWay { ByCloseScreen, ByOwnSignal, ByGoingHome, ByReplacement };
 
