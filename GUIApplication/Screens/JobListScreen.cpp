@@ -601,9 +601,13 @@ void JobListScreen::onShowDeleteCompletedJobsPopup()
 
 void JobListScreen::onDeleteJobConfirmed()
 {
-    const unsigned int active = DataManager::instance()->getActiveJob();
+    DataManager* data = DataManager::instance();
+    const unsigned int active = data->getActiveJob();
     if (active == DataManager::kNoIndex)
         return;
+    // The job the operator confirmed, by its identity: the data-manager thread
+    // runs the delete later, when another row may have become active.
+    const int confirmedJob = data->getActiveJobObject().getDBIndex();
     m_currentlyViewingJob = 0;
     // The first three job rows are not looked at: a delete there returns the
     // list to its top.
@@ -614,7 +618,7 @@ void JobListScreen::onDeleteJobConfirmed()
             break;
         }
     }
-    API_SignalMaster::instance()->emitJobDeleteCurrent();
+    API_SignalMaster::instance()->emitJobDeleteCurrent(confirmedJob);
 }
 
 void JobListScreen::onDeleteJobsCompletedConfirmed()
