@@ -133,13 +133,14 @@ void tst_ListReplyCut::cutAfterTheFirstRecordKeepsIt()
     }
     case ListKind::StringListParameter: {
         PARAMETER_CONTENT_TYPES written;
-        written.paramterStringList = QStringList{QStringLiteral("eins"), QStringLiteral("zwei")};
+        // A first entry shorter than the count's claim of the rest.
+        written.paramterStringList = QStringList{QStringLiteral("ab"), QStringLiteral("zwei")};
         QCOMPARE(CmdOut_SetParameter(PARAMETER_DISPLAYED_SPECTRAL_CHANNELS, written), STATUS_OK);
-        cutReplyTo(0x400a0e00, kParameterEchoBytes + kCountBytes + 4 + 4);
+        cutReplyTo(0x400a0e00, kParameterEchoBytes + kCountBytes + 4 + 2);
         PARAMETER_CONTENT_TYPES value;
         value.paramterStringList = QStringList{QStringLiteral("before")};
         QCOMPARE(CmdOut_GetParameter(PARAMETER_DISPLAYED_SPECTRAL_CHANNELS, value), STATUS_BAD_CMD_FORMAT);
-        QCOMPARE(value.paramterStringList, (QStringList{QStringLiteral("before"), QStringLiteral("eins")}));
+        QCOMPARE(value.paramterStringList, (QStringList{QStringLiteral("before"), QStringLiteral("ab")}));
         break;
     }
     case ListKind::Errors: {
