@@ -46,18 +46,6 @@ JobFreeTextEditScreen::JobFreeTextEditScreen(QWidget* parent)
 {
 }
 
-JobMeasureScreen::JobMeasureScreen(QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("JobMeasureScreen"), tr("Job Details"), parent)
-{
-}
-
-void JobMeasureScreen::SetActiveStatus(bool active)
-{
-    DaddyPanel::SetActiveStatus(active);
-    if (active)
-        setEnabled(true);
-}
-
 SampleViewScreen::SampleViewScreen(QWidget* parent)
     : PlaceholderScreen(QStringLiteral("SampleViewScreen"), tr("Sample"), parent)
 {

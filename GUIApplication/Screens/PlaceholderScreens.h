@@ -66,16 +66,6 @@ public:
     explicit JobFreeTextEditScreen(QWidget* parent);
 };
 
-class JobMeasureScreen : public PlaceholderScreen
-{
-    Q_OBJECT
-public:
-    explicit JobMeasureScreen(QWidget* parent);
-
-public slots:
-    void SetActiveStatus(bool active) override;
-};
-
 class SampleViewScreen : public PlaceholderScreen
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "DevicePath.h"
 #include "GUIAPI.h"
 #include "JobListScreen.h"
+#include "JobMeasureScreen.h"
 #include "LocaleHelper.h"
 #include "LockScreen.h"
 #include "Logging.h"

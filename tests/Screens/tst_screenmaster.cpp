@@ -1,5 +1,6 @@
 #include "AudioPlayer.h"
 #include "DaddyPanel.h"
+#include "DataManager.h"
 #include "GUIAPI.h"
 #include "LocaleHelper.h"
 #include "LockScreen.h"
@@ -121,6 +122,13 @@ private slots:
         registerWidgetQueuedMetaTypes();
         m_recorder = std::make_unique<SoundRecorder>();
         m_font = QApplication::font();
+        // The job details screen stays only while it has a job to show.
+        Job job;
+        job.setDBIndex(1);
+        job.setName(QStringLiteral("Stack"));
+        job.setFileID(QStringLiteral("local_0001"));
+        DataManager::instance()->setJobList({job});
+        DataManager::instance()->setActiveJob(0);
     }
 
     void cleanupTestCase()

@@ -1,0 +1,424 @@
+#include "JobMeasureScreen.h"
+
+#include "DataManager.h"
+#include "DeletePopup.h"
+#include "FlickList.h"
+#include "GUIAPI.h"
+#include "JobMeasureListingHeader.h"
+#include "JobSummaryEditSelectionItem.h"
+#include "ListingHeader.h"
+#include "Logging.h"
+#include "NotificationPopup.h"
+#include "SampleListSelectionItem.h"
+#include "SyncObject.h"
+#include "SystemAPI.h"
+#include "SystemStatus.h"
+#include "UserParams.h"
+#include "WebSyncButton.h"
+#include "ui_JobMeasureScreen.h"
+
+#if __has_include("OverridePopup.h")
+#include "OverridePopup.h"
+#define JOBMEASURE_HAS_OVERRIDE_POPUP 1
+#endif
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QListWidgetItem>
+
+namespace {
+constexpr int kSpinnerTop = 240;
+constexpr int kFirstTagMaxLength = 20;
+} // namespace
+
+JobMeasureScreen::JobMeasureScreen(QWidget* parent)
+    : DaddyPanel(TRANSITION_DIRECTION_IN_LEFT, parent)
+    , ui(new Ui::JobMeasureScreen)
+{
+    ui->setupUi(this);
+
+    DataManager* data = DataManager::instance();
+    connect(this, &DaddyPanel::ReadSwitchPressedSignal, this, &JobMeasureScreen::onReadSwitchPressed);
+    connect(this, &JobMeasureScreen::quickLoadCurrentJobSamples, data, &DataManager::onQuickLoadCurrentJobSamples);
+    connect(data, &DataManager::loadQuickCurrentJobSamplesComplete, this,
+            &JobMeasureScreen::onQuickLoadCurrentJobSamplesComplete);
+    connect(this, &JobMeasureScreen::syncJob, SyncObject::instance(), &SyncObject::onSyncJob);
+
+    m_spinnyCircle.setParent(this);
+    m_spinnyCircle.move(width() / 2 - m_spinnyCircle.width() / 2, kSpinnerTop);
+    m_spinnyCircle.hide();
+    m_jobEditable = false;
+    onUpdateScreen();
+}
+
+JobMeasureScreen::~JobMeasureScreen()
+{
+    delete ui;
+}
+
+FlickList* JobMeasureScreen::sampleList() const
+{
+    return ui->SampleList;
+}
+
+// ------------------------------------------------------------ refresh
+
+void JobMeasureScreen::onUpdateScreen()
+{
+    // Asked to leave already: nothing more to show.
+    if (isCloseRequested())
+        return;
+    const Job job = DataManager::instance()->getActiveJobObject();
+    if (!job.isJobValid()) {
+        CloseScreen();
+        return;
+    }
+    if (m_deletePending) {
+        // The job is still listed: the delete did not happen.
+        m_deletePending = false;
+        setEnabled(true);
+    }
+
+    m_spinnyCircle.show();
+    m_spinnyCircle.raise();
+    clearList();
+
+    const QString icon = job.isJobComplete() ? QStringLiteral(":/Assets/check_button.png")
+                                             : QStringLiteral(":/Assets/next_button.png");
+    QIcon buttonIcon;
+    buttonIcon.addPixmap(QPixmap(icon), QIcon::Normal);
+    buttonIcon.addPixmap(QPixmap(icon), QIcon::Disabled);
+    ui->BtnNext->setIcon(buttonIcon);
+    ui->labelSaveText->setText(job.isJobComplete() ? tr("Save") : tr("Measure"));
+
+    emit quickLoadCurrentJobSamples();
+}
+
+void JobMeasureScreen::onQuickLoadCurrentJobSamplesComplete()
+{
+    onRefreshSampleList();
+}
+
+void JobMeasureScreen::clearList()
+{
+    // The rows go with the list; the upload row's index must not outlive it.
+    ui->SampleList->clear();
+    m_pWebSyncButton = nullptr;
+    m_WebSyncButtonIndex = -1;
+}
+
+JobSummaryEditSelectionItem* JobMeasureScreen::addEditRow(const QString& description, const QString& value,
+                                                          bool editable)
+{
+    auto* row = new JobSummaryEditSelectionItem(description, value, ui->SampleList->viewport(), editable);
+    ui->SampleList->appendWidget(row);
+    return row;
+}
+
+void JobMeasureScreen::onRefreshSampleList()
+{
+    if (isCloseRequested())
+        return;
+    DataManager* data = DataManager::instance();
+    UserParams* params = UserParams::instance();
+    const Job job = data->getActiveJobObject();
+    // Closing is the next refresh's business.
+    if (!job.isJobValid())
+        return;
+    const unsigned int n = job.getNumSamples();
+    m_spinnyCircle.hide();
+    clearList();
+
+    ui->SampleList->appendWidget(new JobMeasureListingHeader(tr("Job Details"), ui->SampleList->viewport()));
+
+    const bool local = job.isTagEditable();
+    JobSummaryEditSelectionItem* name =
+        addEditRow(tr("Name:"), job.getDisplayName(), local || params->getDownloadedJobNameEditable());
+    connect(name, &QPushButton::clicked, this, &JobMeasureScreen::onEditJobName);
+
+    const bool attributesEditable = local || params->getDownloadedJobAttributesEditable();
+    const bool notes = params->getDisplayEditFreeText();
+    if (data->doesTagExist()) {
+        void (JobMeasureScreen::*editSlots[])() = {&JobMeasureScreen::onEditTag1, &JobMeasureScreen::onEditTag2,
+                                                &JobMeasureScreen::onEditTag3};
+        for (int level = TAG_STATE_1; level <= TAG_STATE_3; ++level) {
+            const TAG_STATES_T state = TAG_STATES_T(level);
+            JobSummaryEditSelectionItem* tag = addEditRow(tr("%1:").arg(data->getTagStateName(state)),
+                                                          job.getTagData(state).displayName, attributesEditable);
+            if (state == TAG_STATE_1) {
+                tag->setMaxTextLength(kFirstTagMaxLength);
+                tag->setAutoSize(true);
+            }
+            if (state == TAG_STATE_3 && !notes)
+                tag->setLastInList(true);
+            connect(tag, &QPushButton::clicked, this, editSlots[level]);
+        }
+    }
+    if (notes) {
+        JobSummaryEditSelectionItem* row = addEditRow(tr("Notes:"), job.getNotes(), attributesEditable);
+        row->setLastInList(true);
+        connect(row, &QPushButton::clicked, this, &JobMeasureScreen::onEditFreeText);
+    }
+
+    m_pWebSyncButton = new WebSyncButton(ui->SampleList->viewport());
+    m_pWebSyncButton->SetText(tr("Send Job To Server"));
+    connect(m_pWebSyncButton, &QPushButton::clicked, this, &JobMeasureScreen::onWebSync);
+    ui->SampleList->appendWidget(m_pWebSyncButton);
+    m_WebSyncButtonIndex = ui->SampleList->count() - 1;
+    onWifiStateChanged(data->getSystemStatus().getWifiState());
+    if (!m_wifiConnected) {
+        m_wifiConnected = true;
+        connect(data, &DataManager::updateWifiState, this, &JobMeasureScreen::onWifiStateChanged);
+    }
+
+    switch (job.getJobAveragingMode()) {
+    case JOB_AVG_MODE_SIMPLE_3:
+    case JOB_AVG_MODE_SIMPLE_5:
+    case JOB_AVG_MODE_SMC:
+        ui->SampleList->appendWidget(new ListingHeader(job.getJobAveragingMode() == JOB_AVG_MODE_SMC
+                                                           ? tr("SMC Results")
+                                                           : tr("Average Results"),
+                                                       ui->SampleList->viewport()));
+        if (job.getAveragedSampleComplete())
+            onAddSampleToList(uint(Job::kAveragedSampleIndex));
+        break;
+    default:
+        ui->SampleList->appendWidget(new ListingHeader(tr("Measurements"),
+                                                       tr("%1 of %2 completed").arg(n).arg(job.getJobSize()),
+                                                       ui->SampleList->viewport()));
+        for (unsigned int i = n; i > 0; --i)
+            onAddSampleToList(i - 1);
+        break;
+    }
+    ui->SampleList->scrollToTop();
+}
+
+void JobMeasureScreen::onAddSampleToList(uint sampleIndex)
+{
+    const UserParams* params = UserParams::instance();
+    // Only when the sample view has a page to show.
+    const bool clickable = params->getDisplayLABCH() || params->getDisplayRainbow() || params->getDisplayTexture();
+    auto* row = new SampleListSelectionItem(int(sampleIndex), ui->SampleList->viewport(), clickable);
+    ui->SampleList->appendWidget(row);
+    connect(row, &QPushButton::clicked, this, &JobMeasureScreen::onSelectedSample);
+}
+
+void JobMeasureScreen::onWifiStateChanged(WIFI_STATUS_T status)
+{
+    if (m_WebSyncButtonIndex < 0 || m_WebSyncButtonIndex >= ui->SampleList->count())
+        return;
+    QListWidgetItem* item = ui->SampleList->item(m_WebSyncButtonIndex);
+    if (!item || ui->SampleList->itemWidget(item) != m_pWebSyncButton)
+        return;
+    item->setHidden(!(status == WIFI_STATUS_CONNECTED && UserParams::instance()->getAllowSync()));
+}
+
+// ------------------------------------------------------------ samples, editors
+
+void JobMeasureScreen::onSelectedSample()
+{
+    playSoundButtonClick();
+    setEnabled(false);
+    GotoScreen(SAMPLE_VIEW_SCREEN_ID);
+}
+
+void JobMeasureScreen::onEditJobName()
+{
+    playSoundButtonClick();
+    openEditScreen(JOB_NAME_SCREEN_ID);
+}
+
+void JobMeasureScreen::onEditTag1()
+{
+    playSoundButtonClick();
+    openEditScreen(UserParams::instance()->getUseFilterFile() ? JOB_TAGS_1_SCREEN_ID : JOB_TAGS_1_FREE_EDIT_SCREEN_ID);
+}
+
+void JobMeasureScreen::onEditTag2()
+{
+    playSoundButtonClick();
+    openEditScreen(UserParams::instance()->getUseFilterFile() ? JOB_TAGS_2_SCREEN_ID : JOB_TAGS_2_FREE_EDIT_SCREEN_ID);
+}
+
+void JobMeasureScreen::onEditTag3()
+{
+    playSoundButtonClick();
+    openEditScreen(UserParams::instance()->getUseFilterFile() ? JOB_TAGS_3_SCREEN_ID : JOB_TAGS_3_FREE_EDIT_SCREEN_ID);
+}
+
+void JobMeasureScreen::onEditFreeText()
+{
+    playSoundButtonClick();
+    openEditScreen(JOB_FREE_TEXT_SCREEN_ID);
+}
+
+void JobMeasureScreen::openEditScreen(SCREEN_ID_T id)
+{
+    m_screenToOpen = id;
+    const UserParams* params = UserParams::instance();
+    const bool permitted = id == JOB_NAME_SCREEN_ID ? params->getDownloadedJobNameEditable()
+                                                    : params->getDownloadedJobAttributesEditable();
+    const Job job = DataManager::instance()->getActiveJobObject();
+    if (!job.isJobValid())
+        return;
+    if (job.isTagEditable() || (permitted && m_jobEditable))
+        onGotoEditScreen();
+    else if (permitted)
+        onShowEditablePopup();
+}
+
+void JobMeasureScreen::onShowEditablePopup()
+{
+#ifdef JOBMEASURE_HAS_OVERRIDE_POPUP
+    auto* popup = new OverridePopup(parentWidget());
+    popup->setTitleText(tr("Warning"));
+    popup->setBodyText(tr("This job was not created on the instrument. Are you sure you want to edit the job?"));
+    popup->setConfirmButtonText(tr("Edit"));
+    popup->setCancelButtonText(tr("Cancel"));
+    connect(popup, &OverridePopup::confirmClicked, this, &JobMeasureScreen::onGotoEditScreen);
+    connect(popup, &OverridePopup::confirmClicked, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
+#else
+    // Until the override popup is part of the program: the same question on
+    // the standard confirmation popup.
+    auto* popup = new DeletePopup(parentWidget());
+    popup->setHeaderText(tr("Warning"));
+    popup->setMessageText(tr("This job was not created on the instrument. Are you sure you want to edit the job?"));
+    popup->setConfirmButtonText(tr("Edit"));
+    popup->setCancelButtonText(tr("Cancel"));
+    connect(popup, &DeletePopup::confirmClicked, this, &JobMeasureScreen::onGotoEditScreen);
+    connect(popup, &DeletePopup::confirmClicked, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
+    connect(popup, &DeletePopup::cancelClicked, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
+#endif
+    connect(popup, &PopupPanel::closePopup, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
+    onAddPopup(popup);
+}
+
+void JobMeasureScreen::onGotoEditScreen()
+{
+    setEnabled(false);
+    GotoScreen(m_screenToOpen);
+    m_jobEditable = true;
+}
+
+void JobMeasureScreen::onWebSync()
+{
+    const Job job = DataManager::instance()->getActiveJobObject();
+    if (job.isJobValid())
+        emit syncJob(job.getName());
+}
+
+// ------------------------------------------------------------ save, measure, delete
+
+void JobMeasureScreen::on_BtnNext_clicked()
+{
+    playSoundButtonClick();
+    const Job job = DataManager::instance()->getActiveJobObject();
+    if (!job.isJobValid())
+        return;
+    if (!job.isJobComplete()) {
+        CloseAndGotoScreen(TARGETING_SCREEN_ID);
+        return;
+    }
+    if (!SysAPI_SetJobSaved(job.getName())) {
+        // Closing would tell the operator the job was saved.
+        qCWarning(lcUi) << "Job details: the job could not be saved";
+        showSaveFailedPopup();
+        return;
+    }
+    CloseScreen();
+}
+
+void JobMeasureScreen::showSaveFailedPopup()
+{
+    auto* popup = new NotificationPopup(parentWidget());
+    popup->setHeaderText(tr("Job Not Saved"));
+    popup->setMessageText(tr("The job could not be saved. Please try again."));
+    popup->setButtonText(tr("OK"));
+    connect(popup, &NotificationPopup::btnClicked, this, qOverload<>(&DaddyPanel::onClosePopup));
+    connect(popup, &PopupPanel::closePopup, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
+    onAddPopup(popup);
+}
+
+void JobMeasureScreen::on_BtnBack_clicked()
+{
+    createPopup();
+}
+
+void JobMeasureScreen::createPopup()
+{
+    playSoundButtonClick();
+    auto* popup = new DeletePopup(parentWidget());
+    popup->setHeaderText(tr("Delete Job?"));
+    popup->setMessageText(tr("The entire job and all samples will be permanently deleted."));
+    connect(popup, &DeletePopup::confirmClicked, this, &JobMeasureScreen::onDelete);
+    connect(popup, &DeletePopup::confirmClicked, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
+    connect(popup, &DeletePopup::cancelClicked, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
+    connect(popup, &PopupPanel::closePopup, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
+    onAddPopup(popup);
+}
+
+void JobMeasureScreen::onDelete()
+{
+    const Job job = DataManager::instance()->getActiveJobObject();
+    if (!job.isJobValid())
+        return;
+    setEnabled(false);
+    m_deletePending = true;
+    // The job confirmed now, by its identity: the delete runs later, in the
+    // data-manager thread.
+    API_SignalMaster::instance()->emitJobDeleteCurrent(job.getDBIndex());
+}
+
+PopupPanel* JobMeasureScreen::onMeasurementIssue(int issue)
+{
+    PopupPanel* popup = DaddyPanel::onMeasurementIssue(issue);
+    // A refused delete reports its issue and changes no job, so no reload
+    // would ever come to enable the screen again.
+    if (m_deletePending)
+        onUpdateScreen();
+    return popup;
+}
+
+// ------------------------------------------------------------ keys, activation, language
+
+void JobMeasureScreen::onReadSwitchPressed()
+{
+    DataManager* data = DataManager::instance();
+    const Job job = data->getActiveJobObject();
+    if (job.isJobValid() && data->getSystemStatus().getSystemState() == STATE_INIT && !job.isJobComplete())
+        CloseAndGotoScreen(TARGETING_SCREEN_ID);
+}
+
+void JobMeasureScreen::keyPressEvent(QKeyEvent* event)
+{
+    if (!GetActiveStatus()) {
+        event->ignore();
+        return;
+    }
+    if (event->key() == Qt::Key_Return) {
+        const Job job = DataManager::instance()->getActiveJobObject();
+        if (job.isJobValid() && !job.isJobComplete()) {
+            onReadSwitchPressed();
+            return;
+        }
+    }
+    DaddyPanel::keyPressEvent(event);
+}
+
+void JobMeasureScreen::SetActiveStatus(bool active)
+{
+    DaddyPanel::SetActiveStatus(active);
+    if (active)
+        setEnabled(true);
+}
+
+void JobMeasureScreen::changeEvent(QEvent* event)
+{
+    DaddyPanel::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        const Job job = DataManager::instance()->getActiveJobObject();
+        if (job.isJobValid() && !job.isJobComplete())
+            ui->labelSaveText->setText(tr("Measure"));
+    }
+}

@@ -1,0 +1,87 @@
+#ifndef JOBMEASURESCREEN_H
+#define JOBMEASURESCREEN_H
+
+#include "DaddyPanel.h"
+#include "Instrument.h"
+#include "SpinnyCircle.h"
+
+class FlickList;
+class JobMeasureListingHeader;
+class JobSummaryEditSelectionItem;
+class SampleListSelectionItem;
+class WebSyncButton;
+
+namespace Ui {
+class JobMeasureScreen;
+}
+
+// The details of the data manager's active job: its name, tags and notes
+// (editable as the job's origin and the settings allow), the upload row and
+// its results or measurements, newest first. Left by saving, by measuring
+// on, by deleting the job or by going home.
+class JobMeasureScreen : public DaddyPanel
+{
+    Q_OBJECT
+public:
+    explicit JobMeasureScreen(QWidget* parent);
+    ~JobMeasureScreen() override;
+
+    // For tests and screenshots.
+    FlickList* sampleList() const;
+    SpinnyCircle* spinner() { return &m_spinnyCircle; }
+    WebSyncButton* webSyncRow() const { return m_pWebSyncButton; }
+    int webSyncRowIndex() const { return m_WebSyncButtonIndex; }
+    bool isJobEditConfirmed() const { return m_jobEditable; }
+
+signals:
+    void quickLoadCurrentJobSamples();
+    void syncJob(QString jobName);
+
+public slots:
+    void onUpdateScreen() override;
+    void onRefreshSampleList();
+    void onAddSampleToList(uint sampleIndex);
+    void onSelectedSample();
+    void onWifiStateChanged(WIFI_STATUS_T status);
+    void SetActiveStatus(bool active) override;
+    PopupPanel* onMeasurementIssue(int issue) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private slots:
+    void onDelete();
+    void on_BtnBack_clicked();
+    void onReadSwitchPressed();
+    void onQuickLoadCurrentJobSamplesComplete();
+    void on_BtnNext_clicked();
+    void onEditJobName();
+    void onEditTag1();
+    void onEditTag2();
+    void onEditTag3();
+    void onEditFreeText();
+    void onWebSync();
+    void onShowEditablePopup();
+    void onGotoEditScreen();
+
+private:
+    void openEditScreen(SCREEN_ID_T id);
+    void createPopup();
+    void clearList();
+    void showSaveFailedPopup();
+    JobSummaryEditSelectionItem* addEditRow(const QString& description, const QString& value, bool editable);
+
+    Ui::JobMeasureScreen* ui;
+    SpinnyCircle m_spinnyCircle;
+    SCREEN_ID_T m_screenToOpen = JOB_NAME_SCREEN_ID;
+    bool m_jobEditable = false;
+    // Set from the confirmed delete until a refresh or an issue shows its end.
+    bool m_deletePending = false;
+    bool m_wifiConnected = false;
+    WebSyncButton* m_pWebSyncButton = nullptr;
+    // -1 while the list holds no upload row.
+    int m_WebSyncButtonIndex = -1;
+};
+
+#endif
