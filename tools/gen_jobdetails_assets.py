@@ -27,14 +27,15 @@ def text(colour, size, x, y, words, gravity="NorthWest"):
             "-gravity", gravity, "-annotate", "+%d+%d" % (x, y), words]
 
 
-def arc_label(label, degrees, radius, colour):
+def arc_label(label, degrees, radius, colour, size=10):
     """A label centred on the point `radius` from the rings' centre,
     `degrees` counter-clockwise from 3 o'clock."""
     x = CX + radius * math.cos(math.radians(degrees))
     y = CY - radius * math.sin(math.radians(degrees))
-    # -annotate places the text's top left corner; about 7x12 per character.
-    w = 7 * len(label)
-    return text(colour, 10, int(x - w / 2), int(y - 7), label)
+    # -annotate places the text's top left corner; a character is about
+    # 0.6 of the point size wide.
+    w = 0.6 * size * len(label)
+    return text(colour, size, int(x - w / 2), int(y - 0.7 * size), label)
 
 
 def main():
@@ -80,7 +81,7 @@ def main():
             [arc_label(n, a, R_TOP + 14, SLATE) for n, a in outer] + legend45)
     convert("result_rainbow_45_15.png", "320x214",
             [arc_label(n, a, R_TOP + 14, SLATE) for n, a in outer]
-            + [arc_label(n, a, R_BOTTOM - 40, GREY_DARK) for n, a in inner]
+            + [arc_label(n, a, R_BOTTOM - 34, GREY_DARK, 8) for n, a in inner]
             + legend45
             + [fill(GREY_DARK, "rectangle 6,22 16,32"), text(SLATE, 10, 20, 20, "15° light")])
 

@@ -300,6 +300,9 @@ private slots:
             return;
         }
         QCOMPARE(shown.toImage(), QPixmap(picture).toImage());
+        const QString dir = qEnvironmentVariable("VELMARIN_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            QVERIFY(widget.grab().save(dir + QStringLiteral("/rainbow-%1-angles.png").arg(angles)));
         QCOMPARE(widget.topRainbow(), QRect(42, 52, 234, 118));
         QCOMPARE(widget.topPainter()->geometry(), QRect(42, 52, 234, 118));
         QCOMPARE(widget.topPainter()->rainbowThickness(), 26);
