@@ -27,7 +27,7 @@ PORT=6300
 if [ -z "$TARGET" ]; then
   # A free port when the default is taken, so a second run does not collide.
   if (exec 3<>/dev/tcp/127.0.0.1/$PORT) 2>/dev/null; then PORT=$(( 20000 + RANDOM % 20000 )); fi
-  build/plain/ServiceSim/service-sim --port "$PORT" &
+  build/plain/ServiceSim/service-sim --port "$PORT" --scenario device/service-sim-demo.scenario &
   PIDS+=($!)
   TARGET="127.0.0.1:$PORT"
   sleep 0.5

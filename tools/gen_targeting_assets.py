@@ -48,10 +48,10 @@ def main():
     reticle("targeting_reticle_green.png", RETICLE_GREEN)
     reticle("targeting_reticle_red.png", RETICLE_RED)
     # Header and footer bars, 320 x 66: green while the instrument sits on
-    # all three sensors, slate otherwise; the plain bar in the accent blue.
+    # all three sensors, slate otherwise (the plain bar, header_standard.png,
+    # comes from gen_joblist_assets.py).
     w.convert("targeting_header_on.png", "320x66", [w.fill(w.GREEN, "rectangle 0,0 319,65")])
     w.convert("targeting_header_off.png", "320x66", [w.fill(w.SLATE, "rectangle 0,0 319,65")])
-    w.convert("header_standard.png", "320x66", [w.fill(w.BLUE, "rectangle 0,0 319,65")])
     sensor("sensor_on.png", w.GREEN, w.WHITE)
     sensor("sensor_off.png", "rgba(0,0,0,0.25)", w.GREY)
     # Orientation mark, 57 x 25: a downward triangle.

@@ -202,6 +202,8 @@ signals:
     void updatePressureSensorStatus(PRESSURE_SWITCH_T status);
     void updateInstrumentPosition(int position);
     void jobCreated(uint jobIndex);
+    // The end of a reload asked for by onUpdateJobInfos, failed or not.
+    void jobInfosReloaded(bool ok);
     void completedJobsDeleted();
     void DataBaseWiped();
     void syncJobPercent(QString jobIdentifier, bool complete, int percentComplete);

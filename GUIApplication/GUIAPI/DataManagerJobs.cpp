@@ -499,8 +499,13 @@ bool DataManager::updateJobInfos()
 
 void DataManager::onUpdateJobInfos()
 {
-    RankedLocker locker(dataManagerLock());
-    updateJobInfos();
+    bool ok = false;
+    {
+        RankedLocker locker(dataManagerLock());
+        ok = updateJobInfos();
+    }
+    // Success or not: whoever waits behind an overlay must learn the end.
+    emit jobInfosReloaded(ok);
 }
 
 bool DataManager::loadJobs()

@@ -4,6 +4,7 @@
 #include "DataManager.h"
 #include "DevicePath.h"
 #include "GUIAPI.h"
+#include "JobListScreen.h"
 #include "LocaleHelper.h"
 #include "LockScreen.h"
 #include "Logging.h"
