@@ -173,12 +173,13 @@ void TargetingScreen::onFirstActive()
 {
     if (m_leaving || isScreenClosing())
         return;
-    m_initTimer.start(300);
     QPointer<TargetingScreen> self(this);
     TargetingAPI_StartPolling();
     if (!self || m_leaving || isScreenClosing())
         return;
     onUpdateSampleInfo();
+    if (self && !m_leaving)
+        m_initTimer.start(300);
 }
 
 // ------------------------------------------------------------------- loop

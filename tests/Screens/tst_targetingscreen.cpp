@@ -205,6 +205,7 @@ private slots:
         m_sim.control(QStringLiteral("switches 0 0 0"));
         QPointer<TargetingScreen> screen(open());
         QTRY_VERIFY(screen->isLoopRunning());
+        QSignalSpy sounds(screen.data(), &VelmarinPanel::playASound);
         m_sim.control(QStringLiteral("switches %1 %2 %3").arg(s1).arg(s2).arg(s3));
         // Two ticks after the change, the second one surely read it.
         const int infos = received(kInfo);
@@ -227,6 +228,19 @@ private slots:
         const QColor footer = pixel(screen, QPoint(300, 476));
         QVERIFY2(near(header, all ? kBarOn : kBarOff), qPrintable(describe(header)));
         QVERIFY2(near(footer, all ? kBarOn : kBarOff), qPrintable(describe(footer)));
+
+        // Positioned: one sound for the change, however many ticks read it;
+        // otherwise every tick stops the sounds.
+        const int more = received(kInfo);
+        QTRY_VERIFY(received(kInfo) >= more + 2);
+        int positioned = 0;
+        int stopped = 0;
+        for (const QList<QVariant>& call : qAsConst(sounds)) {
+            positioned += call.at(0).value<SOUNDS>() == eSoundDevicePositioned ? 1 : 0;
+            stopped += call.at(0).value<SOUNDS>() == eSoundNone ? 1 : 0;
+        }
+        QCOMPARE(positioned, all ? 1 : 0);
+        QCOMPARE(stopped > 0, !all);
     }
 
     void reticleColourIsTheCircularDifference_data()
