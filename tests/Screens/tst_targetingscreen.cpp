@@ -173,10 +173,14 @@ private slots:
         QCOMPARE(m_master->currentScreen(), screen.data());
         QTRY_VERIFY(screen->isLoopRunning());
         QCOMPARE(received(kStart), starts + 1);
+        // The start's float 0.0 and signed 0.
+        QCOMPARE(m_sim.sendControl(QStringLiteral("last 0x%1").arg(kStart, 0, 16)), QStringLiteral("OK 0000000000000000"));
         // Ticks come, each one reading the picture and then the state, which
         // the screen publishes: the data manager's mirror follows it.
         QTRY_VERIFY_WITH_TIMEOUT(received(kInfo) >= infos + 5, 5000);
         QTRY_COMPARE(mirroredState(), STATE_TARGETING);
+        // Each asks for the picture at 482 x 348 (little-endian on the wire).
+        QCOMPARE(m_sim.sendControl(QStringLiteral("last 0x%1").arg(kInfo, 0, 16)), QStringLiteral("OK e2015c01"));
         QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("TxtTitle"))->text(), QStringLiteral("Fender"));
 
         // The moving picture, at its own size, unscaled.
