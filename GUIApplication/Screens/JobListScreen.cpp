@@ -215,9 +215,13 @@ void JobListScreen::onJobInfosReloaded(bool ok)
 
 void JobListScreen::onUpdateScreen()
 {
-    if (!GetActiveStatus() || !m_ready)
+    // m_rebuilding as well as m_ready: an initialisation arriving during the
+    // event processing below sets m_ready again and must not start a second
+    // rebuild inside this one.
+    if (!GetActiveStatus() || !m_ready || m_rebuilding)
         return;
     m_ready = false;
+    m_rebuilding = true;
     QPointer<JobListScreen> self(this);
 
     const QVector<Job> jobs = DataManager::instance()->getAllJobs();
@@ -232,7 +236,9 @@ void JobListScreen::onUpdateScreen()
     for (int i = 0; i < n; ++i) {
         if (i < m_openRows.size())
             continue;
-        auto* open = new JobListSelectionItem(i, this);
+        // Born in the list's viewport: moved there later, every row would
+        // have its style sheets resolved twice.
+        auto* open = new JobListSelectionItem(i, ui->JobList->viewport());
         connect(open, &JobListSelectionItem::deleteJob, this, &JobListScreen::onDeleteJob);
         connect(open, &JobListSelectionItem::jobClicked, this, &JobListScreen::onJobClicked);
         connect(open, &JobListSelectionItem::startJob, this, &JobListScreen::onStartJob);
@@ -241,7 +247,7 @@ void JobListScreen::onUpdateScreen()
         ui->JobList->item(ui->JobList->count() - 1)->setHidden(true);
         m_openRows.append(open);
 
-        auto* done = new JobListSelectionItem(i, this);
+        auto* done = new JobListSelectionItem(i, ui->JobListComplete->viewport());
         connect(done, &JobListSelectionItem::deleteJob, this, &JobListScreen::onDeleteJob);
         connect(done, &JobListSelectionItem::jobClicked, this, &JobListScreen::onJobClicked);
         connect(done, &JobListSelectionItem::startJob, this, &JobListScreen::onStartJob);
@@ -303,6 +309,7 @@ void JobListScreen::onUpdateScreen()
         m_startupPlayed = true;
         playSoundDeviceReady();
     }
+    m_rebuilding = false;
     m_ready = true;
 }
 
@@ -594,9 +601,13 @@ void JobListScreen::onShowDeleteCompletedJobsPopup()
 
 void JobListScreen::onDeleteJobConfirmed()
 {
-    const unsigned int active = DataManager::instance()->getActiveJob();
+    DataManager* data = DataManager::instance();
+    const unsigned int active = data->getActiveJob();
     if (active == DataManager::kNoIndex)
         return;
+    // The job the operator confirmed, by its identity: the data-manager thread
+    // runs the delete later, when another row may have become active.
+    const int confirmedJob = data->getActiveJobObject().getDBIndex();
     m_currentlyViewingJob = 0;
     // The first three job rows are not looked at: a delete there returns the
     // list to its top.
@@ -607,7 +618,7 @@ void JobListScreen::onDeleteJobConfirmed()
             break;
         }
     }
-    API_SignalMaster::instance()->emitJobDeleteCurrent();
+    API_SignalMaster::instance()->emitJobDeleteCurrent(confirmedJob);
 }
 
 void JobListScreen::onDeleteJobsCompletedConfirmed()

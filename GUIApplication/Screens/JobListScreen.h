@@ -124,6 +124,7 @@ private:
     Ui::JobListScreen* ui;
     bool m_showCompleted = true;
     bool m_ready = false;
+    bool m_rebuilding = false;
     bool m_startupPlayed = false;
     bool m_linkStarted = false;
     // A reload handed to the data-manager thread behind the sync overlay.

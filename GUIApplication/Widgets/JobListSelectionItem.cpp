@@ -70,14 +70,22 @@ void JobListSelectionItem::onUpdateFields()
     if (complete) {
         ui->labelName->setGeometry(kCompletedNameRect);
         ui->labelTags->setGeometry(kCompletedTagsRect);
-        ui->BtnAction->setStyleSheet(QStringLiteral("background-image: url(:/Assets/delete_icon.png);"));
+        setActionImage(QStringLiteral("background-image: url(:/Assets/delete_icon.png);"));
         if (UserParams::instance()->getAllowSync())
             ui->webSyncWidget->setCompleted(m_job.getJobState() == kJobStateUploaded);
     } else {
         ui->labelName->setGeometry(kOpenNameRect);
         ui->labelTags->setGeometry(kOpenTagsRect);
-        ui->BtnAction->setStyleSheet(QStringLiteral("background-image: url(:/Assets/next_button.png);"));
+        setActionImage(QStringLiteral("background-image: url(:/Assets/next_button.png);"));
     }
+}
+
+void JobListSelectionItem::setActionImage(const QString& styleSheet)
+{
+    // Every rebuild refreshes every row; a style sheet set again costs a
+    // re-polish even when it did not change.
+    if (ui->BtnAction->styleSheet() != styleSheet)
+        ui->BtnAction->setStyleSheet(styleSheet);
 }
 
 void JobListSelectionItem::onWifiStateChanged(WIFI_STATUS_T status)

@@ -53,6 +53,7 @@ private:
     // Makes the row's job the active one by its name, so a reload that moved
     // the job to another index cannot make the tap act on a neighbour.
     void activateJob();
+    void setActionImage(const QString& styleSheet);
 
     Ui::JobListSelectionItem* ui;
     int m_jobIndex;

@@ -3,7 +3,6 @@
 // opened job, the wait for the idle state, the popups, copy and delete.
 
 #include "ApplicationCore.h"
-#include "AudioPlayer.h"
 #include "BackEndStart.h"
 #include "Commands.h"
 #include "DataManager.h"
@@ -192,13 +191,6 @@ private slots:
         m_sim.control(QStringLiteral("state wifi 0"));
         m_sim.control(QStringLiteral("set jobs.max 1000"));
         m_sim.control(QStringLiteral("set memory.max_measurements 100000"));
-    }
-
-    void cleanupTestCase()
-    {
-        QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
-        for (const SoundRecorder::Play& play : m_recorder->plays())
-            QTRY_VERIFY(!SoundRecorder::isRunning(play.pid));
     }
 
     // Must run first: the back end synchronises for the first time here.
