@@ -439,8 +439,10 @@ void TargetingScreen::onDelete()
                &TargetingScreen::onTargetingStopped);
     TargetingAPI_StopPolling();
     setEnabled(false);
-    if (activeJob().getCreatedOnInstrument())
-        API_SignalMaster::instance()->emitJobDeleteCurrent();
+    const Job job = activeJob();
+    // By database index: the job the operator saw, whatever is active later.
+    if (job.getCreatedOnInstrument())
+        API_SignalMaster::instance()->emitJobDeleteCurrent(job.getDBIndex());
     else
         API_SignalMaster::instance()->emitJobDeleteAllSamples();
     CloseScreen();
