@@ -117,6 +117,7 @@ private:
     void setButtonState(XPushButton* button, bool selected);
     void stateChanged(bool showCompleted);
     void enterTargetingMode();
+    JobListSelectionItem* makeRow(int jobIndex, FlickList* list, void (JobListScreen::*tapSlot)());
     void wakeDisplayController();
     PopupPanel* showFullPopup(const QString& message);
     void showDeletePopup(const QString& header, const QString& message, void (JobListScreen::*confirmed)());
@@ -125,6 +126,7 @@ private:
     bool m_showCompleted = true;
     bool m_ready = false;
     bool m_rebuilding = false;
+    bool m_rebuildPending = false;
     bool m_startupPlayed = false;
     bool m_linkStarted = false;
     // A reload handed to the data-manager thread behind the sync overlay.
