@@ -9,6 +9,7 @@
 #include "ListingHeader.h"
 #include "Logging.h"
 #include "NotificationPopup.h"
+#include "OverridePopup.h"
 #include "SampleListSelectionItem.h"
 #include "SyncObject.h"
 #include "SystemAPI.h"
@@ -16,11 +17,6 @@
 #include "UserParams.h"
 #include "WebSyncButton.h"
 #include "ui_JobMeasureScreen.h"
-
-#if __has_include("OverridePopup.h")
-#include "OverridePopup.h"
-#define JOBMEASURE_HAS_OVERRIDE_POPUP 1
-#endif
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -269,7 +265,6 @@ void JobMeasureScreen::openEditScreen(SCREEN_ID_T id)
 
 void JobMeasureScreen::onShowEditablePopup()
 {
-#ifdef JOBMEASURE_HAS_OVERRIDE_POPUP
     auto* popup = new OverridePopup(parentWidget());
     popup->setTitleText(tr("Warning"));
     popup->setBodyText(tr("This job was not created on the instrument. Are you sure you want to edit the job?"));
@@ -277,18 +272,6 @@ void JobMeasureScreen::onShowEditablePopup()
     popup->setCancelButtonText(tr("Cancel"));
     connect(popup, &OverridePopup::confirmClicked, this, &JobMeasureScreen::onGotoEditScreen);
     connect(popup, &OverridePopup::confirmClicked, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
-#else
-    // Until the override popup is part of the program: the same question on
-    // the standard confirmation popup.
-    auto* popup = new DeletePopup(parentWidget());
-    popup->setHeaderText(tr("Warning"));
-    popup->setMessageText(tr("This job was not created on the instrument. Are you sure you want to edit the job?"));
-    popup->setConfirmButtonText(tr("Edit"));
-    popup->setCancelButtonText(tr("Cancel"));
-    connect(popup, &DeletePopup::confirmClicked, this, &JobMeasureScreen::onGotoEditScreen);
-    connect(popup, &DeletePopup::confirmClicked, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
-    connect(popup, &DeletePopup::cancelClicked, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
-#endif
     connect(popup, &PopupPanel::closePopup, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
     onAddPopup(popup);
 }

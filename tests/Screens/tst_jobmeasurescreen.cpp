@@ -28,9 +28,7 @@
 #include "WebSyncButton.h"
 #include "XPushButton.h"
 
-#if __has_include("OverridePopup.h")
 #include "OverridePopup.h"
-#endif
 
 #include <QLabel>
 #include <QListWidgetItem>
@@ -105,7 +103,7 @@ T* rowOf(FlickList* list, const QString& description = QString())
 PopupPanel* warningOf(DaddyPanel* screen)
 {
     for (PopupPanel* p : screen->popups()) {
-        if (textOf(p, "labelTextTitle") == QLatin1String("Warning") || textOf(p, "labelHeader") == QLatin1String("Warning"))
+        if (qobject_cast<OverridePopup*>(p) && textOf(p, "labelTextTitle") == QLatin1String("Warning"))
             return p;
     }
     return nullptr;
@@ -113,9 +111,7 @@ PopupPanel* warningOf(DaddyPanel* screen)
 
 QPushButton* confirmOf(PopupPanel* popup)
 {
-    if (auto* b = child<QPushButton>(popup, "BtnMeasure"))
-        return b;
-    return child<QPushButton>(popup, "BtnConfirm");
+    return child<QPushButton>(popup, "BtnMeasure");
 }
 
 } // namespace
@@ -327,6 +323,8 @@ private slots:
             QCOMPARE(topClass(*m_master), QStringLiteral("JobMeasureScreen"));
             QVERIFY(!screen->isJobEditConfirmed());
             QCOMPARE(confirmOf(warning)->text(), QStringLiteral("Edit"));
+            if (QTest::currentDataTag() == QLatin1String("downloaded, name on"))
+                shoot(QStringLiteral("jobdetails-edit-warning.png"));
             QTest::mouseClick(confirmOf(warning), Qt::LeftButton);
             QVERIFY(!warningOf(screen));
         } else {
