@@ -1,4 +1,6 @@
 #include "DataManager.h"
+#include "GUIAPI.h"
+#include "Job.h"
 #include "JobKeypadScreen.h"
 #include "KeyPadLabel.h"
 #include "KeypadNotification.h"
@@ -490,6 +492,50 @@ private slots:
         QCOMPARE(s->nextActions, 1);
         QCOMPARE(closing.count(), 0);
         QTest::mouseClick(s->findChild<QPushButton*>(QStringLiteral("BtnBack")), Qt::LeftButton);
+        QCOMPARE(closing.count(), 1);
+    }
+
+    static Job job(const QString& displayName)
+    {
+        Job j;
+        j.setName(displayName + QStringLiteral("-local"));
+        j.setDisplayName(displayName);
+        return j;
+    }
+
+    void duplicateNameIsColouredRed_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("another job's name") << "Beta" << true;
+        QTest::newRow("another job's name with blanks around") << "  Beta " << true;
+        QTest::newRow("the active job's own name") << "Alpha" << false;
+        QTest::newRow("differs in letter case") << "beta" << false;
+        QTest::newRow("a new name") << "Gamma" << false;
+    }
+    void duplicateNameIsColouredRed()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, red);
+        DataManager::instance()->setJobList({job(QStringLiteral("Alpha")), job(QStringLiteral("Beta"))});
+        DataManager::instance()->setActiveJob(0);
+        auto s = makeScreen();
+        s->setChangeColor(true);
+        text(s.get())->setPlainText(typed);
+        QCOMPARE(text(s.get())->styleSheet().contains(QLatin1String("color: rgb(200, 0, 0)")), red);
+        DataManager::instance()->setJobList({});
+    }
+
+    void closesWhenTheActiveJobIsGone()
+    {
+        DataManager::instance()->setJobList({job(QStringLiteral("Alpha"))});
+        DataManager::instance()->setActiveJob(0);
+        auto s = makeScreen();
+        QSignalSpy closing(s.get(), &DaddyPanel::CloseScreenSignal);
+        API_SignalMaster::instance()->emitJobInfoUpdated();
+        QCOMPARE(closing.count(), 0);
+        DataManager::instance()->setJobList({});
+        API_SignalMaster::instance()->emitJobInfoUpdated();
         QCOMPARE(closing.count(), 1);
     }
 
