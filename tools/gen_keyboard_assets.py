@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the images of the keyboard screens into Resources/Assets: the title
-bar with its Back and Next icons, the entry field, the keyboard background,
+"""Draws the images of the keyboard screens into Resources/Assets: the Back and
+Next icons of the title bar, the entry field, the keyboard background,
 the control-key icons, the key bubble and the candidate-page buttons.
 
 The one flat style of tools/gen_widget_assets.py, whose helpers it reuses.
@@ -25,8 +25,8 @@ def key_cap(w, h):
 def main():
     os.makedirs(OUT, exist_ok=True)
 
-    # Title bar 320x66 with its 66x66 icons drawn light on the slate bar.
-    convert("header_standard.png", "320x66", [fill(SLATE, "rectangle 0,0 319,65")])
+    # Back and Next icons, 66x66, drawn light for the slate title bar
+    # (header_standard.png, from tools/gen_joblist_assets.py).
     convert("back_button.png", "66x66", [line(WHITE, 5, "polyline 39,19 25,33 39,47")])
     convert("check_button.png", "66x66", [line(WHITE, 5, "polyline 20,34 29,43 46,24")])
 

@@ -1,5 +1,7 @@
 #include "ServiceSimRunner.h"
 
+#include "TestSupport.h"
+
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -62,7 +64,9 @@ bool ServiceSimRunner::launch(quint16 port, quint16 controlPort)
     if (qEnvironmentVariableIsSet("VELMARIN_SIM_VERBOSE"))
         args << QStringLiteral("--verbose");
     args << m_extraArguments;
-    m_process->start(QStringLiteral(SERVICE_SIM_PATH), args);
+    // --exit-with-parent ends it when the test ends; the parent-death signal
+    // also when it is stuck and does not look.
+    TestSupport::startChildOfTest(*m_process, QStringLiteral(SERVICE_SIM_PATH), args);
     if (!m_process->waitForStarted(10000))
         return false;
 
