@@ -213,6 +213,20 @@ void JobListScreen::onJobInfosReloaded(bool ok)
 
 // ------------------------------------------------------------ rebuild
 
+JobListSelectionItem* JobListScreen::makeRow(int jobIndex, FlickList* list, void (JobListScreen::*tapSlot)())
+{
+    // Born in the list's viewport: moved there later, every row would have
+    // its style sheets resolved twice.
+    auto* row = new JobListSelectionItem(jobIndex, list->viewport());
+    connect(row, &JobListSelectionItem::deleteJob, this, &JobListScreen::onDeleteJob);
+    connect(row, &JobListSelectionItem::jobClicked, this, &JobListScreen::onJobClicked);
+    connect(row, &JobListSelectionItem::startJob, this, &JobListScreen::onStartJob);
+    connect(row, &QPushButton::clicked, this, tapSlot);
+    list->appendWidget(row);
+    list->item(list->count() - 1)->setHidden(true);
+    return row;
+}
+
 void JobListScreen::onUpdateScreen()
 {
     // m_rebuilding as well as m_ready: an initialisation arriving during the
@@ -236,25 +250,10 @@ void JobListScreen::onUpdateScreen()
     for (int i = 0; i < n; ++i) {
         if (i < m_openRows.size())
             continue;
-        // Born in the list's viewport: moved there later, every row would
-        // have its style sheets resolved twice.
-        auto* open = new JobListSelectionItem(i, ui->JobList->viewport());
-        connect(open, &JobListSelectionItem::deleteJob, this, &JobListScreen::onDeleteJob);
-        connect(open, &JobListSelectionItem::jobClicked, this, &JobListScreen::onJobClicked);
-        connect(open, &JobListSelectionItem::startJob, this, &JobListScreen::onStartJob);
-        connect(open, &QPushButton::clicked, this, &JobListScreen::onSelectedJob);
-        ui->JobList->appendWidget(open);
-        ui->JobList->item(ui->JobList->count() - 1)->setHidden(true);
-        m_openRows.append(open);
-
-        auto* done = new JobListSelectionItem(i, ui->JobListComplete->viewport());
-        connect(done, &JobListSelectionItem::deleteJob, this, &JobListScreen::onDeleteJob);
-        connect(done, &JobListSelectionItem::jobClicked, this, &JobListScreen::onJobClicked);
-        connect(done, &JobListSelectionItem::startJob, this, &JobListScreen::onStartJob);
-        connect(done, &QPushButton::clicked, this, &JobListScreen::onJobClicked);
-        ui->JobListComplete->appendWidget(done);
-        ui->JobListComplete->item(ui->JobListComplete->count() - 1)->setHidden(true);
-        m_completedRows.append(done);
+        // A tap on an open job's row selects it; one on a completed job's row
+        // asks what to do with it.
+        m_openRows.append(makeRow(i, ui->JobList, &JobListScreen::onSelectedJob));
+        m_completedRows.append(makeRow(i, ui->JobListComplete, &JobListScreen::onJobClicked));
 
         if (manyNewRows && i % step == 0) {
             // Keeps the overlay alive; re-entry returns at once (m_ready).

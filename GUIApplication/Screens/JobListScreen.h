@@ -117,6 +117,7 @@ private:
     void setButtonState(XPushButton* button, bool selected);
     void stateChanged(bool showCompleted);
     void enterTargetingMode();
+    JobListSelectionItem* makeRow(int jobIndex, FlickList* list, void (JobListScreen::*tapSlot)());
     void wakeDisplayController();
     PopupPanel* showFullPopup(const QString& message);
     void showDeletePopup(const QString& header, const QString& message, void (JobListScreen::*confirmed)());
