@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Draws the images of the settings pages and their rows into
+Resources/Assets: the page header, back button and shadow strip, the list
+cells, arrows, switches and check mark, the slider track, the progress bar
+and the page icons.
+
+The one flat style of tools/gen_widget_assets.py (whose drawing helpers this
+reuses): blue accent, light grey tracks, white cells with a thin divider.
+Needs ImageMagick's `convert`. The output is committed; run again only when
+the look changes:
+
+    python3 tools/gen_settings_assets.py
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gen_widget_assets import (BLUE, BLUE_DARK, EDGE, GREEN, GREEN_DARK, GREY,  # noqa: E402
+                               SLATE, TRACK, WHITE, convert, fill, line)
+
+DIVIDER = "#e3e6ea"
+
+
+def cell(name, h, colour, divider):
+    convert(name, "320x%d" % h, [
+        fill(colour, "rectangle 0,0 319,%d" % (h - 1)),
+        line(divider, 1, "line 0,%g 319,%g" % (h - 0.5, h - 0.5))])
+
+
+def switch(name, on):
+    # 63x36: a pill with the knob at the end it stands for.
+    track = GREEN if on else TRACK
+    edge = GREEN_DARK if on else EDGE
+    knob_x = 45 if on else 17.5
+    draws = [fill(track, "roundrectangle 1.5,3.5 61.5,32.5 14.5,14.5", edge, 1),
+             fill(WHITE, "circle %g,18 %g,5" % (knob_x, knob_x), edge, 1)]
+    if on:
+        draws.append(line(WHITE, 2.5, "line 17,12 17,24"))
+    else:
+        draws.append(line(GREY, 2.5, "circle 45,18 45,12.5"))
+    convert(name, "63x36", draws)
+
+
+def main():
+    # Page header 320x66 with the light title over it, the back chevron
+    # (66x66, drawn light on the header) and the 15-pixel shadow strip at the
+    # page's right edge, dark next to the page.
+    convert("header_standard.png", "320x66", [
+        fill(BLUE, "rectangle 0,0 319,65"),
+        line(BLUE_DARK, 2, "line 0,65 319,65")])
+    convert("back_button.png", "66x66", [
+        line(WHITE, 4.5, "polyline 38,20 25,33 38,46")])
+    convert("settings_shadow.png", "414x15", [["-rotate", "-90"]],
+            ["gradient:rgba(0,0,0,0.35)-rgba(0,0,0,0)"])
+
+    # List cells: white with a divider at 85 and 62 pixels, the pressed cell
+    # in the darker blue of the existing 85-pixel one.
+    cell("cell_85px.png", 85, WHITE, DIVIDER)
+    cell("cell_62px.png", 62, WHITE, DIVIDER)
+    cell("cell_62px_hit.png", 62, BLUE_DARK, SLATE)
+
+    # Row glyphs: the arrow of a row that opens something (20x30), the
+    # generic setting icon (40x40), the check mark of a chosen row (30x30).
+    convert("next_button.png", "20x30", [
+        line(GREY, 3.5, "polyline 6,6 15,15 6,24")])
+    convert("settings_icon.png", "40x40", [
+        line(BLUE, 6, "circle 20,20 20,9"),
+        fill(WHITE, "circle 20,20 20,15.5"),
+        fill(BLUE, "circle 20,20 20,17.5")] + [
+        fill(BLUE, "rectangle %s" % r) for r in
+        ("17,1 23,8", "17,32 23,39", "1,17 8,23", "32,17 39,23")])
+    convert("settings_select_icon.png", "30x30", [
+        fill(BLUE, "circle 14.5,14.5 14.5,1"),
+        line(WHITE, 3.5, "polyline 8,15 13,20 22,10")])
+
+    switch("on_button.png", True)
+    switch("off_button.png", False)
+
+    # Slider track (280x19; the knob is bar_button.png) and the progress bar:
+    # its frame and its green fill, both 280x19 with round ends.
+    convert("volume_bar.png", "280x19", [
+        fill(TRACK, "roundrectangle 0.5,4.5 279.5,14.5 5,5", EDGE, 1)])
+    convert("bar_plain.png", "280x19", [
+        fill(TRACK, "roundrectangle 0.5,0.5 279.5,18.5 8,8", EDGE, 1)])
+    convert("bar_green_fill.png", "280x19", [
+        fill(GREEN, "roundrectangle 0,0 279,18 8,8", GREEN_DARK, 1)])
+
+    # Page icons, 36x36, drawn light on the header: measurement (a target
+    # with its cross) and power saving (a crescent moon).
+    convert("settings_measure_icon.png", "36x36", [
+        line(WHITE, 3, "circle 18,18 18,5"),
+        fill(WHITE, "circle 18,18 18,14.5"),
+        line(WHITE, 2.5, "line 18,0 18,8"), line(WHITE, 2.5, "line 18,28 18,36"),
+        line(WHITE, 2.5, "line 0,18 8,18"), line(WHITE, 2.5, "line 28,18 36,18")])
+    convert("settings_power_options_icon.png", "36x36", [
+        fill(WHITE, "circle 18,18 18,3"),
+        fill(BLUE, "circle 25,13 25,1.5")])
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
