@@ -13,21 +13,30 @@ while [ $# -gt 0 ]; do
   esac
 done
 ./tools/setup-debian.sh
-export CCACHE_DIR="${CCACHE_DIR:-$PWD/.ccache}"
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/velmarin-ccache}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/plain -j"$(nproc)" --target VelmarinGUIApp service-sim
 export VELMARIN_ROOT="$PWD/device"
 for qm in build/plain/GUIApplication/*.qm; do [ -e "$qm" ] && cp "$qm" device/opt/GUI/Languages/; done
 
+# Every child is ended with this script: by the trap on a normal exit or a
+# signal, and by the kernel (parent-death signal) even if the script is killed.
 PIDS=()
-cleanup() { for p in "${PIDS[@]:-}"; do [ -n "$p" ] && kill "$p" 2>/dev/null || true; done; }
+cleanup() {
+  for p in "${PIDS[@]:-}"; do [ -n "$p" ] && kill "$p" 2>/dev/null || true; done
+  for p in "${PIDS[@]:-}"; do [ -n "$p" ] && wait "$p" 2>/dev/null || true; done
+}
 trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+CHILD=(setpriv --pdeathsig TERM --)
 
 PORT=6300
 if [ -z "$TARGET" ]; then
   # A free port when the default is taken, so a second run does not collide.
   if (exec 3<>/dev/tcp/127.0.0.1/$PORT) 2>/dev/null; then PORT=$(( 20000 + RANDOM % 20000 )); fi
-  build/plain/ServiceSim/service-sim --port "$PORT" &
+  "${CHILD[@]}" build/plain/ServiceSim/service-sim --port "$PORT" --exit-with-parent \
+    --scenario device/service-sim-demo.scenario &
   PIDS+=($!)
   TARGET="127.0.0.1:$PORT"
   sleep 0.5
@@ -35,19 +44,21 @@ fi
 
 if [ -n "$SHOT" ] || [ -z "${DISPLAY:-}" ]; then
   DISP=":$(( 90 + RANDOM % 100 ))"
-  Xvfb "$DISP" -screen 0 320x480x24 -nolisten tcp >/dev/null 2>&1 &
+  "${CHILD[@]}" Xvfb "$DISP" -screen 0 320x480x24 -nolisten tcp >/dev/null 2>&1 &
   PIDS+=($!)
   export DISPLAY="$DISP"
   for _ in $(seq 50); do [ -S "/tmp/.X11-unix/X${DISP#:}" ] && break; sleep 0.1; done
 fi
 
+"${CHILD[@]}" build/plain/GUIApplication/VelmarinGUIApp "$TARGET" &
+APP=$!; PIDS+=($APP)
 if [ -n "$SHOT" ]; then
-  build/plain/GUIApplication/VelmarinGUIApp "$TARGET" &
-  APP=$!; PIDS+=($APP)
   sleep "${VELMARIN_SHOT_DELAY:-4}"
   import -window root "$SHOT"
-  kill "$APP" 2>/dev/null || true
   echo "Screenshot written to $SHOT"
 else
-  build/plain/GUIApplication/VelmarinGUIApp "$TARGET"
+  # In the background so that a signal to this script ends the wait (and the trap ends the program).
+  app_status=0
+  wait "$APP" || app_status=$?
+  exit "$app_status"
 fi

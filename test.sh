@@ -4,9 +4,38 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/setup-debian.sh
 JOBS=$(nproc)
-export CCACHE_DIR="${CCACHE_DIR:-$PWD/.ccache}"
+# The compiler cache lives outside the checkout, so that it outlasts a fresh
+# clone and is shared by the runs on this machine; paths under the checkout
+# are hashed relative to it.
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/velmarin-ccache}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 WERROR=${VELMARIN_WERROR:-ON}
 status=0
+
+# Everything this run starts inherits this mark; whatever still carries it at
+# the end (a service-sim or program a killed test left behind) is ended.
+RUN_MARK="VELMARIN_TEST_RUN=$$.$(date +%s%N)"
+export "${RUN_MARK?}"
+left_behind() {
+  { grep -lzxF "$RUN_MARK" /proc/[0-9]*/environ 2>/dev/null || true; } \
+    | sed -n 's|^/proc/\([0-9]*\)/environ$|\1|p' | { grep -vx "$$" || true; }
+}
+cleanup() {
+  unset VELMARIN_TEST_RUN
+  local pids
+  pids=$(left_behind)
+  [ -z "$pids" ] && return 0
+  echo "Ending processes left running by the tests:" >&2
+  # shellcheck disable=SC2086
+  ps -o pid=,args= -p "$(echo $pids | tr ' ' ,)" >&2 || true
+  # shellcheck disable=SC2086
+  kill $pids 2>/dev/null || true
+  sleep 1
+  pids=$(left_behind)
+  # shellcheck disable=SC2086
+  [ -z "$pids" ] || kill -KILL $pids 2>/dev/null || true
+}
+trap cleanup EXIT
 
 build() { # dir, extra cmake args...
   local dir=$1; shift
@@ -28,10 +57,6 @@ build build/asan -DCMAKE_BUILD_TYPE=Debug -DVELMARIN_SANITIZE=address -DVELMARIN
 run_tests build/asan "ASan+UBSan" 300
 if [ "${VELMARIN_TSAN:-1}" = 1 ] && [ -f tests/tsan.enabled ]; then
   build build/tsan -DCMAKE_BUILD_TYPE=Debug -DVELMARIN_SANITIZE=thread -DVELMARIN_BENCH=OFF
-  # A child started by QProcess under the thread sanitizer can hang before it
-  # execs (Qt forks with a raw clone the sanitizer does not see); the orphan
-  # keeps the test's output open until the time-out. Only a timed-out run is
-  # repeated; a race report fails the test at once.
-  run_tests build/tsan TSan 150 --repeat after-timeout:3
+  run_tests build/tsan TSan 150
 fi
 exit $status

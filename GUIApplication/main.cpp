@@ -2,6 +2,7 @@
 #include "BackEndStart.h"
 #include "Logging.h"
 #include "MyApplication.h"
+#include "RankedMutex.h"
 #include "ScreenMaster.h"
 
 #include <QCursor>
@@ -12,6 +13,7 @@
 
 int main(int argc, char* argv[])
 {
+    LockRankCheck::useProgramMode();
     MyApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VelmarinGUIApp"));
 

@@ -139,6 +139,16 @@ public:
         return true;
     }
 
+    // Both white calibrations as at start, the reference check never run.
+    void factoryReset(SimContext& context) override
+    {
+        Q_UNUSED(context)
+        m_external = WhiteCalibration();
+        m_internal = WhiteCalibration();
+        m_lastCheck = QDateTime();
+        m_checkResult = kCheckNeverRun;
+    }
+
 private:
     static void appendWhite(CmdData& reply, const WhiteCalibration& white)
     {

@@ -201,6 +201,20 @@ QString ControlInterpreter::executeWords(const QStringList& words)
             return err(QStringLiteral("not received"));
         return QString(QStringLiteral("OK ") + QString::fromLatin1(s.lastPayload(int32_t(a)).toHex())).trimmed();
     }
+    if (verb == QLatin1String("history")) {
+        if (words.size() != 2 || !number(1, a))
+            return err(QStringLiteral("usage: history CODE"));
+        const QList<QByteArray> seen = s.history(int32_t(a));
+        QString answer = QStringLiteral("OK ") + QString::number(seen.size());
+        // "-" stands for an empty payload, so that every payload is one word.
+        for (const QByteArray& payload : seen)
+            answer += QLatin1Char(' ') + (payload.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(payload.toHex()));
+        return answer;
+    }
+    if (verb == QLatin1String("history-clear")) {
+        s.clearHistory();
+        return kOk;
+    }
     for (const auto& family : m_service.families()) {
         QString answer;
         if (family->control(words, answer, m_context))

@@ -3,8 +3,11 @@
 // state's job store; every change moves the job counter.
 
 #include "CommandFamily.h"
+#include "FaultInjector.h"
 #include "SimSettings.h"
 #include "SimState.h"
+
+#include <QHash>
 
 namespace {
 
@@ -21,6 +24,12 @@ const int32_t kDeleteSample = 0x41000110;
 const int kStateSaved = 2002;
 
 const QString kMaxJobs = QStringLiteral("jobs.max");
+
+// The tag levels of the demo filter tree, for job-add's tag1 to tag3.
+const QString kTagLevels[] = {QStringLiteral("Make"), QStringLiteral("Model"), QStringLiteral("Colour Group")};
+
+// Sample numbers are one byte and 255 is the averaged sample.
+const int kMostSamples = 254;
 
 class JobFamily : public CommandFamily
 {
@@ -129,8 +138,9 @@ public:
         }
     }
 
-    // job-add FILEID NAME...: a job as if downloaded from the web server
-    // (size 5, no averaging); job-samples COUNT NAME...: COUNT more samples in
+    // job-add FILEID NAME... [OPTION=VALUE...]: a job as if downloaded from
+    // the web server (size 5, no averaging unless the options say otherwise);
+    // job-samples COUNT NAME...: COUNT more samples in
     // the named job; job-averaged NAME...: the named job gets its averaged
     // sample; jobs: the number of jobs.
     bool control(const QStringList& words, QString& answer, SimContext& context) override
@@ -143,23 +153,7 @@ public:
             return true;
         }
         if (verb == QLatin1String("job-add")) {
-            if (words.size() < 3) {
-                answer = QStringLiteral("ERR usage: job-add FILEID NAME");
-                return true;
-            }
-            SimJob job;
-            job.fileId = words.at(1);
-            job.name = words.mid(2).join(QLatin1Char(' '));
-            job.size = 5;
-            job.modeText = QStringLiteral("NONE");
-            int dbIndex = 0;
-            const STATUS_T status = store.addDownloaded(job, int(context.settings.value(kMaxJobs)), dbIndex);
-            if (status != STATUS_OK) {
-                answer = QStringLiteral("ERR status ") + QString::number(status, 16);
-                return true;
-            }
-            noteJobChanged(s, job.name);
-            answer = QStringLiteral("OK ") + QString::number(dbIndex);
+            answer = addFromControl(words, context);
             return true;
         }
         if (verb == QLatin1String("job-averaged")) {
@@ -196,6 +190,106 @@ public:
     }
 
 private:
+    // The job-add options. The name may hold blanks, so the first word of
+    // the form KEY=VALUE with one of these keys ends it; a later word without
+    // a known key continues the value before it (notes with blanks).
+    QString addFromControl(const QStringList& words, SimContext& context)
+    {
+        static const QStringList keys = {QStringLiteral("size"), QStringLiteral("mode"),  QStringLiteral("tag1"),
+                                         QStringLiteral("tag2"), QStringLiteral("tag3"),  QStringLiteral("notes"),
+                                         QStringLiteral("state"), QStringLiteral("samples")};
+        const QString usage = QStringLiteral("ERR usage: job-add FILEID NAME [size=N] [mode=AVERAGE|SMC|NONE] "
+                                             "[tag1=T] [tag2=T] [tag3=T] [notes=T] [state=N] [samples=N]");
+        if (words.size() < 3)
+            return usage;
+        QStringList nameWords;
+        QStringList order;
+        QHash<QString, QString> options;
+        for (const QString& word : words.mid(2)) {
+            const int eq = word.indexOf(QLatin1Char('='));
+            const QString key = eq > 0 ? word.left(eq) : QString();
+            if (keys.contains(key)) {
+                if (options.contains(key))
+                    return QStringLiteral("ERR option given twice: ") + key;
+                options.insert(key, word.mid(eq + 1));
+                order.append(key);
+            } else if (order.isEmpty()) {
+                nameWords.append(word);
+            } else {
+                options[order.last()] += QLatin1Char(' ') + word;
+            }
+        }
+        if (nameWords.isEmpty())
+            return usage;
+
+        SimJob job;
+        job.fileId = words.at(1);
+        job.name = nameWords.join(QLatin1Char(' '));
+        job.size = 5;
+        job.modeText = QStringLiteral("NONE");
+        qint64 samples = 0;
+        for (const QString& key : qAsConst(order)) {
+            const QString value = options.value(key);
+            qint64 n = 0;
+            const bool number = parseSimNumber(value, n);
+            if (key == QLatin1String("size")) {
+                if (!number || n < 0 || n > 255)
+                    return QStringLiteral("ERR size takes 0 to 255");
+                job.size = int(n);
+            } else if (key == QLatin1String("mode")) {
+                const QString mode = value.toUpper();
+                if (mode != QLatin1String("AVERAGE") && mode != QLatin1String("SMC") && mode != QLatin1String("NONE"))
+                    return QStringLiteral("ERR mode takes AVERAGE, SMC or NONE");
+                job.modeText = mode;
+            } else if (key == QLatin1String("state")) {
+                if (!number)
+                    return QStringLiteral("ERR state takes a number");
+                job.state = int(n);
+            } else if (key == QLatin1String("samples")) {
+                if (!number || n < 0 || n > kMostSamples)
+                    return QStringLiteral("ERR samples takes 0 to %1").arg(kMostSamples);
+                samples = n;
+            } else if (key == QLatin1String("notes")) {
+                addTag(job, QStringLiteral("DisplayNotes"), value);
+            } else {
+                addTag(job, kTagLevels[key.right(1).toInt() - 1], value);
+            }
+        }
+
+        int dbIndex = 0;
+        SimJobStore& store = context.state.jobStore();
+        const STATUS_T status = store.addDownloaded(job, int(context.settings.value(kMaxJobs)), dbIndex);
+        if (status != STATUS_OK)
+            return QStringLiteral("ERR status ") + QString::number(status, 16);
+        SimJob* added = store.find(job.name);
+        for (qint64 i = 0; added && i < samples; ++i) {
+            SimSample sample;
+            sample.time = context.state.clock();
+            store.appendSample(*added, sample);
+        }
+        if (samples > 0)
+            noteSamplesChanged(context.state, job.name);
+        else
+            noteJobChanged(context.state, job.name);
+        return QStringLiteral("OK ") + QString::number(dbIndex);
+    }
+
+    // In the list the program sends them in: texts beyond Latin-1 and the
+    // display texts go as 32-bit strings.
+    static void addTag(SimJob& job, const QString& key, const QString& text)
+    {
+        TAG_ITEM_T tag;
+        tag.tagID = key;
+        tag.tagText = text;
+        bool latin1 = true;
+        for (const QChar c : text)
+            latin1 = latin1 && c.unicode() < 0x100;
+        if (key.startsWith(QLatin1String("Display")) || !latin1)
+            job.tags32.append(tag);
+        else
+            job.tags8.append(tag);
+    }
+
     static SimJob& existing(SimJobStore& store, const QString& name)
     {
         SimJob* job = store.find(name);

@@ -4,9 +4,11 @@
 // samples) and SMC series keep their result as the averaged sample (255).
 //
 // SMC series: a measurement is good unless a scenario marks it bad
-// (measure-bad); the series ends when enough are good (job state 2002) or
-// the maximum is reached without them (2003); forcing it to finish gives
-// 2005 with the average of the good ones, or 2006 when none was good.
+// (measure-bad); the series ends when enough are good (job state 2002, the
+// average of the good ones) or the maximum is reached without them (2005,
+// every reading averaged). Forced to finish, it ends force-finished: 2003
+// with the average of the good ones, or 2006 with every reading averaged
+// when none was good.
 
 #include "CommandFamily.h"
 #include "FaultInjector.h"
@@ -17,6 +19,8 @@
 #include "StringTables.h"
 
 #include <QSet>
+
+#include <optional>
 
 namespace {
 
@@ -31,9 +35,9 @@ const int32_t kGetImageResult = 0x40008001;
 const STATUS_T kStatusBusy = 19;
 
 const int kJobStateComplete = 2002;
-const int kJobStateSmcFailed = 2003;
-const int kJobStateSmcForced = 2005;
-const int kJobStateSmcForcedEmpty = 2006;
+const int kJobStateSmcForced = 2003;
+const int kJobStateSmcAtMaximum = 2005;
+const int kJobStateSmcForcedWithoutGood = 2006;
 // Sample numbers are one byte and 255 is the averaged sample.
 const int kMostSamples = 254;
 const int kSampleTemperatureSelector = 3;
@@ -66,8 +70,8 @@ int simpleCount(const SimJob& job) { return job.size == 5 ? 5 : 3; }
 
 bool seriesEnded(const SimJob& job)
 {
-    return job.state == kJobStateComplete || job.state == kJobStateSmcFailed || job.state == kJobStateSmcForced
-        || job.state == kJobStateSmcForcedEmpty;
+    return job.state == kJobStateComplete || job.state == kJobStateSmcForced || job.state == kJobStateSmcAtMaximum
+        || job.state == kJobStateSmcForcedWithoutGood;
 }
 
 class MeasurementFamily : public CommandFamily
@@ -142,6 +146,24 @@ public:
             answer = QStringLiteral("OK");
             return true;
         }
+        if (verb == QLatin1String("measure-error")) {
+            qint64 id = 0;
+            qint64 category = 0;
+            qint64 priority = 0;
+            if (words.size() < 4 || !parseSimNumber(words.at(1), id) || !parseSimNumber(words.at(2), category)
+                || !parseSimNumber(words.at(3), priority)) {
+                answer = QStringLiteral("ERR usage: measure-error ID CATEGORY PRIORITY [TEXT]");
+                return true;
+            }
+            SimError e;
+            e.errorID = int16_t(id);
+            e.category = int16_t(category);
+            e.priority = uint8_t(priority);
+            e.description = words.mid(4).join(QLatin1Char(' '));
+            m_failWith = e;
+            answer = QStringLiteral("OK");
+            return true;
+        }
         if (verb == QLatin1String("job-state")) {
             const SimJob* job = context.state.jobStore().find(words.mid(1).join(QLatin1Char(' ')));
             if (!job)
@@ -165,6 +187,7 @@ public:
     {
         Q_UNUSED(context)
         m_badToCome = 0;
+        m_failWith.reset();
         m_paintCycle = 0;
         m_badSamples.clear();
         m_latestJob.clear();
@@ -199,6 +222,8 @@ private:
         pending.bad = m_badToCome > 0;
         if (pending.bad)
             --m_badToCome;
+        pending.failWith = m_failWith;
+        m_failWith.reset();
         pending.time = s.clock();
         pending.switches = SimSensors::instance().switches();
         pending.orientation = SimSensors::instance().orientation();
@@ -239,6 +264,7 @@ private:
         QString jobName;
         int paint = 0;
         bool bad = false;
+        std::optional<SimError> failWith;
         QDateTime time;
         PRESSURE_SWITCH_T switches;
         ACCELEROMETER_ORIENTATION_T orientation;
@@ -248,6 +274,13 @@ private:
     void store(const Pending& pending, SimContext& context)
     {
         SimState& s = context.state;
+        if (pending.failWith) {
+            // A failed measurement leaves no sample, only its error.
+            SimError e = *pending.failWith;
+            e.time = s.clock();
+            s.addError(e);
+            return;
+        }
         SimJob* job = s.jobStore().find(pending.jobName);
         if (!job)
             return; // deleted while it was being measured
@@ -274,7 +307,7 @@ private:
             if (good.size() >= context.settings.value(QLatin1String(kSmcGood)))
                 finishSeries(*job, good, kJobStateComplete, context);
             else if (job->samples.size() >= context.settings.value(QLatin1String(kSmcMax)))
-                finishSeries(*job, {}, kJobStateSmcFailed, context);
+                finishSeries(*job, allSamples(*job), kJobStateSmcAtMaximum, context);
             break;
         }
         case Averaging::None:
@@ -319,7 +352,10 @@ private:
         if (s.operationRunning())
             throw kStatusBusy;
         const QVector<const SimSample*> good = goodSamples(*job);
-        finishSeries(*job, good, good.isEmpty() ? kJobStateSmcForcedEmpty : kJobStateSmcForced, context);
+        if (good.isEmpty())
+            finishSeries(*job, allSamples(*job), kJobStateSmcForcedWithoutGood, context);
+        else
+            finishSeries(*job, good, kJobStateSmcForced, context);
         noteJobChanged(s, job->name);
     }
 
@@ -485,6 +521,7 @@ private:
     }
 
     int m_badToCome = 0;
+    std::optional<SimError> m_failWith; // the error the next measurement ends with
     int m_paintCycle = 0;
     QSet<int> m_badSamples;
     QString m_latestJob;

@@ -4,11 +4,14 @@
 // Also the list of installed languages.
 
 #include "CommandFamily.h"
+#include "FaultInjector.h"
 #include "SimSettings.h"
 #include "SimState.h"
 
 #include <QMap>
 #include <QSet>
+
+#include <limits>
 
 namespace {
 
@@ -202,12 +205,16 @@ public:
         }
     }
 
-    // A factory reset puts back every default, as the defaults command does.
+    // A factory reset puts back every default, as the defaults command does,
+    // and the installed languages.
     void factoryReset(SimContext& context) override
     {
         CmdData none;
         CmdData reply;
         handle(kSetParametersToDefaults, none, reply, context);
+        m_languages = defaultLanguages();
+        m_failingReads.clear();
+        m_nextEcho = -1;
     }
 
     // parameter NUMBER: the stored value as text; languages default|none;
@@ -215,8 +222,11 @@ public:
     // parameter-echo NUMBER: the next read echoes that number instead of its own.
     bool control(const QStringList& words, QString& answer, SimContext& context) override
     {
-        Q_UNUSED(context)
         const QString& verb = words.first();
+        if (verb == QLatin1String("parameter-set")) {
+            answer = setFromControl(words, context);
+            return true;
+        }
         if (verb == QLatin1String("languages")) {
             if (words.value(1) == QLatin1String("none"))
                 m_languages.clear();
@@ -309,6 +319,48 @@ private:
         }
         m_values.insert(number, v);
         context.state.settingsChanged(p.bit);
+    }
+
+    // parameter-set NUMBER [VALUE...]: a change made on the service's side,
+    // so read-only parameters take it too. Texts are the rest of the line,
+    // lists are split at '|' (as `parameter` answers them), numbers decimal
+    // or 0x hexadecimal.
+    QString setFromControl(const QStringList& words, SimContext& context)
+    {
+        qint64 number = 0;
+        if (words.size() < 2 || !parseSimNumber(words.at(1), number) || !m_table.contains(int(number)))
+            return QStringLiteral("ERR usage: parameter-set NUMBER VALUE (a named parameter)");
+        const Parameter& p = m_table.value(int(number));
+        const QString rest = words.mid(2).join(QLatin1Char(' '));
+        Value v;
+        switch (p.form) {
+        case Form::Int32: {
+            qint64 i = 0;
+            if (words.size() != 3 || !parseSimNumber(rest, i) || i < std::numeric_limits<int32_t>::min()
+                || i > std::numeric_limits<int32_t>::max())
+                return QStringLiteral("ERR the value must be one 32-bit number");
+            v.i = int32_t(i);
+            break;
+        }
+        case Form::Float32: {
+            bool ok = false;
+            v.f = rest.toFloat(&ok);
+            if (words.size() != 3 || !ok)
+                return QStringLiteral("ERR the value must be one number");
+            break;
+        }
+        case Form::StringList:
+            if (!rest.isEmpty())
+                v.list = rest.split(QLatin1Char('|'));
+            break;
+        case Form::String8:
+        case Form::String32:
+            v.text = rest;
+            break;
+        }
+        m_values.insert(int(number), v);
+        context.state.settingsChanged(p.bit);
+        return QStringLiteral("OK");
     }
 
     static Value readValue(CmdData& request, Form form)

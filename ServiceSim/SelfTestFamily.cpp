@@ -110,6 +110,13 @@ public:
         return false;
     }
 
+    // The three tests of the instrument, each with its default outcome.
+    void factoryReset(SimContext& context) override
+    {
+        Q_UNUSED(context)
+        restoreList();
+    }
+
 private:
     void restoreList()
     {

@@ -113,8 +113,10 @@ QVector<TEXTURE_PARAMETER_T> parametersFor(const TEXTURE_T& t)
         p.value = float(value);
         return p;
     };
-    return {param("SparkleIntensity", t.sparkleIntensity), param("SparkleArea", t.sparkleArea),
-            param("SparkleGrade", t.sparkleGrade), param("Graininess", t.simpleCoarseness)};
+    // "C" (coarseness, the graininess) and "SG" (sparkle grade) are the names
+    // the result pages show; the two others are passed over there.
+    return {param("SparkleIntensity", t.sparkleIntensity), param("C", t.simpleCoarseness),
+            param("SparkleArea", t.sparkleArea), param("SG", t.sparkleGrade)};
 }
 
 // The curve of the measured angle nearest to the camera's view.

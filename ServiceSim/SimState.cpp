@@ -87,6 +87,11 @@ void SimState::noteReceived(int32_t code, const QByteArray& payload)
 {
     ++m_received[code];
     m_lastPayload.insert(code, payload);
+    QList<QByteArray>& seen = m_history[code];
+    seen.append(payload);
+    // The state is polled for as long as the service runs.
+    if (seen.size() > kHistoryDepth)
+        seen.removeFirst();
 }
 
 void SimState::requestFactoryReset()

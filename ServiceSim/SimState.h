@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QTimer>
 #include <QVector>
@@ -107,6 +108,11 @@ public:
     void noteReceived(int32_t code, const QByteArray& payload);
     int receivedCount(int32_t code) const { return m_received.value(code); }
     QByteArray lastPayload(int32_t code) const { return m_lastPayload.value(code); }
+    // Every payload of this code since the last clearHistory, oldest first;
+    // at most kHistoryDepth of them (the oldest go first).
+    static const int kHistoryDepth = 4096;
+    QList<QByteArray> history(int32_t code) const { return m_history.value(code); }
+    void clearHistory() { m_history.clear(); }
 
 signals:
     void offlineRequested(qint64 offlineMs);
@@ -129,6 +135,7 @@ private:
     QVector<SimError> m_errors;
     QHash<int32_t, int> m_received;
     QHash<int32_t, QByteArray> m_lastPayload;
+    QHash<int32_t, QList<QByteArray>> m_history;
     SimJobStore m_jobStore;
 };
 

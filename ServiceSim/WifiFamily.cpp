@@ -38,6 +38,7 @@ const int32_t kVerifyPending = 3;
 const char* const kBusyCalls = "wifi.busy_calls";
 const char* const kPendingCalls = "wifi.verify_pending_calls";
 const char* const kListDelay = "wifi.list_delay_ms";
+const char* const kDefaultAddress = "192.0.2.15";
 
 QByteArray keyHash(const QString& key)
 {
@@ -69,6 +70,17 @@ public:
     WifiFamily() { restoreNetworks(); }
 
     QString name() const override { return QStringLiteral("wifi"); }
+
+    // The radio on, the default networks and keys, no change pending.
+    void factoryReset(SimContext& context) override
+    {
+        restoreNetworks();
+        m_pending.clear();
+        m_address = QLatin1String(kDefaultAddress);
+        m_enabled = true;
+        m_busyLeft = 0;
+        publish(context);
+    }
     QVector<int32_t> codes() const override
     {
         return {kGetWifiSettings, kAddWifiSetting, kDeleteWifiSetting, kSetEnableWifi, kVerifyWifiSettings,
@@ -406,7 +418,7 @@ private:
 
     QVector<SimNetwork> m_networks;
     QHash<QString, int> m_pending;
-    QString m_address = QStringLiteral("192.0.2.15");
+    QString m_address = QLatin1String(kDefaultAddress);
     bool m_enabled = true;
     int m_busyLeft = 0;
 };

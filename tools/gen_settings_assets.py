@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the images of the settings pages and their rows into
-Resources/Assets: the page header, back button and shadow strip, the list
-cells, arrows, switches and check mark, the slider track, the progress bar
+Resources/Assets: the back button and shadow strip, the 62-pixel list
+cells, switches and check mark, the slider track, the progress bar
 and the page icons.
 
 The one flat style of tools/gen_widget_assets.py (whose drawing helpers this
@@ -17,8 +17,6 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gen_widget_assets import (BLUE, BLUE_DARK, EDGE, GREEN, GREEN_DARK, GREY,  # noqa: E402
                                SLATE, TRACK, WHITE, convert, fill, line)
-
-DIVIDER = "#e3e6ea"
 
 
 def cell(name, h, colour, divider):
@@ -42,27 +40,21 @@ def switch(name, on):
 
 
 def main():
-    # Page header 320x66 with the light title over it, the back chevron
-    # (66x66, drawn light on the header) and the 15-pixel shadow strip at the
+    # The back chevron (66x66, drawn light on the screen header of
+    # tools/gen_joblist_assets.py) and the 15-pixel shadow strip at the
     # page's right edge, dark next to the page.
-    convert("header_standard.png", "320x66", [
-        fill(BLUE, "rectangle 0,0 319,65"),
-        line(BLUE_DARK, 2, "line 0,65 319,65")])
     convert("back_button.png", "66x66", [
         line(WHITE, 4.5, "polyline 38,20 25,33 38,46")])
     convert("settings_shadow.png", "414x15", [["-rotate", "-90"]],
             ["gradient:rgba(0,0,0,0.35)-rgba(0,0,0,0)"])
 
-    # List cells: white with a divider at 85 and 62 pixels, the pressed cell
-    # in the darker blue of the existing 85-pixel one.
-    cell("cell_85px.png", 85, WHITE, DIVIDER)
-    cell("cell_62px.png", 62, WHITE, DIVIDER)
+    # The 62-pixel list cells, as the 85-pixel ones of the job list: white
+    # with a divider, pressed in the darker blue.
+    cell("cell_62px.png", 62, WHITE, TRACK)
     cell("cell_62px_hit.png", 62, BLUE_DARK, SLATE)
 
-    # Row glyphs: the arrow of a row that opens something (20x30), the
-    # generic setting icon (40x40), the check mark of a chosen row (30x30).
-    convert("next_button.png", "20x30", [
-        line(GREY, 3.5, "polyline 6,6 15,15 6,24")])
+    # Row glyphs (the arrow is the job list's next_button.png): the generic
+    # setting icon (40x40), the check mark of a chosen row (30x30).
     convert("settings_icon.png", "40x40", [
         line(BLUE, 6, "circle 20,20 20,9"),
         fill(WHITE, "circle 20,20 20,15.5"),

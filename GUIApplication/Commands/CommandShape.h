@@ -50,6 +50,25 @@ RankedMutex& parametersOutCommandsLock();
 RankedMutex& measurementOutCommandsLock();
 RankedMutex& targetingOutCommandsLock();
 
+// The count of a list whose entries are kept one by one as they are read, so
+// that a reply cut short keeps what came before the break: only a negative
+// count is refused (STATUS_BAD_CMD_FORMAT). reservable is the room worth
+// reserving: no more entries of at least minEntryBytes each than the rest of
+// the payload can hold, whatever count the peer claims.
+struct ListCount {
+    int count;
+    int reservable;
+};
+
+inline ListCount readListCount(CmdData& reply, int minEntryBytes)
+{
+    const int32_t count = reply.nextArg_si32();
+    if (count < 0)
+        throw STATUS_BAD_CMD_FORMAT;
+    const qint64 fits = qint64(reply.getPacketlength()) / qMax(minEntryBytes, 1);
+    return {int(count), int(qMin<qint64>(count, fits))};
+}
+
 template <typename BuildRequest, typename ReadReply>
 STATUS_T runCommand(RankedMutex& unitLock, const CommandSpec& spec, BuildRequest&& buildRequest,
                     ReadReply&& readReply)

@@ -39,13 +39,12 @@ STATUS_T CmdOut_GetJobInfos(QVector<Job>& jobList)
     if (status != STATUS_OK)
         return status;
     return readOutsideTheLock([&] {
-        // A negative count, or one the reply cannot hold, is a broken reply:
-        // the list is kept rather than emptied.
-        const int n = reply.nextArgCount(CmdData::kMinJobRecordBytes);
+        // A negative count is a broken reply: the list is kept rather than emptied.
+        const ListCount n = readListCount(reply, CmdData::kMinJobRecordBytes);
         jobList.clear();
-        jobList.reserve(n);
+        jobList.reserve(n.reservable);
         Job job;
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n.count; ++i) {
             job.clearContents();
             reply.nextArgJobInfo(job);
             jobList.append(job);

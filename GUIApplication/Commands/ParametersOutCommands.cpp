@@ -135,8 +135,9 @@ STATUS_T CmdOut_GetParameter(PARAMETER_TYPE_T param, PARAMETER_CONTENT_TYPES& va
                 value.parameterString = reply.nextArgString32();
                 break;
             case ParameterWireForm::StringList: {
-                const int n = reply.nextArgCount(kMinString8Bytes);
-                for (int i = 0; i < n; ++i)
+                const ListCount n = readListCount(reply, kMinString8Bytes);
+                value.paramterStringList.reserve(value.paramterStringList.size() + n.reservable);
+                for (int i = 0; i < n.count; ++i)
                     value.paramterStringList.append(reply.nextArgString());
                 break;
             }
@@ -161,10 +162,10 @@ STATUS_T CmdOut_SetParametersToDefaults()
 STATUS_T CmdOut_GetLanguages(QVector<TAG_ITEM_T>& languages)
 {
     return runCommand(parametersOutCommandsLock(), {kGetLanguages, kValidated}, noArguments, [&](CmdData& reply) {
-        const int n = reply.nextArgCount(CmdData::kMinTagBytes);
+        const ListCount n = readListCount(reply, CmdData::kMinTagBytes);
         languages.clear();
-        languages.reserve(n);
-        for (int i = 0; i < n; ++i)
+        languages.reserve(n.reservable);
+        for (int i = 0; i < n.count; ++i)
             languages.append(reply.nextArgTag32());
     });
 }

@@ -198,9 +198,9 @@ STATUS_T CmdOut_SetBeeperVolume(unsigned int beeperVolume)
 STATUS_T CmdOut_GetErrorDescriptions(QVector<ERROR_DESCRIPTION_T>& errorDescriptions)
 {
     return runCommand(systemOutCommandsLock(), {kGetErrorDescriptions, kValidated}, noArguments, [&](CmdData& reply) {
-        const int n = reply.nextArgCount(CmdData::kMinErrorDescriptionBytes);
-        errorDescriptions.reserve(errorDescriptions.size() + n);
-        for (int i = 0; i < n; ++i)
+        const ListCount n = readListCount(reply, CmdData::kMinErrorDescriptionBytes);
+        errorDescriptions.reserve(errorDescriptions.size() + n.reservable);
+        for (int i = 0; i < n.count; ++i)
             errorDescriptions.append(reply.nextArgErrorDescription());
     });
 }

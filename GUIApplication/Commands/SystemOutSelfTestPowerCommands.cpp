@@ -51,11 +51,14 @@ PowerFallback currentFallback()
     return slot.fallback ? slot.fallback : PowerFallback(runLocalPowerCommand);
 }
 
-// The request never reached the service, or no answer came back from it.
+// The request never reached the service, or no answer came back from it: a
+// service that took the connection but hangs must still let the instrument
+// go down. A refusal or a reply that does not fit is the service's answer.
 bool serviceUnreachable(STATUS_T status)
 {
     return status == STATUS_TCP_NOT_CONNECTED || status == STATUS_TCP_WRITE_ERROR
-        || status == STATUS_TCP_READ_ERROR || status == STATUS_TCP_COULD_NOT_CONNECT;
+        || status == STATUS_TCP_READ_ERROR || status == STATUS_TCP_COULD_NOT_CONNECT
+        || status == STATUS_TCP_TIMEOUT;
 }
 
 bool knownPowerAction(POWER_T power)

@@ -19,11 +19,12 @@ STATUS_T CmdOut_GetSelfTestResult(unsigned int testNum, unsigned int& result);
 STATUS_T CmdOut_RunSelfTest();
 
 // Tells the service to reboot, shut down, stand by or restore the factory
-// settings. Only when the service could not be reached at all (no
-// connection, the request could not be written or no reply could be read)
-// does the program reboot or power off the instrument itself, through the
-// power fallback, after the command's lock is released. A service that
-// answered, even with a refusal or late, is left to decide.
+// settings. Only when the service could not be reached (no connection, the
+// request could not be written, no reply could be read or none came within
+// the time-out) does the program reboot or power off the instrument itself,
+// through the power fallback, after the command's lock is released. A
+// service that answered, with a refusal or a reply that does not fit, is
+// left to decide.
 STATUS_T CmdOut_PowerOffReset(POWER_T power);
 
 // The 32-bit action word the service acts on.

@@ -159,14 +159,21 @@ void PollStatus::onStopPolling()
 {
     RankedLocker lock(s_pollingLock);
     qCDebug(lcCore) << "PollStatus: stopping polling";
-    // The kill timer too: left running it would end a later sequence early.
-    stopTimers(TimerIdle | kAllButIdle);
+    // Not the kill timer: a measurement cut off by a lost link is ended by it
+    // all the same. Every trigger restarts or stops it, so it cannot reach
+    // into a later sequence.
+    stopTimers(TimerIdle | (kAllButIdle & ~TimerMeasurementKill));
 }
 
 void PollStatus::onTriggerResumeIdle()
 {
     RankedLocker lock(s_pollingLock);
-    stopTimers(kAllButIdle);
+    resumeIdle(StopKillTimer);
+}
+
+void PollStatus::resumeIdle(KillTimerChoice kill)
+{
+    stopTimers(kill == KeepKillTimer ? (kAllButIdle & ~TimerMeasurementKill) : kAllButIdle);
     m_IdleTimer.start(intervals().idleMs);
 }
 
@@ -251,7 +258,8 @@ void PollStatus::onTriggerTargetingStop()
 void PollStatus::onIdleTimer()
 {
     RankedLocker lock(s_pollingLock);
-    m_MeasurementKillTimer.stop();
+    // The kill timer runs on here only after a measurement lost its polling
+    // (a failed state read, a lost link): it still has to end that one.
     if (CmdOut_GetState(m_statusInfo) != STATUS_OK)
         return;
     if (CmdOut_GetCalibrationState(m_calState) != STATUS_OK)
@@ -264,7 +272,9 @@ void PollStatus::onMeasurementTimer()
     RankedLocker lock(s_pollingLock);
     m_status = CmdOut_GetState(m_statusInfo);
     if (m_status != STATUS_OK) {
-        onTriggerResumeIdle();
+        // The measurement's end can no longer be seen; its screen still
+        // waits, and the kill timer ends it.
+        resumeIdle(KeepKillTimer);
         return;
     }
     m_calState = MeasAPI_LatestStatus().getCalState();

@@ -87,7 +87,12 @@ public slots:
 private:
     enum Sequence { SeqMeasurement, SeqCalibration, SeqReference, SeqSelfTest, NumSequences };
 
+    enum KillTimerChoice { StopKillTimer, KeepKillTimer };
+
     void stopTimers(unsigned int mask);
+    // Stops every sequence timer and polls idle; the kill timer goes on only
+    // when asked, for a measurement whose end can no longer be seen.
+    void resumeIdle(KillTimerChoice kill);
     void attachAndEmit();
     // One tick of the calibration, reference-check and self-test sequences:
     // state and calibration state read and dispatched; false after a failed

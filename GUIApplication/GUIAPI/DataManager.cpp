@@ -283,7 +283,8 @@ void DataManager::onClearEverything()
 
 void DataManager::onSystemStatusUpdated(SystemStatus newStatus)
 {
-    RankedLocker locker(dataManagerLock());
+    // The dispatch takes the lock itself, and raises what must wait for its
+    // release only once the lock is free: not under a lock held here.
     setSystemStatus(newStatus);
 }
 

@@ -202,6 +202,8 @@ signals:
     void updatePressureSensorStatus(PRESSURE_SWITCH_T status);
     void updateInstrumentPosition(int position);
     void jobCreated(uint jobIndex);
+    // The end of a reload asked for by onUpdateJobInfos, failed or not.
+    void jobInfosReloaded(bool ok);
     void completedJobsDeleted();
     void DataBaseWiped();
     void syncJobPercent(QString jobIdentifier, bool complete, int percentComplete);
@@ -226,11 +228,13 @@ public slots:
     void onLoadCurrentSamplesTextures();
     void onLoadCurrentSamplesTexturesAndImages();
     void deleteJob(unsigned int JobIndex);
-    void deleteActiveJob();
+    // The job and sample the operator confirmed, named by the job's
+    // database index; nothing when that job is no longer listed.
+    void deleteActiveJob(int jobDBIndex);
     void deleteCompletedJobs();
     void deleteAllJobs();
     void onDeleteActiveJobSamples();
-    void deleteActiveSample();
+    void deleteActiveSample(int jobDBIndex, unsigned int sampleIndex);
     unsigned int onAddSample(Sample sampleBuffer);
 
     void onLoadWifiSettings();
@@ -250,6 +254,8 @@ private:
     UserParams* params() const;
     bool jobExists(unsigned int jobIndex) const;
     bool activeJobExists() const;
+    unsigned int jobIndexOfDBIndex(int jobDBIndex) const;
+    void deleteJobSample(unsigned int JobIndex, unsigned int SampleIndex);
     // The service's number of a sample: its index plus 1, 255 for the averaged one.
     static int serviceSampleNumber(unsigned int sampleIndex);
 

@@ -40,6 +40,15 @@ bool DataManager::activeJobExists() const
     return jobExists(m_CurrentJobIndex);
 }
 
+unsigned int DataManager::jobIndexOfDBIndex(int jobDBIndex) const
+{
+    for (int i = 0; i < m_JobList.size(); ++i) {
+        if (m_JobList.at(i).getDBIndex() == jobDBIndex)
+            return unsigned(i);
+    }
+    return kNoIndex;
+}
+
 int DataManager::serviceSampleNumber(unsigned int sampleIndex)
 {
     return isAveragedSampleIndex(sampleIndex) ? Job::kAveragedSampleIndex : int(sampleIndex) + 1;
@@ -332,10 +341,12 @@ void DataManager::deleteJob(unsigned int JobIndex)
         reportIssue(status);
 }
 
-void DataManager::deleteActiveJob()
+void DataManager::deleteActiveJob(int jobDBIndex)
 {
     RankedLocker locker(dataManagerLock());
-    deleteJob(m_CurrentJobIndex);
+    // By database index: a tap on another row since the request, or a
+    // re-read that reordered the list, must not move the deletion.
+    deleteJob(jobIndexOfDBIndex(jobDBIndex));
 }
 
 void DataManager::deleteCompletedJobs()
@@ -361,9 +372,15 @@ void DataManager::deleteAllJobs()
 void DataManager::deleteSample(unsigned int SampleIndex)
 {
     RankedLocker locker(dataManagerLock());
-    if (!activeJobExists())
+    deleteJobSample(m_CurrentJobIndex, SampleIndex);
+}
+
+void DataManager::deleteJobSample(unsigned int JobIndex, unsigned int SampleIndex)
+{
+    RankedLocker locker(dataManagerLock());
+    if (!jobExists(JobIndex))
         return;
-    Job& job = m_JobList[int(m_CurrentJobIndex)];
+    Job& job = m_JobList[int(JobIndex)];
     if (SampleIndex < job.getNumSamples()) {
         const STATUS_T status = CmdOut_DeleteSample(job.getName(), int(SampleIndex) + 1);
         if (status != STATUS_OK)
@@ -374,12 +391,17 @@ void DataManager::deleteSample(unsigned int SampleIndex)
     }
 }
 
-void DataManager::deleteActiveSample()
+void DataManager::deleteActiveSample(int jobDBIndex, unsigned int sampleIndex)
 {
     RankedLocker locker(dataManagerLock());
-    const unsigned int sampleIndex = m_CurrentSampleIndex;
-    m_CurrentSampleIndex = kNoIndex;
-    deleteSample(sampleIndex);
+    const unsigned int jobIndex = jobIndexOfDBIndex(jobDBIndex);
+    if (jobIndex == kNoIndex)
+        return;
+    // The selection is cleared only while it still names the deleted sample:
+    // one made since the request stays.
+    if (jobIndex == m_CurrentJobIndex && sampleIndex == m_CurrentSampleIndex)
+        m_CurrentSampleIndex = kNoIndex;
+    deleteJobSample(jobIndex, sampleIndex);
 }
 
 void DataManager::onDeleteActiveJobSamples()
@@ -499,8 +521,13 @@ bool DataManager::updateJobInfos()
 
 void DataManager::onUpdateJobInfos()
 {
-    RankedLocker locker(dataManagerLock());
-    updateJobInfos();
+    bool ok = false;
+    {
+        RankedLocker locker(dataManagerLock());
+        ok = updateJobInfos();
+    }
+    // Success or not: whoever waits behind an overlay must learn the end.
+    emit jobInfosReloaded(ok);
 }
 
 bool DataManager::loadJobs()

@@ -186,9 +186,9 @@ void API_SignalMaster::emitGoToRefCheck()
     emit GoToRefCheck();
 }
 
-void API_SignalMaster::emitJobDeleteCurrent()
+void API_SignalMaster::emitJobDeleteCurrent(int jobDBIndex)
 {
-    emit JobDeleteCurrent();
+    emit JobDeleteCurrent(jobDBIndex);
 }
 
 void API_SignalMaster::emitJobDeleteAllCompleted()
@@ -206,9 +206,9 @@ void API_SignalMaster::emitJobDeleteAll()
     emit JobDeleteAll();
 }
 
-void API_SignalMaster::emitSampleCurrentDelete()
+void API_SignalMaster::emitSampleCurrentDelete(int jobDBIndex, unsigned int sampleIndex)
 {
-    emit SampleCurrentDelete();
+    emit SampleCurrentDelete(jobDBIndex, sampleIndex);
 }
 
 void API_SignalMaster::emitJobUpdate()

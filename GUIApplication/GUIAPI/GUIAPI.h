@@ -56,11 +56,13 @@ public:
     void emitGoToLabMode();
     void emitGoToWhiteCalibration();
     void emitGoToRefCheck();
-    void emitJobDeleteCurrent();
+    // The deletions name what the operator confirmed, read in the emitting
+    // thread: the selection may change before the data manager gets to them.
+    void emitJobDeleteCurrent(int jobDBIndex);
     void emitJobDeleteAllCompleted();
     void emitJobDeleteAllSamples();
     void emitJobDeleteAll();
-    void emitSampleCurrentDelete();
+    void emitSampleCurrentDelete(int jobDBIndex, unsigned int sampleIndex);
     void emitJobUpdate();
 
     // Forwarders of the signals that nothing raises while the system runs.
@@ -105,11 +107,11 @@ signals:
     void GoToLabMode();
     void GoToWhiteCalibration();
     void GoToRefCheck();
-    void JobDeleteCurrent();
+    void JobDeleteCurrent(int jobDBIndex);
     void JobDeleteAllCompleted();
     void JobDeleteAllSamples();
     void JobDeleteAll();
-    void SampleCurrentDelete();
+    void SampleCurrentDelete(int jobDBIndex, unsigned int sampleIndex);
     void JobUpdate();
 
     // Connected, but nothing raises them while the system runs.

@@ -142,6 +142,18 @@ void DaddyPanel::init(TRANSITION_EFFECT_T effect, TRANSITION_DIRECTION_T directi
 
     SetTransitionIn(effect, direction);
 
+    // Joined before the parent's slots, so the mark is set by the time the
+    // stack handles the request, also for one raised from a constructor.
+    connect(this, &DaddyPanel::CloseScreenSignal, this, [this](QWidget* widget) {
+        if (widget == this)
+            m_closeSignalled = true;
+    });
+    connect(this, &DaddyPanel::RemoveAndAddScreenToStack, this, [this](QWidget* widget, SCREEN_ID_T) {
+        if (widget == this)
+            m_closeSignalled = true;
+    });
+    connect(this, &DaddyPanel::GotoHomeScreenSignal, this, [this] { m_closeSignalled = true; });
+
     connectToParent();
 
     m_powerDownTimer.setSingleShot(true);

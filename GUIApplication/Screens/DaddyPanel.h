@@ -75,6 +75,9 @@ public:
     void GotoSyncScreen();
     bool GetActiveStatus() const { return m_ActiveStatus; }
     bool isScreenClosing() const { return m_ScreenIsClosing; }
+    // The screen asked the stack to close or replace it, or to go home
+    // (through the closing operations or by raising the signals itself).
+    bool isCloseRequested() const { return m_ScreenIsClosing || m_closeSignalled; }
 
     void SetTransitionInDirection(int direction);
     void SetTransitionOutDirection(int direction);
@@ -169,6 +172,7 @@ private:
     QTimer m_powerDownTimer;
     bool m_ActiveStatus = false;
     bool m_ScreenIsClosing = false;
+    bool m_closeSignalled = false;
     QPropertyAnimation m_propertyAnimationIn;
     QPropertyAnimation m_propertyAnimationOut;
     QGraphicsOpacityEffect* m_opacityEffect;

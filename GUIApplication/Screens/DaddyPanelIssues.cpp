@@ -2,6 +2,8 @@
 
 #include "DaddyPanel.h"
 
+#include "Instrument.h"
+
 #include <QHash>
 
 namespace {
@@ -77,6 +79,63 @@ const QHash<int, IssueRow>& issueTable()
     }();
     return table;
 }
+
+// The service's answer "busy" to a trigger.
+const int kIssueServiceBusy = 19;
+
+// What went wrong, for the status codes that refuse a trigger or an
+// operation and that the table does not show: a screen waiting for the
+// issue's popup to close must not wait for ever. Null for any other code.
+const char* refusalMessage(int issue)
+{
+    if (issue < 0)
+        return nullptr;
+    switch (STATUS_T(issue)) {
+    case STATUS_BAD_CMD_ARG:
+        return QT_TRANSLATE_NOOP("DaddyPanel", "The instrument refused the request");
+    case kIssueServiceBusy:
+        return QT_TRANSLATE_NOOP("DaddyPanel", "The instrument is busy. Please try again");
+    case STATUS_TCP_COULD_NOT_CONNECT:
+    case STATUS_TCP_TIMEOUT:
+    case STATUS_TCP_WRITE_ERROR:
+    case STATUS_TCP_READ_ERROR:
+    case STATUS_TCP_NOT_CONNECTED:
+    case STATUS_DATA_TOO_SMALL:
+    case STATUS_DATA_TOO_BIG:
+    case STATUS_DATA_INVALID_LENGTH:
+        return QT_TRANSLATE_NOOP("DaddyPanel", "Communication with the instrument failed");
+    case STATUS_PARAM_BAD_NAME:
+    case STATUS_PARAM_BAD_RANGE:
+        return QT_TRANSLATE_NOOP("DaddyPanel", "The instrument refused a setting");
+    case STATUS_HW_CAMERA_FAILURE:
+        return QT_TRANSLATE_NOOP("DaddyPanel", "Camera failure");
+    case STATUS_WIFI_BUSY:
+        return QT_TRANSLATE_NOOP("DaddyPanel", "Wi-Fi is busy. Please try again");
+    case STATUS_BATTERY_LOW_ERROR:
+        return QT_TRANSLATE_NOOP("DaddyPanel", "Battery is too low. Charge the battery");
+    case STATUS_CAL_BAD_TEMPERATURE:
+    case STATUS_CAL_FAILED:
+    case STATUS_CAL_PLAQUE_INVALID:
+    case STATUS_CAL_PLAQUE_WRONG:
+    case STATUS_CAL_PLAQUE_DIRTY:
+    case STATUS_CAL_EXPIRED:
+    case STATUS_CAL_REQUIRED:
+    case STATUS_CAL_MOVED_DURING_CAL:
+        return QT_TRANSLATE_NOOP("DaddyPanel", "Calibration not valid. Please calibrate the instrument");
+    case STATUS_JOB_DOES_NOT_EXIST:
+        return QT_TRANSLATE_NOOP("DaddyPanel", "The job does not exist");
+    case STATUS_TOO_MANY_JOBS:
+        return QT_TRANSLATE_NOOP("DaddyPanel", "Too many jobs. Please remove existing jobs");
+    case STATUS_SAMPLE_DOES_NOT_EXIST: // also STATUS_TOO_MANY_SAMPLES
+        return QT_TRANSLATE_NOOP("DaddyPanel", "The sample does not exist, or the job takes no more samples");
+    case STATUS_SAMPLE_INVALID_ANGLE:
+        return QT_TRANSLATE_NOOP("DaddyPanel", "This instrument does not measure that angle");
+    case STATUS_IMAGE_DOES_NOT_EXIST:
+        return QT_TRANSLATE_NOOP("DaddyPanel", "The image does not exist");
+    default:
+        return nullptr;
+    }
+}
 } // namespace
 
 PopupPanel* DaddyPanel::onMeasurementIssue(int issue)
@@ -84,8 +143,13 @@ PopupPanel* DaddyPanel::onMeasurementIssue(int issue)
     if (!GetActiveStatus())
         return nullptr;
     const auto it = issueTable().constFind(issue);
-    if (it == issueTable().constEnd())
-        return nullptr;
+    if (it == issueTable().constEnd()) {
+        const char* refusal = refusalMessage(issue);
+        if (!refusal)
+            return nullptr;
+        playSoundErrorUser();
+        return onShowErrorPopup(tr("OK"), tr("Error"), tr(refusal));
+    }
     const IssueRow& row = it.value();
     switch (row.sound) {
     case ErrorUser:

@@ -1,8 +1,5 @@
 #include "PlaceholderScreens.h"
 
-#include "Commands.h"
-#include "StatusBar.h"
-
 #include <QLabel>
 
 PlaceholderScreen::PlaceholderScreen(const QString& objectName, const QString& title, QWidget* parent)
@@ -25,28 +22,6 @@ PlaceholderScreen::PlaceholderScreen(const QString& objectName, const QString& t
 QString PlaceholderScreen::title() const
 {
     return m_title->text();
-}
-
-JobListScreen::JobListScreen(QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("JobListScreen"), tr("Jobs"), parent)
-    , m_statusBar(new StatusBar(this))
-{
-    m_statusBar->setObjectName(QStringLiteral("StatusBarBtn"));
-    m_statusBar->move(0, 0);
-    connect(m_statusBar, &QPushButton::clicked, this, &DaddyPanel::onStatusBarBtn_clicked);
-}
-
-void JobListScreen::showEvent(QShowEvent* event)
-{
-    DaddyPanel::showEvent(event);
-    Commands::instance()->Init();
-}
-
-void JobListScreen::SetActiveStatus(bool active)
-{
-    DaddyPanel::SetActiveStatus(active);
-    if (active)
-        setEnabled(true);
 }
 
 JobNameEditScreen::JobNameEditScreen(QWidget* parent)

@@ -9,7 +9,6 @@
 #include "Instrument.h"
 
 class QLabel;
-class StatusBar;
 
 typedef enum _CALIBRATION_STATES {
     CALIBRATION_WHITE_STATE = 0,
@@ -29,24 +28,6 @@ public:
 
 private:
     QLabel* m_title;
-};
-
-// The bottom screen for the whole run. Showing it starts the link to the service.
-class JobListScreen : public PlaceholderScreen
-{
-    Q_OBJECT
-public:
-    explicit JobListScreen(QWidget* parent);
-    StatusBar* statusBar() const { return m_statusBar; }
-
-public slots:
-    void SetActiveStatus(bool active) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    StatusBar* m_statusBar;
 };
 
 class JobNameEditScreen : public PlaceholderScreen

@@ -4,6 +4,7 @@
 #include "DataManager.h"
 #include "DevicePath.h"
 #include "GUIAPI.h"
+#include "JobListScreen.h"
 #include "LocaleHelper.h"
 #include "LockScreen.h"
 #include "Logging.h"
@@ -45,7 +46,19 @@ DaddyPanel* asScreen(QWidget* widget)
 {
     return qobject_cast<DaddyPanel*>(widget);
 }
+
+// User-interface thread only, like the screens it builds.
+ScreenMaster::ScreenBuilder& screenBuilder()
+{
+    static ScreenMaster::ScreenBuilder builder;
+    return builder;
+}
 } // namespace
+
+void ScreenMaster::setScreenBuilder(ScreenBuilder builder)
+{
+    screenBuilder() = std::move(builder);
+}
 
 void registerWidgetQueuedMetaTypes()
 {
@@ -123,6 +136,10 @@ void ScreenMaster::LaunchFirstScreen()
 
 QWidget* ScreenMaster::buildScreen(SCREEN_ID_T screenID)
 {
+    if (screenBuilder()) {
+        if (QWidget* screen = screenBuilder()(screenID, this))
+            return screen;
+    }
     switch (screenID) {
     case JOB_LIST_SCREEN_ID:
         return new JobListScreen(this);
@@ -205,6 +222,16 @@ QWidget* ScreenMaster::onAddScreenToStack(SCREEN_ID_T screenID)
     QWidget* screen = buildScreen(screenID);
     if (!screen)
         return nullptr;
+    // A screen that finds nothing to show closes itself while it is built;
+    // its request found it outside the stack, so it must not enter it now.
+    DaddyPanel* panel = asScreen(screen);
+    if (panel && panel->isCloseRequested()) {
+        qCDebug(lcUi).noquote() << QStringLiteral("Screen %1 closed while it was built")
+                                       .arg(QString::fromLatin1(screen->metaObject()->className()));
+        screen->hide();
+        screen->deleteLater();
+        return nullptr;
+    }
     m_ScreenStack->addWidget(screen);
     activateTop();
     return screen;

@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 class QStackedLayout;
 class QTranslator;
 
@@ -33,6 +35,11 @@ public:
 
     // How long a replacement waits for the new screen's in transition.
     static constexpr int kTransitionInWaitMs = 2000;
+
+    // Asked first for every identifier (tests); a null answer leaves the
+    // identifier to the built-in table. An empty builder removes it.
+    using ScreenBuilder = std::function<QWidget*(SCREEN_ID_T screenID, QWidget* parent)>;
+    static void setScreenBuilder(ScreenBuilder builder);
 
 public slots:
     void LaunchFirstScreen();

@@ -26,9 +26,27 @@ bool isLevel(TAG_STATES_T level)
     return static_cast<int>(level) >= TAG_STATE_1 && static_cast<int>(level) < NUM_TAG_STATES;
 }
 
+// The service writes "local" in small letters into the identifiers of jobs
+// made here; a downloaded identifier may carry "LOCAL" as any other text, and
+// such a job must never be handled as one of ours.
 bool isLocalFileID(const QString& fileID)
 {
-    return fileID.contains(QLatin1String("local"), Qt::CaseInsensitive);
+    return fileID.contains(QLatin1String("local"), Qt::CaseSensitive);
+}
+
+// A job of size 0 takes its size from its averaging mode.
+unsigned int sizeOrModeDefault(unsigned int size, JOB_AVERAGING_MODE_T mode)
+{
+    if (size != 0)
+        return size;
+    switch (mode) {
+    case JOB_AVG_MODE_SIMPLE_5:
+        return 5;
+    case JOB_AVG_MODE_SIMPLE_3:
+        return 3;
+    default:
+        return UserParams::instance()->getJobDefaultSize();
+    }
 }
 
 QString defaultName(const TAG_ENTRY_DATA_T& tag)
@@ -432,23 +450,14 @@ bool Job::isJobComplete() const
     case JOB_AVG_MODE_SMC:
         return begun || m_averageComplete;
     case JOB_AVG_MODE_GUI: {
-        UserParams* params = UserParams::instance();
-        const JOB_AVERAGING_MODE_T defaultMode = params->getJobDefaultAvgInfo().mode;
+        const JOB_AVERAGING_MODE_T defaultMode = UserParams::instance()->getJobDefaultAvgInfo().mode;
         if (defaultMode == JOB_AVG_MODE_SMC)
             return begun && m_averageComplete;
-        unsigned int size = m_Size;
-        if (size == 0) {
-            if (defaultMode == JOB_AVG_MODE_SIMPLE_5)
-                size = 5;
-            else if (defaultMode == JOB_AVG_MODE_SIMPLE_3)
-                size = 3;
-            else
-                size = params->getJobDefaultSize();
-        }
-        return begun && (count >= size || m_averageComplete);
+        return begun && (count >= sizeOrModeDefault(m_Size, defaultMode) || m_averageComplete);
     }
     default:
-        return begun || count >= m_Size || m_averageComplete;
+        // A size of 0 would be reached by an empty job.
+        return begun || count >= sizeOrModeDefault(m_Size, m_AveragingMode) || m_averageComplete;
     }
 }
 

@@ -1,11 +1,30 @@
 #include "RankedMutex.h"
 
+#include "Logging.h"
+
 #include <QtGlobal>
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+std::atomic<LockRankCheck::OnViolation> s_onViolation{LockRankCheck::OnViolation::Abort};
+
 #ifdef VELMARIN_LOCK_RANK_CHECK
 thread_local std::vector<const RankedMutex*> t_held;
+
+// Logged once per pair of locks: a violation on a polled path would
+// otherwise fill the log twice a second.
+bool firstReport(const char* taking, const char* holding)
+{
+    static std::mutex mutex;
+    static std::set<std::pair<std::string, std::string>> reported;
+    std::lock_guard<std::mutex> locker(mutex);
+    return reported.emplace(taking, holding).second;
+}
 #endif
 } // namespace
 
@@ -17,9 +36,15 @@ void RankedMutex::checkOrder() const
             return; // re-entry of a recursive lock is always allowed
     }
     for (const RankedMutex* held : t_held) {
-        if (held->m_rank > m_rank)
+        if (held->m_rank <= m_rank)
+            continue;
+        if (s_onViolation.load() == LockRankCheck::OnViolation::Abort)
             qFatal("Lock order violation: taking %s (rank %d) while holding %s (rank %d)", m_name, int(m_rank),
                    held->m_name, int(held->m_rank));
+        if (firstReport(m_name, held->m_name))
+            qCCritical(lcCore, "Lock order violation: taking %s (rank %d) while holding %s (rank %d)", m_name,
+                       int(m_rank), held->m_name, int(held->m_rank));
+        return;
     }
 #endif
 }
@@ -72,6 +97,23 @@ bool enabled()
     return true;
 #else
     return false;
+#endif
+}
+
+OnViolation onViolation()
+{
+    return s_onViolation.load();
+}
+
+void setOnViolation(OnViolation mode)
+{
+    s_onViolation.store(mode);
+}
+
+void useProgramMode()
+{
+#ifndef VELMARIN_LOCK_RANK_FATAL
+    setOnViolation(OnViolation::LogAndContinue);
 #endif
 }
 

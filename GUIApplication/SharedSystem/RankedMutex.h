@@ -3,9 +3,10 @@
 
 // The recursive lock of every unit of the system, with its place in the lock
 // order. A thread may take a lock only if no lock it already holds comes
-// later in the order; checked builds (VELMARIN_LOCK_RANK_CHECK) abort with
-// both names on a violation. Built on std::recursive_mutex so that the
-// thread sanitizer sees every acquisition.
+// later in the order; checked builds (VELMARIN_LOCK_RANK_CHECK) report a
+// violation with both names: tests and sanitizer builds abort, the program
+// logs it and goes on (LockRankCheck::useProgramMode). Built on
+// std::recursive_mutex so that the thread sanitizer sees every acquisition.
 
 #include <mutex>
 
@@ -54,6 +55,14 @@ using RankedLocker = std::lock_guard<RankedMutex>;
 namespace LockRankCheck {
 // True when this build checks the order.
 bool enabled();
+
+enum class OnViolation { Abort, LogAndContinue };
+// Abort unless told otherwise.
+OnViolation onViolation();
+void setOnViolation(OnViolation mode);
+// The program's choice: a user sees a log line rather than a crash, except
+// in sanitizer builds, which exist to stop on such faults.
+void useProgramMode();
 // The number of ranked locks the calling thread holds (tests).
 int heldByThisThread();
 }

@@ -24,6 +24,12 @@ QString& programSetting()
     return program;
 }
 
+SoundOutput& outputSetting()
+{
+    static SoundOutput output;
+    return output;
+}
+
 const char* const kSoundFiles[eSoundNone] = {
     "/opt/GUI/Sounds/click.wav",
     "/opt/GUI/Sounds/start_measurement.wav",
@@ -94,10 +100,26 @@ QString AudioPlayer::playerProgram()
     return programSetting();
 }
 
+void AudioPlayer::setSoundOutput(SoundOutput output)
+{
+    std::lock_guard<std::mutex> lock(programMutex());
+    outputSetting() = std::move(output);
+}
+
+SoundOutput AudioPlayer::soundOutput()
+{
+    std::lock_guard<std::mutex> lock(programMutex());
+    return outputSetting();
+}
+
 void AudioPlayer::stopProcess()
 {
+    // A process started before the output was replaced is ended too.
     if (m_process->state() != QProcess::NotRunning)
         m_process->close();
+    const SoundOutput output = soundOutput();
+    if (output.stop)
+        output.stop();
 }
 
 void AudioPlayer::playSound(SOUNDS sound)
@@ -120,7 +142,12 @@ void AudioPlayer::playSoundFile(const QString& fileName)
         return;
     }
     // An argument list: the path reaches the player as one argument whatever it holds.
-    m_process->start(playerProgram(), {QStringLiteral("-N"), path}, QIODevice::ReadWrite);
+    const QStringList arguments{QStringLiteral("-N"), path};
+    const SoundOutput output = soundOutput();
+    if (output.start)
+        output.start(playerProgram(), arguments);
+    else
+        m_process->start(playerProgram(), arguments, QIODevice::ReadWrite);
 }
 
 void AudioPlayer::playSoundButtonClick() { playSound(eSoundButtonClick); }

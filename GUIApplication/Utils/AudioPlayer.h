@@ -6,8 +6,19 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QProcess;
+
+// How a sound reaches the speaker. `start` gets the player program and its
+// arguments, `stop` ends the sound playing (if any); both run in the audio
+// thread. Left empty, the program is started as a separate process.
+struct SoundOutput {
+    std::function<void(const QString& program, const QStringList& arguments)> start;
+    std::function<void()> stop;
+};
 
 // Plays the event sounds in the audio thread by starting the command-line
 // player as a separate process; each new sound cuts off the previous one.
@@ -26,6 +37,11 @@ public:
     // stand-in). It is started as: <program> -N <file>.
     static void setPlayerProgram(const QString& program);
     static QString playerProgram();
+
+    // Replaces the process start (tests record the plays in-process); an
+    // empty output puts the process start back.
+    static void setSoundOutput(SoundOutput output);
+    static SoundOutput soundOutput();
 
 public slots:
     void playSound(SOUNDS sound);

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QResizeEvent>
 
 FlickButton::FlickButton(QWidget* parent)
@@ -23,7 +24,15 @@ FlickButton::FlickButton(QWidget* parent)
 
 QPixmap FlickButton::scaledImage(const QString& file) const
 {
-    return QPixmap(file).scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // Long lists build hundreds of rows from the same few images: decode and
+    // scale each once.
+    const QString key = QStringLiteral("FlickButton:%1:%2x%3").arg(file).arg(width()).arg(height());
+    QPixmap image;
+    if (!QPixmapCache::find(key, &image)) {
+        image = QPixmap(file).scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        QPixmapCache::insert(key, image);
+    }
+    return image;
 }
 
 void FlickButton::setBackground(const QString& backgroundResourceFile)

@@ -541,9 +541,10 @@ void tst_MeasurementOutCommands::smcSeries_data()
     // Good 3 out of at most 5.
     QTest::newRow("three good in a row") << 0 << 3 << false << 2002 << true;
     QTest::newRow("one bad, then three good") << 1 << 4 << false << 2002 << true;
-    QTest::newRow("maximum without enough good") << 3 << 5 << false << 2003 << false;
-    QTest::newRow("forced after two good") << 0 << 2 << true << 2005 << true;
-    QTest::newRow("forced without a good one") << 1 << 1 << true << 2006 << false;
+    QTest::newRow("maximum without enough good, all averaged") << 3 << 5 << false << 2005 << true;
+    QTest::newRow("forced after two good") << 0 << 2 << true << 2003 << true;
+    QTest::newRow("forced without a good one, all averaged") << 1 << 1 << true << 2006 << true;
+    QTest::newRow("forced before any reading") << 0 << 0 << true << 2006 << false;
 }
 
 void tst_MeasurementOutCommands::smcSeries()

@@ -60,8 +60,8 @@ private slots:
 
     void powerActionWordSent_data();
     void powerActionWordSent();
-    void powerRefusalOrSilenceRunsNothingLocally_data();
-    void powerRefusalOrSilenceRunsNothingLocally();
+    void powerRefusalOrWrongReplyRunsNothingLocally_data();
+    void powerRefusalOrWrongReplyRunsNothingLocally();
     void unreachableServiceFallsBackLocally_data();
     void unreachableServiceFallsBackLocally();
     void fallbackRunsOutsideTheCommandLock();
@@ -198,7 +198,7 @@ void tst_SelfTestPowerCommands::powerActionWordSent()
     QVERIFY(m_power->calls().isEmpty());
 }
 
-void tst_SelfTestPowerCommands::powerRefusalOrSilenceRunsNothingLocally_data()
+void tst_SelfTestPowerCommands::powerRefusalOrWrongReplyRunsNothingLocally_data()
 {
     QTest::addColumn<POWER_T>("power");
     QTest::addColumn<QString>("fault");
@@ -209,12 +209,13 @@ void tst_SelfTestPowerCommands::powerRefusalOrSilenceRunsNothingLocally_data()
         << POWER_REBOOT << QStringLiteral("status value=2") << STATUS_BAD_CMD_ARG;
     QTest::newRow("reboot answered with another transaction")
         << POWER_REBOOT << QStringLiteral("wrong-tid") << STATUS_BAD_CMD_FORMAT;
-    // The service shuts down only once its late answer is out.
-    QTest::newRow("shutdown answered too late")
-        << POWER_SHUTDOWN << QStringLiteral("late ms=4600") << STATUS_TCP_TIMEOUT;
+    QTest::newRow("shutdown answered with another code")
+        << POWER_SHUTDOWN << QStringLiteral("wrong-code") << STATUS_BAD_CMD_FORMAT;
+    QTest::newRow("reboot answered with other flags")
+        << POWER_REBOOT << QStringLiteral("wrong-flags") << STATUS_BAD_CMD_FORMAT;
 }
 
-void tst_SelfTestPowerCommands::powerRefusalOrSilenceRunsNothingLocally()
+void tst_SelfTestPowerCommands::powerRefusalOrWrongReplyRunsNothingLocally()
 {
     QFETCH(POWER_T, power);
     QFETCH(QString, fault);
@@ -238,6 +239,13 @@ void tst_SelfTestPowerCommands::unreachableServiceFallsBackLocally_data()
         << POWER_FACTORY << QStringLiteral("close-before") << STATUS_TCP_READ_ERROR << false;
     QTest::newRow("standby, connection closed before the reply")
         << POWER_STANDBY << QStringLiteral("close-before") << STATUS_TCP_READ_ERROR << false;
+    // A hung service: it took the connection and the request, no answer came
+    // within the time-out (its late answer is dropped).
+    QTest::newRow("reboot, no answer within the time-out")
+        << POWER_REBOOT << QStringLiteral("late ms=4600") << STATUS_TCP_TIMEOUT << true;
+    QTest::newRow("shutdown, no answer within the time-out")
+        << POWER_SHUTDOWN << QStringLiteral("late ms=4600") << STATUS_TCP_TIMEOUT << true;
+    QTest::newRow("standby, never answered") << POWER_STANDBY << QStringLiteral("silent") << STATUS_TCP_TIMEOUT << false;
     QTest::newRow("reboot, service gone") << POWER_REBOOT << QStringLiteral("kill") << STATUS_T(0) << true;
     QTest::newRow("shutdown, service gone") << POWER_SHUTDOWN << QStringLiteral("kill") << STATUS_T(0) << true;
     QTest::newRow("factory reset, service gone") << POWER_FACTORY << QStringLiteral("kill") << STATUS_T(0) << false;

@@ -81,6 +81,7 @@ void tst_DormantServer::listenersAreSeenFromOutside()
 
 void tst_DormantServer::programHoldsNoListeningSocket()
 {
+    VELMARIN_SKIP_CHILD_PROCESS_UNDER_TSAN();
     ServiceSimRunner sim;
     QVERIFY(sim.start());
 
@@ -103,7 +104,7 @@ void tst_DormantServer::programHoldsNoListeningSocket()
         env.insert(QStringLiteral("VELMARIN_ROOT"), QStringLiteral(VELMARIN_DEVICE_DIR));
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::MergedChannels);
-    app.start(QStringLiteral(VELMARIN_APP_PATH), {sim.address()});
+    TestSupport::startChildOfTest(app, QStringLiteral(VELMARIN_APP_PATH), {sim.address()});
     QVERIFY2(app.waitForStarted(10000), qPrintable(app.errorString()));
     const qint64 pid = app.processId();
 

@@ -112,6 +112,8 @@ private slots:
 
     void cleanup()
     {
+        // A lost link alone leaves the kill timer running; resuming stops it.
+        API_SignalMaster::instance()->emitTriggerResumeIdle();
         API_SignalMaster::instance()->emitTcpDisconnected();
         QTRY_COMPARE(activeTimers(), 0u);
         control(QStringLiteral("state state INIT"));
@@ -305,18 +307,30 @@ private slots:
         QVERIFY(trace.events().isEmpty());
     }
 
-    void killTimerStopsWithPolling()
+    void killTimerEndsAMeasurementCutOff_data()
     {
+        QTest::addColumn<QString>("cut");
+        QTest::newRow("link lost") << QString();
+        QTest::newRow("connection dropped at a state read")
+            << QStringLiteral("fault close-before code=0x10000000 next=1");
+        QTest::newRow("state read refused") << QStringLiteral("fault status value=2 code=0x10000000 next=1");
+    }
+
+    void killTimerEndsAMeasurementCutOff()
+    {
+        QFETCH(QString, cut);
         control(QStringLiteral("set measurement.measuring_ms 5000"));
         HubTrace trace;
         MeasAPI_TriggerMeasurement();
         QTRY_VERIFY(trace.items.contains(QStringLiteral("status 3")));
-        API_SignalMaster::instance()->emitTcpDisconnected();
-        QTRY_COMPARE(activeTimers(), 0u);
-        // Past the kill interval nothing has come back to life.
-        QTest::qWait(kKillMs + 300);
-        QCOMPARE(activeTimers(), 0u);
-        QVERIFY(!trace.items.contains(QStringLiteral("home")));
+        if (cut.isEmpty())
+            API_SignalMaster::instance()->emitTcpDisconnected();
+        else
+            control(cut);
+        // Nothing sees this measurement end: the kill timer has to.
+        QTRY_VERIFY_WITH_TIMEOUT(trace.items.contains(QStringLiteral("home")), 5000);
+        QCOMPARE(trace.events(), (QStringList{QStringLiteral("started"), QStringLiteral("home")}));
+        QCOMPARE(activeTimers(), unsigned(PollStatus::TimerIdle));
     }
 
     void killTimerDoesNotCutALaterCalibrationShort()
@@ -333,6 +347,50 @@ private slots:
         control(QStringLiteral("set calibration.duration_ms 300"));
     }
 
+    void staleKillTimerDoesNotEndTheNextSequence_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("completion");
+        QTest::newRow("a measurement") << 0 << QStringLiteral("calculated");
+        QTest::newRow("a calibration") << 1 << QStringLiteral("calibrated");
+        QTest::newRow("a reference check") << 2 << QStringLiteral("refchecked");
+    }
+
+    void staleKillTimerDoesNotEndTheNextSequence()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, completion);
+        // The second sequence starts before the first one's kill time and
+        // ends after it, well within its own.
+        const int killMs = 2000;
+        setKillInterval(killMs);
+        control(QStringLiteral("set measurement.measuring_ms 1100"));
+        HubTrace trace;
+        MeasAPI_TriggerMeasurement();
+        QTRY_VERIFY(trace.items.contains(QStringLiteral("status 3")));
+        // A failed state read ends the polling of the measurement, not its
+        // kill timer; the link stays and idle polling goes on.
+        control(QStringLiteral("fault status value=2 code=0x10000000 next=1"));
+        QTRY_COMPARE(activeTimers(), unsigned(PollStatus::TimerIdle | PollStatus::TimerMeasurementKill));
+        // The cut-off measurement runs on in the service; wait for its end.
+        const int cutAt = trace.items.size();
+        QTRY_VERIFY_WITH_TIMEOUT(trace.items.mid(cutAt).contains(QStringLiteral("status 2")), 5000);
+        QVERIFY(!trace.items.contains(QStringLiteral("home")));
+
+        control(QStringLiteral("set measurement.measuring_ms 1000"));
+        control(QStringLiteral("set calibration.duration_ms 1200"));
+        control(QStringLiteral("set refcheck.duration_ms 1200"));
+        trace.items.clear();
+        trigger(which);
+        QTRY_VERIFY_WITH_TIMEOUT(trace.items.contains(completion), 10000);
+        QVERIFY(!trace.items.contains(QStringLiteral("home")));
+        QCOMPARE(activeTimers(), unsigned(PollStatus::TimerIdle));
+
+        setKillInterval(kKillMs);
+        control(QStringLiteral("set calibration.duration_ms 300"));
+        control(QStringLiteral("set refcheck.duration_ms 300"));
+    }
+
 private:
     void control(const QString& line)
     {
@@ -340,6 +398,14 @@ private:
         QVERIFY2(answer.startsWith(QLatin1String("OK")), qPrintable(line + QStringLiteral(" -> ") + answer));
     }
     int faultsLeft() const { return m_sim.sendControl(QStringLiteral("faults")).section(QLatin1Char(' '), 1).toInt(); }
+    void setKillInterval(int ms)
+    {
+        TestSupport::callInThreadOf(m_poller, [this, ms] {
+            PollStatus::Intervals iv = m_poller->intervals();
+            iv.measurementKillMs = ms;
+            m_poller->setIntervals(iv);
+        });
+    }
     unsigned int activeTimers()
     {
         return TestSupport::callInThreadOf(m_poller, [this] { return m_poller->activeTimers(); });

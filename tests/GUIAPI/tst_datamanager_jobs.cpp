@@ -19,10 +19,14 @@
 #include <QFile>
 #include <QtTest>
 
+#include <chrono>
+#include <future>
+
 namespace {
 
 constexpr const char* kAddJob = "0x40010030";
 constexpr const char* kDeleteJob = "0x40010040";
+constexpr const char* kDeleteSample = "0x41000110";
 
 struct NamedJob {
     QString name;
@@ -60,6 +64,9 @@ private slots:
     void refreshAfterTheActiveJobWasDeleted();
     void selectionEdges();
     void deleteAllReportsWipeEvenWhenRefused();
+    void jobDeleteHitsTheConfirmedJob();
+    void sampleDeleteHitsTheConfirmedSample_data();
+    void sampleDeleteHitsTheConfirmedSample();
     void loadCompletionsInOrder();
     void everyUploadedJobReportsOnRefresh();
     void roomToMeasure_data();
@@ -73,6 +80,8 @@ private:
     void addJobs(const QVector<NamedJob>& jobs);
     void setServiceDefaultJobName(const QString& name);
     QStringList listedNames();
+    std::promise<void> holdDataManagerThread();
+    QVector<int> sampleDBIndices(const QString& jobName);
 
     ServiceSimRunner m_sim;
     DataManager* m_dm = nullptr;
@@ -107,6 +116,25 @@ QStringList tst_DataManagerJobs::listedNames()
     for (const Job& job : m_dm->getAllJobs())
         names << job.getName();
     return names;
+}
+
+// Keeps the data manager's thread busy until the promise is kept (or ten
+// seconds have passed), so requests queued meanwhile wait behind it.
+std::promise<void> tst_DataManagerJobs::holdDataManagerThread()
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    QMetaObject::invokeMethod(m_dm, [released] { released.wait_for(std::chrono::seconds(10)); });
+    return release;
+}
+
+QVector<int> tst_DataManagerJobs::sampleDBIndices(const QString& jobName)
+{
+    QVector<int> indices;
+    const Job job = m_dm->getAJobObject(m_dm->findJobByName(jobName));
+    for (unsigned int i = 0; i < job.getNumSamples(); ++i)
+        indices << job.getSample(int(i)).getSampleInfo().dbIndex;
+    return indices;
 }
 
 void tst_DataManagerJobs::initTestCase()
@@ -335,6 +363,86 @@ void tst_DataManagerJobs::deleteAllReportsWipeEvenWhenRefused()
     m_dm->deleteAllJobs();
     QCOMPARE(wiped.count(), 1);
     QCOMPARE(issues.count(), 1);
+}
+
+void tst_DataManagerJobs::jobDeleteHitsTheConfirmedJob()
+{
+    control(QStringLiteral("job-add F1 A"));
+    control(QStringLiteral("job-add F2 B"));
+    QVERIFY(m_dm->updateJobInfos());
+    m_dm->setActiveJob(m_dm->findJobByName(QStringLiteral("A")));
+    const int deletesBefore = received(kDeleteJob);
+
+    // The operator confirms A, then taps B before the data manager runs the request.
+    std::promise<void> release = holdDataManagerThread();
+    API_SignalMaster::instance()->emitJobDeleteCurrent(m_dm->getActiveJobObject().getDBIndex());
+    m_dm->setActiveJob(m_dm->findJobByName(QStringLiteral("B")));
+    release.set_value();
+
+    QTRY_COMPARE(m_sim.sendControl(QStringLiteral("jobs")), QStringLiteral("OK 1"));
+    QCOMPARE(received(kDeleteJob), deletesBefore + 1);
+    QVERIFY(m_sim.sendControl(QStringLiteral("job-state A")).startsWith(QLatin1String("ERR")));
+    QVERIFY(m_sim.sendControl(QStringLiteral("job-state B")).startsWith(QLatin1String("OK")));
+
+    // A job no longer listed deletes nothing.
+    TestSupport::callInThreadOf(m_dm, [this] { m_dm->deleteActiveJob(1 << 30); });
+    QCOMPARE(received(kDeleteJob), deletesBefore + 1);
+    QCOMPARE(m_sim.sendControl(QStringLiteral("jobs")), QStringLiteral("OK 1"));
+}
+
+void tst_DataManagerJobs::sampleDeleteHitsTheConfirmedSample_data()
+{
+    QTest::addColumn<uint>("confirmed");
+    QTest::addColumn<QString>("stateAfter");
+    QTest::addColumn<QVector<int>>("keptOfA");
+    // A's samples by place: 0, 1 and 2.
+    QTest::newRow("the middle sample") << 1u << QStringLiteral("2 1") << QVector<int>{0, 2};
+    QTest::newRow("the averaged sample") << 255u << QStringLiteral("3 0") << QVector<int>{0, 1, 2};
+}
+
+void tst_DataManagerJobs::sampleDeleteHitsTheConfirmedSample()
+{
+    QFETCH(uint, confirmed);
+    QFETCH(QString, stateAfter);
+    QFETCH(QVector<int>, keptOfA);
+    control(QStringLiteral("job-add F1 A"));
+    control(QStringLiteral("job-samples 3 A"));
+    control(QStringLiteral("job-averaged A"));
+    control(QStringLiteral("job-add F2 B"));
+    control(QStringLiteral("job-samples 3 B"));
+    control(QStringLiteral("job-averaged B"));
+    QVERIFY(m_dm->updateJobInfos());
+    const QVector<int> samplesOfA = sampleDBIndices(QStringLiteral("A"));
+    const QVector<int> samplesOfB = sampleDBIndices(QStringLiteral("B"));
+    QCOMPARE(samplesOfA.size(), 3);
+    m_dm->setActiveJob(m_dm->findJobByName(QStringLiteral("A")));
+    m_dm->setActiveSample(confirmed);
+    const int deletesBefore = received(kDeleteSample);
+
+    // The operator confirms the sample of A, then picks another of B at once.
+    std::promise<void> release = holdDataManagerThread();
+    API_SignalMaster::instance()->emitSampleCurrentDelete(m_dm->getActiveJobObject().getDBIndex(),
+                                                          m_dm->getActiveSample());
+    m_dm->setActiveJob(m_dm->findJobByName(QStringLiteral("B")));
+    m_dm->setActiveSample(confirmed);
+    release.set_value();
+
+    QTRY_COMPARE(received(kDeleteSample), deletesBefore + 1);
+    QCOMPARE(m_sim.sendControl(QStringLiteral("job-state A")).section(QLatin1Char(' '), 2),
+             stateAfter);
+    QCOMPARE(m_sim.sendControl(QStringLiteral("job-state B")).section(QLatin1Char(' '), 2),
+             QStringLiteral("3 1"));
+    // The selection made since the request stays.
+    const unsigned int jobB = m_dm->findJobByName(QStringLiteral("B"));
+    QCOMPARE(m_dm->getActiveJob(), jobB);
+    QCOMPARE(m_dm->getActiveSample(), confirmed);
+
+    QVERIFY(m_dm->updateJobInfos());
+    QVector<int> expectedA;
+    for (int place : keptOfA)
+        expectedA << samplesOfA.at(place);
+    QCOMPARE(sampleDBIndices(QStringLiteral("A")), expectedA);
+    QCOMPARE(sampleDBIndices(QStringLiteral("B")), samplesOfB);
 }
 
 void tst_DataManagerJobs::loadCompletionsInOrder()

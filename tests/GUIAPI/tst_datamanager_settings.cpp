@@ -290,11 +290,12 @@ void tst_DataManagerSettings::pressureAndOrientationReadings()
 
 void tst_DataManagerSettings::missingDataManagerStopsTheProgram()
 {
+    VELMARIN_SKIP_CHILD_PROCESS_UNDER_TSAN();
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VELMARIN_DM_CHILD"), QStringLiteral("1"));
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("missingDataManagerChild")});
+    TestSupport::startChildOfTest(child, QCoreApplication::applicationFilePath(), {QStringLiteral("missingDataManagerChild")});
     QVERIFY(child.waitForFinished(30000));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();

@@ -64,11 +64,11 @@ void emitEverySignal(API_SignalMaster* hub)
     hub->emitGoToLabMode();
     hub->emitGoToWhiteCalibration();
     hub->emitGoToRefCheck();
-    hub->emitJobDeleteCurrent();
+    hub->emitJobDeleteCurrent(7);
     hub->emitJobDeleteAllCompleted();
     hub->emitJobDeleteAllSamples();
     hub->emitJobDeleteAll();
-    hub->emitSampleCurrentDelete();
+    hub->emitSampleCurrentDelete(7, 2u);
     hub->emitJobUpdate();
     hub->emitLockFinished();
     hub->emitSyncScreen();

@@ -5,6 +5,7 @@
 #include "SoundRecorder.h"
 #include "TestSupport.h"
 
+#include <QAbstractButton>
 #include <QSignalSpy>
 
 #include <memory>
@@ -52,7 +53,7 @@ private slots:
         // No stand-in sound may outlive the test.
         QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
         for (const SoundRecorder::Play& play : m_recorder->plays())
-            QTRY_VERIFY(!SoundRecorder::isRunning(play.pid));
+            QTRY_VERIFY(!m_recorder->isPlaying(play.id));
     }
 
     void issueTable_data()
@@ -113,8 +114,30 @@ private slots:
         row("3235", 3235, user, Error, E, QStringLiteral("Hardware communication error. Please reboot the device"));
         row("3236", 3236, user, Error, E, QStringLiteral("Error during measurement"));
         row("3237", 3237, user, Error, E, QStringLiteral("Different best matches for checkpoints"));
-        for (int quiet : {0, 12, 14, 1002, 2000, 2044, 3238, int(STATUS_TCP_NOT_CONNECTED), int(STATUS_BAD_CMD_ARG)})
+        for (int quiet : {0, 12, 14, 1002, 2000, 2044, 3238})
             QTest::addRow("%d: nothing", quiet) << quiet << QVector<SOUNDS>{} << NoPopup << QString() << QString();
+        // Codes in the status ranges that name nothing.
+        for (int quiet : {0x108, 0x202, 0x409, 0x520})
+            QTest::addRow("0x%x unnamed: nothing", quiet) << quiet << QVector<SOUNDS>{} << NoPopup << QString() << QString();
+
+        // A refused trigger or operation: the generic error, naming what went wrong.
+        const QString link = QStringLiteral("Communication with the instrument failed");
+        const QString calibration = QStringLiteral("Calibration not valid. Please calibrate the instrument");
+        row("2 refused", 2, user, Error, E, QStringLiteral("The instrument refused the request"));
+        row("19 busy", 19, user, Error, E, QStringLiteral("The instrument is busy. Please try again"));
+        row("0x101 no answer in time", 0x101, user, Error, E, link);
+        row("0x104 not connected", 0x104, user, Error, E, link);
+        row("0x107 broken reply", 0x107, user, Error, E, link);
+        row("0x201 setting out of range", 0x201, user, Error, E, QStringLiteral("The instrument refused a setting"));
+        row("0x301 Wi-Fi busy", 0x301, user, Error, E, QStringLiteral("Wi-Fi is busy. Please try again"));
+        row("0x400 battery", 0x400, user, Error, E, QStringLiteral("Battery is too low. Charge the battery"));
+        row("0x402 calibration failed", 0x402, user, Error, E, calibration);
+        row("0x407 calibration required", 0x407, user, Error, E, calibration);
+        row("0x500 no such job", 0x500, user, Error, E, QStringLiteral("The job does not exist"));
+        row("0x501 too many jobs", 0x501, user, Error, E, QStringLiteral("Too many jobs. Please remove existing jobs"));
+        row("0x521 no sample or job full", 0x521, user, Error, E,
+            QStringLiteral("The sample does not exist, or the job takes no more samples"));
+        row("0x540 no image", 0x540, user, Error, E, QStringLiteral("The image does not exist"));
     }
 
     void issueTable()
@@ -179,6 +202,23 @@ private slots:
         QVERIFY(!screen->onMeasurementIssue(issue));
         QVERIFY(played.isEmpty());
         QVERIFY(window.added.isEmpty());
+        QVERIFY(screen->popups().isEmpty());
+    }
+
+    void refusedTriggerPopupClosesOnItsButton()
+    {
+        // A screen that waits for the issue's popup to close goes on.
+        StackStandIn window;
+        auto* screen = new DaddyPanel(&window);
+        screen->SetActiveStatus(true);
+        API_SignalMaster::instance()->emitMeasurementIssue(19);
+        screen->SetActiveStatus(false);
+        QCOMPARE(screen->popups().size(), 1);
+        auto* shown = qobject_cast<NotificationPopup*>(screen->popups().at(0));
+        QVERIFY(shown);
+        auto* ok = shown->findChild<QAbstractButton*>(QStringLiteral("Btn"));
+        QVERIFY(ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
         QVERIFY(screen->popups().isEmpty());
     }
 

@@ -81,7 +81,7 @@ private slots:
         // No stand-in sound may outlive the test.
         QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
         for (const SoundRecorder::Play& play : m_recorder->plays())
-            QTRY_VERIFY(!SoundRecorder::isRunning(play.pid));
+            QTRY_VERIFY(!m_recorder->isPlaying(play.id));
     }
 
     void init() { m_power->clear(); }

@@ -51,6 +51,53 @@ DaddyPanel* top(const ScreenMaster& master)
 }
 
 const QString JL = QStringLiteral("JobListScreen");
+
+// Identifier of the stand-in below; the built-in table builds nothing for it.
+const SCREEN_ID_T kSelfClosingId = SCREEN_ID_T(NUM_SCREEN_IDS + 1);
+
+enum CloseWay { ByCloseScreen, ByOwnSignal, ByGoingHome, ByReplacement };
+
+// A screen that finds nothing to show and asks to leave from its constructor.
+class SelfClosingScreen : public DaddyPanel
+{
+public:
+    SelfClosingScreen(CloseWay way, QWidget* parent)
+        : DaddyPanel(parent)
+    {
+        switch (way) {
+        case ByCloseScreen:
+            CloseScreen();
+            break;
+        case ByOwnSignal:
+            emit CloseScreenSignal(this);
+            break;
+        case ByGoingHome:
+            onGoHome();
+            break;
+        case ByReplacement:
+            CloseAndGotoScreen(SAMPLE_VIEW_SCREEN_ID);
+            break;
+        }
+    }
+};
+
+// Installs a builder of self-closing screens for the test's lifetime.
+class SelfClosingBuilder
+{
+public:
+    explicit SelfClosingBuilder(CloseWay way)
+    {
+        ScreenMaster::setScreenBuilder([this, way](SCREEN_ID_T id, QWidget* parent) -> QWidget* {
+            if (id != kSelfClosingId)
+                return nullptr;
+            auto* screen = new SelfClosingScreen(way, parent);
+            built.append(screen);
+            return screen;
+        });
+    }
+    ~SelfClosingBuilder() { ScreenMaster::setScreenBuilder({}); }
+    QList<QPointer<QWidget>> built;
+};
 } // namespace
 
 #define CHECK_STACK(master, ...)                                       \
@@ -81,7 +128,7 @@ private slots:
         // No stand-in sound may outlive the test.
         QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
         for (const SoundRecorder::Play& play : m_recorder->plays())
-            QTRY_VERIFY(!SoundRecorder::isRunning(play.pid));
+            QTRY_VERIFY(!m_recorder->isPlaying(play.id));
     }
 
     void cleanup()
@@ -189,6 +236,55 @@ private slots:
         CHECK_STACK(master, JL);
         flushDeletes();
         QVERIFY(!config);
+    }
+
+    void screenClosedWhileBuiltStaysOff_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QStringList>("after");
+        const QString measure = QStringLiteral("JobMeasureScreen");
+        QTest::newRow("closes itself") << int(ByCloseScreen) << QStringList{JL, measure};
+        QTest::newRow("raises its close signal itself") << int(ByOwnSignal) << QStringList{JL, measure};
+        QTest::newRow("goes home") << int(ByGoingHome) << QStringList{JL};
+        QTest::newRow("asks for a replacement")
+            << int(ByReplacement) << QStringList{JL, measure, QStringLiteral("SampleViewScreen")};
+    }
+
+    void screenClosedWhileBuiltStaysOff()
+    {
+        QFETCH(int, way);
+        QFETCH(QStringList, after);
+        ScreenMaster master;
+        master.onAddScreenToStack(JOB_MEASURE_SCREEN_ID);
+        SelfClosingBuilder builder{CloseWay(way)};
+
+        QVERIFY(!master.onAddScreenToStack(kSelfClosingId));
+        QCOMPARE(builder.built.size(), 1);
+        QCOMPARE(classNames(master), after);
+        QVERIFY(onlyTopActive(master));
+        QVERIFY(!master.screens().contains(builder.built.first()));
+        flushDeletes();
+        QVERIFY(!builder.built.first());
+        QCOMPARE(classNames(master), after);
+        QVERIFY(onlyTopActive(master));
+    }
+
+    void replacementThatClosesWhileBuiltStillClosesTheOld()
+    {
+        ScreenMaster master;
+        master.onAddScreenToStack(JOB_MEASURE_SCREEN_ID);
+        master.onAddScreenToStack(CONFIG_MAIN_SCREEN_ID);
+        SelfClosingBuilder builder(ByCloseScreen);
+
+        // The old screen already counts as closing: left behind it would
+        // ignore every further request to leave.
+        auto* config = top(master);
+        config->CloseAndGotoScreen(kSelfClosingId);
+        CHECK_STACK(master, JL, QStringLiteral("JobMeasureScreen"));
+        QCOMPARE(builder.built.size(), 1);
+        flushDeletes();
+        QVERIFY(!builder.built.first());
+        CHECK_STACK(master, JL, QStringLiteral("JobMeasureScreen"));
     }
 
     void factoryBuildsEveryScreen_data()

@@ -44,7 +44,7 @@ private slots:
     {
         QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
         for (const SoundRecorder::Play& play : m_recorder->plays())
-            QTRY_VERIFY(!SoundRecorder::isRunning(play.pid));
+            QTRY_VERIFY(!m_recorder->isPlaying(play.id));
     }
 
     void showingStartsTheLinkAndALostServiceShowsTheErrorScreen()

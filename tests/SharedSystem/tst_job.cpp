@@ -149,8 +149,9 @@ private slots:
         QTest::addColumn<QString>("fileID");
         QTest::addColumn<bool>("local");
         QTest::newRow("lower case") << QStringLiteral("local_0001") << true;
-        QTest::newRow("capitals") << QStringLiteral("JOB_LOCAL_7") << true;
-        QTest::newRow("mixed case inside") << QStringLiteral("abcLoCaLxyz") << true;
+        QTest::newRow("inside other text") << QStringLiteral("abc-local-xyz") << true;
+        QTest::newRow("downloaded, capitals") << QStringLiteral("JOB_LOCAL_7") << false;
+        QTest::newRow("downloaded, mixed case") << QStringLiteral("abcLoCaLxyz") << false;
         QTest::newRow("letters split by a dot") << QStringLiteral("lo.cal") << false;
         QTest::newRow("downloaded") << QStringLiteral("5f3a-web") << false;
         QTest::newRow("empty") << QString() << false;
@@ -254,7 +255,14 @@ private slots:
         QTest::newRow("none: 4 of 5 in state new") << none << none << 5u << 5u << 4 << 2001 << false << false;
         QTest::newRow("none: begun without samples") << none << none << 5u << 5u << 0 << 2002 << false << true;
         QTest::newRow("none: averaged only") << none << none << 5u << 5u << 0 << 2001 << true << true;
-        QTest::newRow("none: size 0 is reached at once") << none << none << 5u << 0u << 0 << 2001 << false << true;
+        QTest::newRow("none, size 0: empty and new is not complete") << none << none << 4u << 0u << 0 << 2001 << false << false;
+        QTest::newRow("none, size 0: 3 of default job size 4") << none << none << 4u << 0u << 3 << 2001 << false << false;
+        QTest::newRow("none, size 0: 4 of default job size 4") << none << none << 4u << 0u << 4 << 2001 << false << true;
+        QTest::newRow("simple 3, size 0: 2 samples") << s3 << none << 9u << 0u << 2 << 2001 << false << false;
+        QTest::newRow("simple 3, size 0: 3 samples") << s3 << none << 9u << 0u << 3 << 2001 << false << true;
+        QTest::newRow("simple 5, size 0: 4 samples") << s5 << none << 2u << 0u << 4 << 2001 << false << false;
+        QTest::newRow("simple 5, size 0: 5 samples") << s5 << none << 2u << 0u << 5 << 2001 << false << true;
+        QTest::newRow("simple 5, size 0: begun") << s5 << none << 9u << 0u << 1 << 2002 << false << true;
         QTest::newRow("simple 3: 3 of 3") << s3 << none << 5u << 3u << 3 << 2001 << false << true;
         QTest::newRow("simple 3: 2 of 3") << s3 << none << 5u << 3u << 2 << 2001 << false << false;
         QTest::newRow("simple 5: 5 of 5") << s5 << none << 5u << 5u << 5 << 2001 << false << true;

@@ -4,9 +4,42 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QTimer>
+
+#include <unistd.h>
+
+#ifndef VELMARIN_TSAN
+namespace {
+// True while the process exists and has not ended.
+bool processAlive(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
+    // Field 3, after the parenthesised command name, is the state; Z is a zombie.
+    const QByteArray text = stat.readAll();
+    const int close = text.lastIndexOf(')');
+    return close >= 0 && close + 2 < text.size() && text.at(close + 2) != 'Z';
+}
+
+// Lines of "<pid>\t<argument>..." the stand-in player wrote.
+QVector<QStringList> loggedPlays(const QString& log)
+{
+    QVector<QStringList> result;
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    const QStringList lines = QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& line : lines)
+        result.append(line.split(QLatin1Char('\t')));
+    return result;
+}
+} // namespace
+#endif
 
 class tst_AudioPlayer : public QObject
 {
@@ -35,7 +68,7 @@ private:
         play(eSoundNone);
         flushAudioThread();
         for (const SoundRecorder::Play& p : m_recorder->plays())
-            QTRY_VERIFY(!SoundRecorder::isRunning(p.pid));
+            QVERIFY(!m_recorder->isPlaying(p.id));
         m_recorder->clear();
     }
 
@@ -73,6 +106,7 @@ private slots:
         play(static_cast<SOUNDS>(sound));
         QTRY_COMPARE(m_recorder->plays().size(), 1);
         const QString mapped = devicePath(file);
+        QCOMPARE(m_recorder->plays().at(0).program, QStringLiteral("aplay"));
         QCOMPARE(m_recorder->plays().at(0).arguments, (QStringList{QStringLiteral("-N"), mapped}));
         // The demo device tree carries every file the table names.
         QVERIFY2(QFileInfo(mapped).isFile(), qPrintable(mapped));
@@ -89,14 +123,13 @@ private slots:
     {
         play(eSoundButtonClick);
         QTRY_COMPARE(m_recorder->plays().size(), 1);
-        const qint64 first = m_recorder->plays().at(0).pid;
-        QVERIFY(SoundRecorder::isRunning(first));
+        const int first = m_recorder->plays().at(0).id;
+        QVERIFY(m_recorder->isPlaying(first));
         QTimer::singleShot(10, this, [this] { play(eSoundButtonClick); });
         QTRY_COMPARE(m_recorder->plays().size(), 2);
-        const qint64 second = m_recorder->plays().at(1).pid;
-        QVERIFY(second != first);
-        QTRY_VERIFY(!SoundRecorder::isRunning(first));
-        QVERIFY(SoundRecorder::isRunning(second));
+        const int second = m_recorder->plays().at(1).id;
+        QVERIFY(!m_recorder->isPlaying(first));
+        QVERIFY(m_recorder->isPlaying(second));
     }
 
     void stopValuesEndThePlayingSound_data()
@@ -112,10 +145,10 @@ private slots:
         QFETCH(int, sound);
         play(eSoundDeviceReady);
         QTRY_COMPARE(m_recorder->plays().size(), 1);
-        const qint64 pid = m_recorder->plays().at(0).pid;
+        const int id = m_recorder->plays().at(0).id;
         play(static_cast<SOUNDS>(sound));
         flushAudioThread();
-        QTRY_VERIFY(!SoundRecorder::isRunning(pid));
+        QVERIFY(!m_recorder->isPlaying(id));
         QCOMPARE(m_recorder->plays().size(), 1);
     }
 
@@ -134,11 +167,11 @@ private slots:
         TestSupport::allowWarning(QRegularExpression(QStringLiteral("^Not a sound file")));
         play(eSoundMeasurementStarted);
         QTRY_COMPARE(m_recorder->plays().size(), 1);
-        const qint64 pid = m_recorder->plays().at(0).pid;
+        const int id = m_recorder->plays().at(0).id;
         playFile(file);
         flushAudioThread();
         // The request is refused, and like any new sound it ends the old one.
-        QTRY_VERIFY(!SoundRecorder::isRunning(pid));
+        QVERIFY(!m_recorder->isPlaying(id));
         QCOMPARE(m_recorder->plays().size(), 1);
     }
 
@@ -153,6 +186,63 @@ private slots:
         qputenv("VELMARIN_ROOT", oldRoot);
         QCOMPARE(m_recorder->plays().at(0).arguments,
                  (QStringList{QStringLiteral("-N"), dir.path() + QStringLiteral("/opt/GUI/Sounds/click.wav")}));
+    }
+
+    // The one test of the real process start, with a stand-in program. Not
+    // under the thread sanitizer: a child forked there can spin before it execs.
+    void playerRunsAsAProcess()
+    {
+#ifdef VELMARIN_TSAN
+        QSKIP("no child processes under the thread sanitizer");
+#else
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString log = dir.filePath(QStringLiteral("plays.log"));
+        const QString program = dir.filePath(QStringLiteral("player.sh"));
+        {
+            QFile script(program);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            QTextStream out(&script);
+            // Sounds until it is ended, and never outlives this test.
+            out << "#!/bin/sh\n"
+                << "line=$$\n"
+                << "for a in \"$@\"; do line=\"$line\t$a\"; done\n"
+                << "printf '%s\\n' \"$line\" >> '" << log << "'\n"
+                << "while kill -0 " << ::getpid() << " 2>/dev/null; do sleep 0.1; done\n";
+        }
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+        const SoundOutput previousOutput = AudioPlayer::soundOutput();
+        const QString previousProgram = AudioPlayer::playerProgram();
+        struct Restore {
+            SoundOutput output;
+            QString program;
+            ~Restore()
+            {
+                AudioPlayer::setSoundOutput(output);
+                AudioPlayer::setPlayerProgram(program);
+            }
+        } restore{previousOutput, previousProgram};
+        AudioPlayer::setSoundOutput(SoundOutput());
+        AudioPlayer::setPlayerProgram(program);
+
+        play(eSoundButtonClick);
+        QTRY_COMPARE(loggedPlays(log).size(), 1);
+        const qint64 first = loggedPlays(log).at(0).value(0).toLongLong();
+        QVERIFY(processAlive(first));
+
+        play(eSoundDeviceReady);
+        QTRY_COMPARE(loggedPlays(log).size(), 2);
+        const QStringList second = loggedPlays(log).at(1);
+        QCOMPARE(second.mid(1), (QStringList{QStringLiteral("-N"), devicePath(QStringLiteral("/opt/GUI/Sounds/device_ready.wav"))}));
+        QTRY_VERIFY(!processAlive(first));
+        QVERIFY(processAlive(second.value(0).toLongLong()));
+
+        play(eSoundNone);
+        flushAudioThread();
+        QTRY_VERIFY(!processAlive(second.value(0).toLongLong()));
+        QCOMPARE(loggedPlays(log).size(), 2);
+#endif
     }
 };
 

@@ -4,6 +4,7 @@
 // all the same when the page is closed another way.
 
 #include "AudioPlayer.h"
+#include "CmdData.h"
 #include "DaddyPanel.h"
 #include "FakeClock.h"
 #include "FlickList.h"
@@ -81,6 +82,41 @@ SettingsListSelectionCheckableItem* modeRow(SettingsPage* page, int mode)
     return nullptr;
 }
 
+// A parameter write's payload as the service receives it.
+QByteArray written(int number, const std::function<void(CmdData&)>& value)
+{
+    CmdData c;
+    c.append_ui16(static_cast<unsigned short>(number));
+    value(c);
+    return c.getBuffer();
+}
+QByteArray writtenInt(int number, int v)
+{
+    return written(number, [v](CmdData& c) { c.append_si32(v); });
+}
+QByteArray writtenFloat(int number, float v)
+{
+    return written(number, [v](CmdData& c) { c.append_f32(v); });
+}
+QByteArray writtenText(int number, const QString& v)
+{
+    return written(number, [v](CmdData& c) { c.appendString(v); });
+}
+
+// Back's eight writes, in the service's order.
+QList<QByteArray> backWrites(bool autoMeasure, float delay, bool labch, bool override, const QString& mode, int good,
+                             int max, int number)
+{
+    return {writtenInt(PARAMETER_AUTO_MEASURE, autoMeasure ? 1 : 0),
+            writtenFloat(PARAMETER_AUTO_MEASURE_TIMEOUT, delay),
+            writtenInt(PARAMETER_DISPLAY_LABCH, labch ? 1 : 0),
+            writtenInt(PARAMETER_OVERRIDE_PRESSURE_SENSORS, override ? 1 : 0),
+            writtenText(PARAMETER_MEASUREMENT_MODE, mode),
+            writtenInt(PARAMETER_SMC_GOOD_MEASUREMENTS, good),
+            writtenInt(PARAMETER_SMC_MAX_MEASUREMENTS, max),
+            writtenInt(PARAMETER_AVERAGING_NUMBER_OF_SAMPLES, number)};
+}
+
 const QString kGood = QStringLiteral("No. of good measurements required:");
 const QString kMax = QStringLiteral("Maximum measurements:");
 const QString kDelay = QStringLiteral("Time to start auto measurement (sec):");
@@ -101,6 +137,7 @@ private:
         const QString answer = m_sim.sendControl(QStringLiteral("parameter %1").arg(number));
         return answer.startsWith(QLatin1String("OK")) ? answer.mid(2).trimmed() : answer;
     }
+    QList<QByteArray> writeHistory() const { return m_sim.history(0x400a0e10); }
     int writes() const { return m_sim.sendControl(QStringLiteral("received ") + kSetParameter).mid(3).toInt(); }
     int reads() const { return m_sim.sendControl(QStringLiteral("received 0x400a0e00")).mid(3).toInt(); }
     void tap(QWidget* widget, QPoint pos = QPoint())
@@ -135,7 +172,7 @@ private slots:
     {
         QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
         for (const SoundRecorder::Play& play : m_recorder->plays())
-            QTRY_VERIFY(!SoundRecorder::isRunning(play.pid));
+            QTRY_VERIFY(!m_recorder->isPlaying(play.id));
     }
 
     // The service at its defaults and the user parameters holding the same.
@@ -243,9 +280,9 @@ private slots:
         parent.show();
         SettingsListSelectionToggleItem* row = toggle(page, name);
         QVERIFY(row);
-        const int writesBefore = writes();
+        m_sim.clearHistory();
         tap(row->switchButton());
-        QCOMPARE(writes(), writesBefore + 1);
+        QCOMPARE(writeHistory(), (QList<QByteArray>{writtenInt(number, before ? 0 : 1)}));
         QCOMPARE(stored(number), before ? QStringLiteral("0") : QStringLiteral("1"));
         QCOMPARE(row->isChecked(), !before);
         QCOMPARE(row->text(), name + (before ? QStringLiteral(": Off") : QStringLiteral(": On")));
@@ -335,6 +372,7 @@ private slots:
         parent.show();
         QSignalSpy previous(page, &SettingsPage::previousPage);
         const int before = writes();
+        m_sim.clearHistory();
 
         SettingsListSelectionCompressedSliderItem* goodRow = sliderRow(page, kGood);
         SettingsListSelectionCompressedSliderItem* maxRow = sliderRow(page, kMax);
@@ -358,7 +396,7 @@ private slots:
 
         tapBack(page);
         QCOMPARE(previous.count(), 1);
-        QCOMPARE(writes(), before + 8);
+        QCOMPARE(writeHistory(), backWrites(false, 1.0f, true, false, modeText, sentGood, sentMax, sentNumber));
         QCOMPARE(stored(PARAMETER_MEASUREMENT_MODE), modeText);
         QCOMPARE(stored(PARAMETER_SMC_GOOD_MEASUREMENTS), QString::number(sentGood));
         QCOMPARE(stored(PARAMETER_SMC_MAX_MEASUREMENTS), QString::number(sentMax));
@@ -377,7 +415,9 @@ private slots:
         QCOMPARE(delay->getValue(), 2);
         QCOMPARE(UserParams::instance()->getAutoMeasureTimeout(), 2.0f);
         QCOMPARE(stored(PARAMETER_AUTO_MEASURE_TIMEOUT), QStringLiteral("1"));
+        m_sim.clearHistory();
         tapBack(page);
+        QCOMPARE(writeHistory(), backWrites(true, 2.0f, true, false, QStringLiteral("NONE"), 3, 5, 5));
         QCOMPARE(stored(PARAMETER_AUTO_MEASURE_TIMEOUT), QStringLiteral("2"));
         QCOMPARE(stored(PARAMETER_AUTO_MEASURE), QStringLiteral("1"));
         QCOMPARE(stored(PARAMETER_DISPLAY_LABCH), QStringLiteral("1"));
@@ -430,9 +470,10 @@ private slots:
         QVERIFY(page->hasPendingEdits());
         QCOMPARE(stored(PARAMETER_MEASUREMENT_MODE), QStringLiteral("NONE"));
 
-        auto* corner = qobject_cast<DaddyPanel*>(screen)->hotCorner();
-        tap(corner);
+        m_sim.clearHistory();
+        tap(qobject_cast<DaddyPanel*>(screen)->hotCorner());
         QTRY_VERIFY(!page);
+        QCOMPARE(writeHistory(), backWrites(false, 1.0f, true, false, QStringLiteral("AVERAGE"), 3, 5, 3));
         QCOMPARE(stored(PARAMETER_MEASUREMENT_MODE), QStringLiteral("AVERAGE"));
         QCOMPARE(stored(PARAMETER_AVERAGING_NUMBER_OF_SAMPLES), QStringLiteral("3"));
     }

@@ -3,6 +3,7 @@
 // three times written in order on Back or when the page is closed another way.
 
 #include "AudioPlayer.h"
+#include "CmdData.h"
 #include "DaddyPanel.h"
 #include "FakeClock.h"
 #include "GUIAPI.h"
@@ -84,6 +85,22 @@ QSlider* slider(SettingsPage* page, Which which)
     return sliderRow(page, which)->findChild<QSlider*>(QStringLiteral("horizontalSlider"));
 }
 
+// Back's three writes, in the service's order.
+QList<QByteArray> backWrites(int dimmer, int standby, int powerOff)
+{
+    QList<QByteArray> payloads;
+    const int numbers[] = {PARAMETER_DEFAULT_DISPLAY_DIMMER_TIME, PARAMETER_DEFAULT_STANDBY_TIME,
+                           PARAMETER_DEFAULT_POWER_OFF_TIME};
+    const int values[] = {dimmer, standby, powerOff};
+    for (int i = 0; i < 3; ++i) {
+        CmdData c;
+        c.append_ui16(static_cast<unsigned short>(numbers[i]));
+        c.append_si32(values[i]);
+        payloads.append(c.getBuffer());
+    }
+    return payloads;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Which)
@@ -124,7 +141,7 @@ private slots:
     {
         QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
         for (const SoundRecorder::Play& play : m_recorder->plays())
-            QTRY_VERIFY(!SoundRecorder::isRunning(play.pid));
+            QTRY_VERIFY(!m_recorder->isPlaying(play.id));
     }
 
     // The service at its defaults (60 s, 1800 s, 3600 s), the user parameters too.
@@ -226,9 +243,10 @@ private slots:
         QCOMPARE(writes(), before);
 
         QSignalSpy previous(page, &SettingsPage::previousPage);
+        m_sim.clearHistory();
         tapBack(page);
         QCOMPARE(previous.count(), 1);
-        QCOMPARE(writes(), before + 3);
+        QCOMPARE(m_sim.history(0x400a0e10), backWrites(held(Dimmer), held(Standby), held(PowerOff)));
         QCOMPARE(stored(parameterOf(which)), QString::number(seconds));
         // The other two as they were.
         for (Which other : {Dimmer, Standby, PowerOff}) {
@@ -284,9 +302,11 @@ private slots:
         QVERIFY(SliderGestures::dragTo(slider(page, PowerOff), 120));
         QCOMPARE(stored(PARAMETER_DEFAULT_POWER_OFF_TIME), QStringLiteral("3600"));
 
+        m_sim.clearHistory();
         m_clock->advance(1000);
         QTest::mouseClick(qobject_cast<DaddyPanel*>(screen)->hotCorner(), Qt::LeftButton);
         QTRY_VERIFY(!page);
+        QCOMPARE(m_sim.history(0x400a0e10), backWrites(60, 1800, 0));
         QCOMPARE(stored(PARAMETER_DEFAULT_POWER_OFF_TIME), QStringLiteral("0"));
     }
 };

@@ -1,5 +1,7 @@
 #include "ServiceSimRunner.h"
 
+#include "TestSupport.h"
+
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -62,7 +64,9 @@ bool ServiceSimRunner::launch(quint16 port, quint16 controlPort)
     if (qEnvironmentVariableIsSet("VELMARIN_SIM_VERBOSE"))
         args << QStringLiteral("--verbose");
     args << m_extraArguments;
-    m_process->start(QStringLiteral(SERVICE_SIM_PATH), args);
+    // --exit-with-parent ends it when the test ends; the parent-death signal
+    // also when it is stuck and does not look.
+    TestSupport::startChildOfTest(*m_process, QStringLiteral(SERVICE_SIM_PATH), args);
     if (!m_process->waitForStarted(10000))
         return false;
 
@@ -147,4 +151,26 @@ void ServiceSimRunner::control(const QString& line) const
 {
     const QString answer = sendControl(line);
     QVERIFY2(answer.startsWith(QLatin1String("OK")), qPrintable(line + QStringLiteral(" -> ") + answer));
+}
+
+QList<QByteArray> ServiceSimRunner::history(long code) const
+{
+    const QString line = QStringLiteral("history 0x") + QString::number(quint32(code), 16);
+    const QString answer = sendControl(line);
+    const QStringList words = answer.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    bool counted = false;
+    const int n = words.value(1).toInt(&counted);
+    if (words.value(0) != QLatin1String("OK") || !counted || words.size() != n + 2) {
+        QTest::qFail(qPrintable(line + QStringLiteral(" -> ") + answer), __FILE__, __LINE__);
+        return {};
+    }
+    QList<QByteArray> payloads;
+    for (const QString& word : words.mid(2))
+        payloads.append(word == QLatin1String("-") ? QByteArray() : QByteArray::fromHex(word.toLatin1()));
+    return payloads;
+}
+
+void ServiceSimRunner::clearHistory() const
+{
+    control(QStringLiteral("history-clear"));
 }

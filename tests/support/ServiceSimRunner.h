@@ -5,6 +5,8 @@
 // loopback ports, optionally with a scenario (control-protocol lines run
 // before it listens), and talks to its control port.
 
+#include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -45,6 +47,11 @@ public:
     QString sendControl(const QString& line, int timeoutMs = 5000) const;
     // Sends one control line; the running test fails unless it answers OK.
     void control(const QString& line) const;
+    // Every request payload of this command code since the last history-clear,
+    // oldest first. The running test fails when the answer is not well formed.
+    QList<QByteArray> history(long code) const;
+    // Empties the payload history of every code.
+    void clearHistory() const;
 
 private:
     bool launch(quint16 port, quint16 controlPort);

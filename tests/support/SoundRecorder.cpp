@@ -1,66 +1,93 @@
 #include "SoundRecorder.h"
 
-#include "AudioPlayer.h"
+#include <atomic>
+#include <mutex>
 
-#include <QFile>
-#include <QTextStream>
+namespace {
+std::atomic<SoundRecorder*> s_current{nullptr};
+
+// Copies of their own: implicitly shared data handed between the audio
+// thread and the test would be counted by both without a lock.
+QString ownCopy(const QString& text)
+{
+    return QString(text.constData(), text.size());
+}
+
+SoundRecorder::Play ownCopy(const SoundRecorder::Play& play)
+{
+    SoundRecorder::Play copy;
+    copy.id = play.id;
+    copy.program = ownCopy(play.program);
+    for (const QString& argument : play.arguments)
+        copy.arguments.append(ownCopy(argument));
+    return copy;
+}
+} // namespace
+
+// Shared with the output's functions, which run in the audio thread and may
+// still hold a copy when the recorder is gone.
+struct SoundRecorder::State {
+    mutable std::mutex lock;
+    QVector<Play> plays;
+    int nextId = 1;
+    int sounding = 0;
+};
 
 SoundRecorder::SoundRecorder()
-    : m_previousProgram(AudioPlayer::playerProgram())
+    : m_state(std::make_shared<State>())
 {
-    QFile script(program());
-    if (script.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QTextStream out(&script);
-        out << "#!/bin/sh\n"
-            << "line=$$\n"
-            << "for a in \"$@\"; do line=\"$line\t$a\"; done\n"
-            << "printf '%s\\n' \"$line\" >> '" << m_dir.path() << "/plays.log'\n"
-            << "exec sleep 30\n";
-    }
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    AudioPlayer::setPlayerProgram(program());
+    s_current = this;
+    std::shared_ptr<State> state = m_state;
+    SoundOutput output;
+    output.start = [state](const QString& program, const QStringList& arguments) {
+        std::lock_guard<std::mutex> lock(state->lock);
+        Play play;
+        play.id = state->nextId++;
+        play.program = program;
+        play.arguments = arguments;
+        state->plays.append(ownCopy(play));
+        state->sounding = play.id;
+    };
+    output.stop = [state] {
+        std::lock_guard<std::mutex> lock(state->lock);
+        state->sounding = 0;
+    };
+    AudioPlayer::setSoundOutput(std::move(output));
 }
 
 SoundRecorder::~SoundRecorder()
 {
-    AudioPlayer::setPlayerProgram(m_previousProgram);
-}
-
-QString SoundRecorder::program() const
-{
-    return m_dir.path() + QStringLiteral("/player.sh");
+    SoundRecorder* self = this;
+    if (s_current.compare_exchange_strong(self, nullptr))
+        installSilence();
 }
 
 QVector<SoundRecorder::Play> SoundRecorder::plays() const
 {
+    std::lock_guard<std::mutex> lock(m_state->lock);
     QVector<Play> result;
-    QFile log(m_dir.path() + QStringLiteral("/plays.log"));
-    if (!log.open(QIODevice::ReadOnly))
-        return result;
-    const QStringList lines = QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString& line : lines) {
-        QStringList fields = line.split(QLatin1Char('\t'));
-        Play play;
-        play.pid = fields.takeFirst().toLongLong();
-        play.arguments = fields;
-        result.append(play);
-    }
+    result.reserve(m_state->plays.size());
+    for (const Play& play : qAsConst(m_state->plays))
+        result.append(ownCopy(play));
     return result;
 }
 
 void SoundRecorder::clear()
 {
-    QFile::remove(m_dir.path() + QStringLiteral("/plays.log"));
+    std::lock_guard<std::mutex> lock(m_state->lock);
+    m_state->plays.clear();
 }
 
-bool SoundRecorder::isRunning(qint64 pid)
+bool SoundRecorder::isPlaying(int id) const
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
-        return false;
-    // Field 3, after the parenthesised command name, is the state; Z is a zombie.
-    const QByteArray text = stat.readAll();
-    const int close = text.lastIndexOf(')');
-    return close >= 0 && close + 2 < text.size() && text.at(close + 2) != 'Z';
+    std::lock_guard<std::mutex> lock(m_state->lock);
+    return id != 0 && m_state->sounding == id;
+}
+
+void SoundRecorder::installSilence()
+{
+    SoundOutput silence;
+    silence.start = [](const QString&, const QStringList&) {};
+    silence.stop = [] {};
+    AudioPlayer::setSoundOutput(std::move(silence));
 }

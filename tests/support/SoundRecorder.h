@@ -1,34 +1,47 @@
 #ifndef SOUNDRECORDER_H
 #define SOUNDRECORDER_H
 
+#include "AudioPlayer.h"
+
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVector>
 
-// A stand-in for the sound player: a script that records its process id and
-// arguments, then stays alive (as a sound playing) until it is ended.
-// Installing it makes AudioPlayer start the script instead of the real player.
+#include <memory>
+
+// Takes the place of the sound player's process for as long as it lives and
+// records each play in-process instead: no child process is started. A play
+// counts as sounding until the player stops it (the next sound or a stop
+// value cuts it off). The newest recorder is the one that records; when it
+// is destroyed, silence takes its place.
 class SoundRecorder
 {
 public:
     struct Play {
-        qint64 pid = 0;
+        int id = 0;
+        QString program;
         QStringList arguments;
     };
 
     SoundRecorder();
     ~SoundRecorder();
+    SoundRecorder(const SoundRecorder&) = delete;
+    SoundRecorder& operator=(const SoundRecorder&) = delete;
 
-    QString program() const;
     QVector<Play> plays() const;
     void clear();
 
-    // True while the process exists and has not ended.
-    static bool isRunning(qint64 pid);
+    // True while the play has been started and not stopped since.
+    bool isPlaying(int id) const;
+
+    // Plays nothing and records nothing: every test executable starts with it
+    // (see TestSupport.cpp), so that no test plays through the machine's
+    // speaker or starts a player process by accident.
+    static void installSilence();
+
+    struct State;
 
 private:
-    QTemporaryDir m_dir;
-    QString m_previousProgram;
+    std::shared_ptr<State> m_state;
 };
 
 #endif

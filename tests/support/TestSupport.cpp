@@ -1,9 +1,11 @@
 #include "TestSupport.h"
 
 #include "PowerRecorder.h"
+#include "SoundRecorder.h"
 
 #include <QDir>
 #include <QFont>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVector>
 
@@ -36,6 +38,12 @@ void guardHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 // forgot its PowerRecorder: from the start, a local power action only fails.
 const bool s_powerGuardInstalled = [] {
     PowerRecorder::installGuard();
+    return true;
+}();
+
+// Nor start a sound player process: sounds go nowhere unless a test records them.
+const bool s_silenceInstalled = [] {
+    SoundRecorder::installSilence();
     return true;
 }();
 } // namespace
@@ -75,6 +83,19 @@ QString makeTemporaryDeviceRoot()
         dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/velmarin-root-XXXXXX"));
     qputenv("VELMARIN_ROOT", dir->path().toLocal8Bit());
     return dir->path();
+}
+
+void startChildOfTest(QProcess& process, const QString& program, const QStringList& arguments)
+{
+    static const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty()) {
+        qWarning("setpriv (util-linux) is missing: a child may outlive its test");
+        process.start(program, arguments);
+        return;
+    }
+    // setpriv execs the program in place: the process id stays the program's.
+    process.start(setpriv, QStringList{QStringLiteral("--pdeathsig"), QStringLiteral("KILL"), QStringLiteral("--"), program}
+                               + arguments);
 }
 
 } // namespace TestSupport

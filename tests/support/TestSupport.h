@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QTest>
@@ -23,7 +24,23 @@ void clearAllowedWarnings();
 // A fresh temporary directory used as VELMARIN_ROOT for this process.
 QString makeTemporaryDeviceRoot();
 
+// Starts a child that dies with this test however the test ends, killed or
+// crashed included: it is executed through setpriv with a parent-death
+// signal. That signal follows the starting thread, so start children from
+// the test's main thread.
+void startChildOfTest(QProcess& process, const QString& program, const QStringList& arguments);
+
 } // namespace TestSupport
+
+// Under the thread sanitizer a child forked by QProcess can spin before it
+// execs; a test that starts one (service-sim aside) skips there.
+#ifdef VELMARIN_TSAN
+#define VELMARIN_SKIP_CHILD_PROCESS_UNDER_TSAN() QSKIP("starts a child process: not under the thread sanitizer")
+#else
+#define VELMARIN_SKIP_CHILD_PROCESS_UNDER_TSAN() \
+    do {                                         \
+    } while (false)
+#endif
 
 #define VELMARIN_TEST_MAIN(TestObject)                                   \
     int main(int argc, char* argv[])                                     \

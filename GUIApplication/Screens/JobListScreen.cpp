@@ -1,0 +1,668 @@
+#include "JobListScreen.h"
+
+#include "Commands.h"
+#include "DataManager.h"
+#include "DeletePopup.h"
+#include "DevicePath.h"
+#include "FlickList.h"
+#include "GUIAPI.h"
+#include "JobActionsPopup.h"
+#include "JobListQuickSelectionItem.h"
+#include "JobListSelectionItem.h"
+#include "Logging.h"
+#include "NotificationPopup.h"
+#include "StatusBar.h"
+#include "SyncObject.h"
+#include "SystemOutCommands.h"
+#include "SystemStatus.h"
+#include "TargetingOutCommands.h"
+#include "UserParams.h"
+#include "WebSyncButton.h"
+#include "ui_JobListScreen.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QFontMetrics>
+#include <QListWidgetItem>
+#include <QPointer>
+#include <QStyle>
+
+namespace {
+
+// The display controller is woken by this text written to its node.
+const char kDisplayNode[] = "/dev/ili9486";
+
+int s_initDelayMs = JobListScreen::kInitDelayMs;
+
+SYSTEM_STATE_T askServiceState()
+{
+    SystemStatus status;
+    CmdOut_GetState(status);
+    // After a failure the record keeps its default, which is not idle.
+    return status.getSystemState();
+}
+
+} // namespace
+
+JobListScreen::JobListScreen(QWidget* parent)
+    : DaddyPanel(TRANSITION_EFFECT_FADE, parent)
+    , ui(new Ui::JobListScreen)
+{
+    wakeDisplayController();
+    ui->setupUi(this);
+
+    DataManager* data = DataManager::instance();
+    SyncObject* sync = SyncObject::instance();
+    connect(&m_initTimer, &QTimer::timeout, this, &JobListScreen::onInit);
+    connect(data, &DataManager::DataBaseWiped, this, &JobListScreen::onUpdateScreen);
+    connect(this, &JobListScreen::updateJobInfos, data, &DataManager::onUpdateJobInfos);
+    connect(this, &JobListScreen::CreateNewJob, data, &DataManager::onCreateNewJob);
+    connect(this, &JobListScreen::syncJob, sync, &SyncObject::onSyncJob);
+    connect(this, &JobListScreen::syncAllJobs, sync, &SyncObject::onSyncAllJobs);
+    connect(data, &DataManager::jobCreated, this, &JobListScreen::onJobCreated);
+    connect(data, &DataManager::DataManagerInitComplete, this, &JobListScreen::onInit);
+    connect(data, &DataManager::jobInfosReloaded, this, &JobListScreen::onJobInfosReloaded);
+
+    onUpdateTitleBar();
+    onUpdateTabTitles();
+
+    m_jobQuickItem = new JobListQuickSelectionItem(this);
+    ui->JobListComplete->appendWidget(m_jobQuickItem);
+    ui->JobListComplete->item(0)->setHidden(true);
+    connect(m_jobQuickItem, &QPushButton::clicked, this, &JobListScreen::onDeleteCompletedJobs);
+    m_pWebSyncButton = new WebSyncButton(this);
+    connect(m_pWebSyncButton, &QPushButton::clicked, this, &JobListScreen::onJobSyncAll);
+    ui->JobListComplete->appendWidget(m_pWebSyncButton);
+    m_WebSyncButtonIndex = ui->JobListComplete->count() - 1;
+    ui->JobListComplete->item(m_WebSyncButtonIndex)->setHidden(true);
+
+    onWifiStateChanged(data->getSystemStatus().getWifiState());
+    connect(data, &DataManager::updateWifiState, this, &JobListScreen::onWifiStateChanged);
+
+    m_initTimer.setSingleShot(true);
+    m_initTimer.start(s_initDelayMs);
+
+    stateChanged(true);
+    stateChanged(false);
+}
+
+JobListScreen::~JobListScreen()
+{
+    delete ui;
+}
+
+void JobListScreen::wakeDisplayController()
+{
+    // Written straight to the node, never through a shell; a node that is
+    // not there is never created.
+    QFile node(devicePath(QString::fromLatin1(kDisplayNode)));
+    if (!node.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+        qCInfo(lcUi) << "Display controller not woken:" << node.fileName() << node.errorString();
+        return;
+    }
+    if (node.write("INIT\n") != 5)
+        qCInfo(lcUi) << "Display controller not woken:" << node.fileName() << node.errorString();
+}
+
+void JobListScreen::setInitDelay(int ms)
+{
+    s_initDelayMs = qMax(0, ms);
+}
+
+void JobListScreen::setStateWait(int pollMs, int limitMs)
+{
+    m_statePollMs = qMax(1, pollMs);
+    m_stateWaitLimitMs = qMax(0, limitMs);
+}
+
+StatusBar* JobListScreen::statusBar() const
+{
+    return ui->StatusBarBtn;
+}
+
+FlickList* JobListScreen::openList() const
+{
+    return ui->JobList;
+}
+
+FlickList* JobListScreen::completedList() const
+{
+    return ui->JobListComplete;
+}
+
+JobListSelectionItem* JobListScreen::openRow(int jobIndex) const
+{
+    return m_openRows.value(jobIndex, nullptr);
+}
+
+JobListSelectionItem* JobListScreen::completedRow(int jobIndex) const
+{
+    return m_completedRows.value(jobIndex, nullptr);
+}
+
+bool JobListScreen::isRowShown(FlickList* list, QWidget* row)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->itemWidget(list->item(i)) == row)
+            return !list->item(i)->isHidden();
+    }
+    return false;
+}
+
+// ------------------------------------------------------------ start-up
+
+void JobListScreen::showEvent(QShowEvent* event)
+{
+    DaddyPanel::showEvent(event);
+    // Once per screen: a second client would leave the first one's socket
+    // and watchdog running.
+    if (!m_linkStarted) {
+        m_linkStarted = true;
+        Commands::instance()->Init();
+    }
+}
+
+void JobListScreen::onInit()
+{
+    m_ready = true;
+    onUpdateScreen();
+    DataManager* data = DataManager::instance();
+    if (data->getDataInitialized() && !data->doesTagExist())
+        onShowTagInvalidPopup();
+    ui->BtnAddJob->setEnabled(true);
+    onAllowSettingsBtn();
+}
+
+void JobListScreen::onAllowSettingsBtn()
+{
+    ui->BtnSettings->setEnabled(true);
+}
+
+void JobListScreen::SetActiveStatus(bool active)
+{
+    DaddyPanel::SetActiveStatus(active);
+    if (active)
+        setEnabled(true);
+    if (!m_ready)
+        return;
+    DataManager* data = DataManager::instance();
+    data->setFullJobUpdateFlag(active);
+    if (!active)
+        return;
+    if (data->getAllJobs().size() > kManyJobs) {
+        onShowSyncScreen();
+        m_asyncReloadPending = true;
+        emit updateJobInfos();
+    } else {
+        data->updateJobInfos();
+    }
+}
+
+void JobListScreen::onJobInfosReloaded(bool ok)
+{
+    Q_UNUSED(ok)
+    // A successful reload has rebuilt the lists already; a failed one must
+    // not leave the overlay covering the screen.
+    if (m_asyncReloadPending) {
+        m_asyncReloadPending = false;
+        onCloseSyncScreen();
+    }
+}
+
+// ------------------------------------------------------------ rebuild
+
+JobListSelectionItem* JobListScreen::makeRow(int jobIndex, FlickList* list, void (JobListScreen::*tapSlot)())
+{
+    // Born in the list's viewport: moved there later, every row would have
+    // its style sheets resolved twice.
+    auto* row = new JobListSelectionItem(jobIndex, list->viewport());
+    connect(row, &JobListSelectionItem::deleteJob, this, &JobListScreen::onDeleteJob);
+    connect(row, &JobListSelectionItem::jobClicked, this, &JobListScreen::onJobClicked);
+    connect(row, &JobListSelectionItem::startJob, this, &JobListScreen::onStartJob);
+    connect(row, &QPushButton::clicked, this, tapSlot);
+    list->appendWidget(row);
+    list->item(list->count() - 1)->setHidden(true);
+    return row;
+}
+
+void JobListScreen::onUpdateScreen()
+{
+    // m_rebuilding as well as m_ready: an initialisation arriving during the
+    // event processing below sets m_ready again and must not start a second
+    // rebuild inside this one.
+    if (!GetActiveStatus() || !m_ready || m_rebuilding)
+        return;
+    m_ready = false;
+    m_rebuilding = true;
+    QPointer<JobListScreen> self(this);
+
+    const QVector<Job> jobs = DataManager::instance()->getAllJobs();
+    const int n = jobs.size();
+    const bool manyNewRows = n > ui->JobList->count() + kManyJobs;
+    if (manyNewRows)
+        onShowSyncScreen();
+    else
+        onCloseSyncScreen();
+
+    const int step = qMax(1, n / 8);
+    for (int i = 0; i < n; ++i) {
+        if (i < m_openRows.size())
+            continue;
+        // A tap on an open job's row selects it; one on a completed job's row
+        // asks what to do with it.
+        m_openRows.append(makeRow(i, ui->JobList, &JobListScreen::onSelectedJob));
+        m_completedRows.append(makeRow(i, ui->JobListComplete, &JobListScreen::onJobClicked));
+
+        if (manyNewRows && i % step == 0) {
+            // Keeps the overlay alive; re-entry returns at once (m_ready).
+            QCoreApplication::processEvents();
+            if (!self)
+                return;
+        }
+    }
+
+    m_numCompletedJobs = 0;
+    m_numOpenJobs = 0;
+    // Row r of the open list is job r; row r + 2 of the completed list is
+    // job r (after the delete-all and send-all rows).
+    for (int i = 0; i < m_openRows.size(); ++i) {
+        QListWidgetItem* openItem = ui->JobList->item(i);
+        QListWidgetItem* doneItem = ui->JobListComplete->item(i + 2);
+        if (i >= n) {
+            openItem->setHidden(true);
+            doneItem->setHidden(true);
+            continue;
+        }
+        const Job& job = jobs.at(i);
+        JobListSelectionItem* row;
+        if (job.isJobComplete()) {
+            ++m_numCompletedJobs;
+            doneItem->setHidden(false);
+            openItem->setHidden(true);
+            row = m_completedRows.at(i);
+        } else {
+            ++m_numOpenJobs;
+            doneItem->setHidden(true);
+            openItem->setHidden(false);
+            row = m_openRows.at(i);
+        }
+        row->setJob(job);
+        row->onUpdateFields();
+    }
+
+    ui->JobListComplete->item(0)->setHidden(m_numCompletedJobs < 2);
+    onWifiStateChanged(DataManager::instance()->getSystemStatus().getWifiState());
+    onUpdateTitleBar();
+    onUpdateTabTitles();
+
+    if (m_currentlyViewingJob < ui->JobListComplete->count())
+        ui->JobListComplete->scrollToItem(ui->JobListComplete->item(m_currentlyViewingJob),
+                                          QAbstractItemView::EnsureVisible);
+    m_currentlyViewingJob = 0;
+
+    if (manyNewRows)
+        onCloseSyncScreen();
+    if (!m_startupPlayed) {
+        m_startupPlayed = true;
+        playSoundDeviceReady();
+    }
+    m_rebuilding = false;
+    m_ready = true;
+}
+
+// ------------------------------------------------------------ tabs and title
+
+void JobListScreen::setButtonState(XPushButton* button, bool selected)
+{
+    button->setProperty("selected", selected);
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+    button->update();
+}
+
+void JobListScreen::stateChanged(bool showCompleted)
+{
+    if (showCompleted == m_showCompleted)
+        return;
+    setButtonState(ui->BtnLeftTab, !showCompleted);
+    setButtonState(ui->BtnRightTab, showCompleted);
+    ui->JobList->setVisible(!showCompleted);
+    ui->JobListComplete->setVisible(showCompleted);
+    m_showCompleted = showCompleted;
+}
+
+void JobListScreen::on_BtnLeftTab_clicked()
+{
+    playSoundButtonClick();
+    stateChanged(false);
+}
+
+void JobListScreen::on_BtnRightTab_clicked()
+{
+    playSoundButtonClick();
+    stateChanged(true);
+}
+
+void JobListScreen::onUpdateTabTitles()
+{
+    ui->BtnLeftTab->setText(tr("Open (%1)").arg(m_numOpenJobs));
+    ui->BtnRightTab->setText(tr("Complete (%1)").arg(m_numCompletedJobs));
+}
+
+void JobListScreen::onUpdateTitleBar()
+{
+    const int width = QFontMetrics(ui->TxtTitle->font()).horizontalAdvance(ui->TxtTitle->text());
+    const QRect icon = ui->IcnTitle->geometry();
+    ui->IcnTitle->setGeometry(170 - width / 2 - icon.width(), icon.y(), icon.width(), icon.height());
+    ui->retranslateUi(this);
+}
+
+void JobListScreen::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        onUpdateTitleBar();
+        onUpdateTabTitles();
+    }
+    DaddyPanel::changeEvent(event);
+}
+
+// ------------------------------------------------------------ Wi-Fi
+
+void JobListScreen::onWifiStateChanged(WIFI_STATUS_T status)
+{
+    const bool show = status == WIFI_STATUS_CONNECTED && UserParams::instance()->getAllowSync()
+        && ui->JobListComplete->count() > m_WebSyncButtonIndex + 1;
+    ui->JobListComplete->item(m_WebSyncButtonIndex)->setHidden(!show);
+}
+
+void JobListScreen::onJobSyncAll()
+{
+    emit syncAllJobs();
+}
+
+// ------------------------------------------------------------ rows
+
+void JobListScreen::onSelectedJob()
+{
+    playSoundButtonClick();
+    if (UserParams::instance()->getEnableViewMeasurements())
+        onShowJobActionsPopup();
+    else
+        enterTargetingMode();
+}
+
+void JobListScreen::onStartJob()
+{
+    playSoundButtonClick();
+    enterTargetingMode();
+}
+
+void JobListScreen::onJobClicked()
+{
+    playSoundButtonClick();
+    if (UserParams::instance()->getEnableViewMeasurements())
+        onShowJobActionsPopup();
+    else
+        onShowDeleteJobsPopup();
+}
+
+void JobListScreen::onDeleteJob()
+{
+    playSoundButtonClick();
+    onShowDeleteJobsPopup();
+}
+
+void JobListScreen::onDeleteCompletedJobs()
+{
+    playSoundButtonClick();
+    onShowDeleteCompletedJobsPopup();
+}
+
+// ------------------------------------------------------------ targeting
+
+void JobListScreen::enterTargetingMode()
+{
+    DataManager* data = DataManager::instance();
+    const unsigned int active = data->getActiveJob();
+    // The row's job may have gone with a reload since the tap.
+    if (active == DataManager::kNoIndex)
+        return;
+    if (!data->isThereEnoughRoomToMeasure(int(active))) {
+        onShowMeasuresFullPopup();
+        return;
+    }
+    if (data->getCalState().nextExternalWhiteCal > 0) {
+        data->turnOffLabMode(true);
+        GotoScreen(TARGETING_SCREEN_ID);
+    } else {
+        DaddyPanel::onGotoScreen(CAL_WIZARD_SCREEN_ID);
+    }
+}
+
+void JobListScreen::GotoScreen(SCREEN_ID_T id)
+{
+    if (id != TARGETING_SCREEN_ID) {
+        DaddyPanel::GotoScreen(id);
+        return;
+    }
+    SYSTEM_STATE_T state = askServiceState();
+    if (state == STATE_TARGETING) {
+        // A targeting mode left behind would make every open-job tap wait.
+        CmdOut_StopTargetingMode();
+        state = askServiceState();
+    }
+    if (state == STATE_INIT) {
+        DaddyPanel::GotoScreen(id);
+        return;
+    }
+
+    QPointer<JobListScreen> self(this);
+    onShowCalScreen();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (state != STATE_INIT && elapsed.elapsed() < m_stateWaitLimitMs) {
+        Delay(unsigned(m_statePollMs));
+        if (!self)
+            return;
+        state = askServiceState();
+        if (state == STATE_TARGETING) {
+            CmdOut_StopTargetingMode();
+            state = askServiceState();
+        }
+    }
+    onCloseCalScreen();
+    if (state == STATE_INIT)
+        DaddyPanel::GotoScreen(id);
+}
+
+// ------------------------------------------------------------ new job, settings
+
+void JobListScreen::on_BtnAddJob_clicked()
+{
+    playSoundButtonClick();
+    DataManager* data = DataManager::instance();
+    if (!data->getDataInitialized())
+        return;
+    if (UserParams::instance()->getLabModeEnabled())
+        data->turnOffLabMode(true);
+    if (!data->isThereEnoughRoomToAddJob()) {
+        onShowJobsFullPopup();
+        return;
+    }
+    if (data->getCalState().nextExternalWhiteCal <= 0) {
+        DaddyPanel::onGotoScreen(CAL_WIZARD_SCREEN_ID);
+        return;
+    }
+    if (data->getAllJobs().size() > kManyJobs)
+        onShowSyncScreen();
+    setEnabled(false);
+    emit CreateNewJob();
+}
+
+void JobListScreen::onJobCreated(uint jobIndex)
+{
+    DataManager* data = DataManager::instance();
+    data->setActiveJob(jobIndex);
+    // Closed on both outcomes: a failed creation must not leave it up.
+    onCloseSyncScreen();
+    if (data->getActiveJob() != DataManager::kNoIndex) {
+        DaddyPanel::onGotoScreen(TARGETING_SCREEN_ID);
+    } else {
+        setEnabled(true);
+    }
+}
+
+void JobListScreen::on_BtnSettings_clicked()
+{
+    playSoundButtonClick();
+    setEnabled(false);
+    GotoScreen(CONFIG_MAIN_SCREEN_ID);
+}
+
+// ------------------------------------------------------------ actions popup
+
+void JobListScreen::onShowJobActionsPopup()
+{
+    auto* popup = new JobActionsPopup(parentWidget());
+    connect(popup, &JobActionsPopup::jobViewEditStart, this, &JobListScreen::onJobViewEditStart);
+    connect(popup, &JobActionsPopup::jobViewEditStart, this, qOverload<>(&DaddyPanel::onClosePopup));
+    connect(popup, &JobActionsPopup::deleteJob, this, &JobListScreen::onShowDeleteJobsPopup);
+    connect(popup, &JobActionsPopup::deleteJob, this, qOverload<>(&DaddyPanel::onClosePopup));
+    connect(popup, &JobActionsPopup::copyJob, this, &JobListScreen::onCopyJob);
+    connect(popup, &JobActionsPopup::copyJob, this, qOverload<>(&DaddyPanel::onClosePopup));
+    connect(popup, &JobActionsPopup::syncJob, this, &JobListScreen::onSyncJob);
+    connect(popup, &JobActionsPopup::syncJob, this, qOverload<>(&DaddyPanel::onClosePopup));
+    connect(popup, &PopupPanel::closePopup, this, &JobListScreen::onClosePopup);
+    onAddPopup(popup);
+}
+
+void JobListScreen::onJobViewEditStart()
+{
+    DataManager* data = DataManager::instance();
+    data->turnOffLabMode(true);
+    if (data->getActiveJobObject().isJobComplete()) {
+        onGotoJobSummaryScreen();
+    } else {
+        // After the popup has gone: the wait for the idle state processes
+        // events, and must not run inside the signal of a popup being closed.
+        QMetaObject::invokeMethod(this, [this] { enterTargetingMode(); }, Qt::QueuedConnection);
+    }
+}
+
+void JobListScreen::onGotoJobSummaryScreen()
+{
+    GotoScreen(JOB_MEASURE_SCREEN_ID);
+}
+
+void JobListScreen::onCopyJob()
+{
+    DataManager* data = DataManager::instance();
+    const unsigned int active = data->getActiveJob();
+    if (active != DataManager::kNoIndex)
+        data->copyJob(active);
+}
+
+void JobListScreen::onSyncJob()
+{
+    const Job job = DataManager::instance()->getActiveJobObject();
+    if (job.isJobValid())
+        emit syncJob(job.getName());
+}
+
+// ------------------------------------------------------------ delete popups
+
+void JobListScreen::showDeletePopup(const QString& header, const QString& message, void (JobListScreen::*confirmed)())
+{
+    auto* popup = new DeletePopup(parentWidget());
+    popup->setHeaderText(header);
+    popup->setMessageText(message);
+    connect(popup, &DeletePopup::confirmClicked, this, confirmed);
+    connect(popup, &DeletePopup::confirmClicked, this, &JobListScreen::onClosePopup);
+    connect(popup, &DeletePopup::cancelClicked, this, &JobListScreen::onClosePopup);
+    connect(popup, &PopupPanel::closePopup, this, &JobListScreen::onClosePopup);
+    onAddPopup(popup);
+}
+
+void JobListScreen::onShowDeleteJobsPopup()
+{
+    showDeletePopup(tr("Delete Job?"), tr("The entire job and all samples will be permanently deleted."),
+                    &JobListScreen::onDeleteJobConfirmed);
+}
+
+void JobListScreen::onShowDeleteCompletedJobsPopup()
+{
+    showDeletePopup(tr("Delete All Completed Jobs?"), tr("All completed jobs will be permanently deleted."),
+                    &JobListScreen::onDeleteJobsCompletedConfirmed);
+}
+
+void JobListScreen::onDeleteJobConfirmed()
+{
+    DataManager* data = DataManager::instance();
+    const unsigned int active = data->getActiveJob();
+    if (active == DataManager::kNoIndex)
+        return;
+    // The job the operator confirmed, by its identity: the data-manager thread
+    // runs the delete later, when another row may have become active.
+    const int confirmedJob = data->getActiveJobObject().getDBIndex();
+    m_currentlyViewingJob = 0;
+    // The first three job rows are not looked at: a delete there returns the
+    // list to its top.
+    for (int r = 5; r < ui->JobListComplete->count(); ++r) {
+        auto* row = qobject_cast<JobListSelectionItem*>(ui->JobListComplete->getWidget(r));
+        if (row && unsigned(row->getJobIndex()) == active) {
+            m_currentlyViewingJob = r - 1;
+            break;
+        }
+    }
+    API_SignalMaster::instance()->emitJobDeleteCurrent(confirmedJob);
+}
+
+void JobListScreen::onDeleteJobsCompletedConfirmed()
+{
+    API_SignalMaster::instance()->emitJobDeleteAllCompleted();
+}
+
+// ------------------------------------------------------------ full popups
+
+PopupPanel* JobListScreen::showFullPopup(const QString& message)
+{
+    auto* popup = new NotificationPopup(parentWidget());
+    popup->setHeaderText(tr("Instrument Is Full"));
+    popup->setMessageText(message);
+    popup->setButtonText(tr("OK"));
+    connect(popup, &NotificationPopup::btnClicked, this, qOverload<>(&DaddyPanel::onClosePopup));
+    connect(popup, &PopupPanel::closePopup, this, &JobListScreen::onClosePopup);
+    onAddPopup(popup);
+    return popup;
+}
+
+void JobListScreen::onShowJobsFullPopup()
+{
+    showFullPopup(tr("A new job cannot be created until one or more existing jobs are removed from the instrument."));
+}
+
+void JobListScreen::onShowMeasuresFullPopup()
+{
+    showFullPopup(tr("There is not enough memory to complete the requested Job. Please remove existing jobs to "
+                     "free up memory."));
+}
+
+void JobListScreen::onClosePopup(PopupPanel* popup)
+{
+    DaddyPanel::onClosePopup(popup);
+}
+
+// ------------------------------------------------------------ system state
+
+void JobListScreen::onUpdateSystemState(SYSTEM_STATE_T systemState)
+{
+    DaddyPanel::onUpdateSystemState(systemState);
+    if (GetActiveStatus() && (systemState == STATE_POWER_UP || systemState == STATE_CALIBRATING)
+        && !m_calScreenShown) {
+        onShowCalScreen();
+        m_calScreenShown = true;
+    }
+}

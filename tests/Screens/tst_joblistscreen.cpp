@@ -1,0 +1,609 @@
+// The job list against a real service-sim, driven by taps on its named
+// widgets: start-up, the rows of both tabs, the checks before a new or an
+// opened job, the wait for the idle state, the popups, copy and delete.
+
+#include "ApplicationCore.h"
+#include "BackEndStart.h"
+#include "Commands.h"
+#include "DataManager.h"
+#include "DeletePopup.h"
+#include "FlickList.h"
+#include "GUIAPI.h"
+#include "JobActionsPopup.h"
+#include "JobListQuickSelectionItem.h"
+#include "JobListScreen.h"
+#include "JobListSelectionItem.h"
+#include "JobOutCommands.h"
+#include "NotificationPopup.h"
+#include "ScreenMaster.h"
+#include "ServiceSimRunner.h"
+#include "SoundRecorder.h"
+#include "TestSupport.h"
+#include "UserParams.h"
+#include "WebSyncButton.h"
+#include "XPushButton.h"
+
+#include <QLabel>
+#include <QListWidgetItem>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char kValidCalibration[] = "calibration external 100000 2024-02-28T17:45:12 0 24.5";
+const char kExpiredCalibration[] = "calibration external 0 2024-02-28T17:45:12 0 24.5";
+
+QString topClass(const ScreenMaster& master)
+{
+    return QString::fromLatin1(master.currentScreen()->metaObject()->className());
+}
+
+template <typename T>
+T* child(QWidget* parent, const char* name)
+{
+    return parent->findChild<T*>(QLatin1String(name));
+}
+
+// The text of a named label, or a text that no comparison expects.
+QString textOf(QWidget* parent, const char* name)
+{
+    auto* label = parent ? parent->findChild<QLabel*>(QLatin1String(name)) : nullptr;
+    return label ? label->text() : QStringLiteral("<no label %1>").arg(QLatin1String(name));
+}
+
+// The popups the screen holds, of one class.
+template <typename T>
+QVector<T*> popupsOf(JobListScreen* screen)
+{
+    QVector<T*> out;
+    for (PopupPanel* p : screen->popups()) {
+        if (auto* t = qobject_cast<T*>(p))
+            out << t;
+    }
+    return out;
+}
+
+QStringList shownButtons(QWidget* popup)
+{
+    QStringList out;
+    for (const char* name : {"BtnViewEditStart", "BtnCopy", "BtnSync", "BtnDelete", "BtnCancel"}) {
+        auto* b = child<QPushButton>(popup, name);
+        if (b && !b->isHidden())
+            out << b->text();
+    }
+    return out;
+}
+
+} // namespace
+
+class tst_JobListScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    ServiceSimRunner m_sim;
+    std::unique_ptr<SoundRecorder> m_recorder;
+    std::unique_ptr<ScreenMaster> m_master;
+    SYSTEM_STATE_T m_uiState = STATE_POWER_UP;
+
+    JobListScreen* jobList() const { return qobject_cast<JobListScreen*>(m_master->screens().first()); }
+
+    int simCount(const QString& line) const
+    {
+        const QString answer = m_sim.sendControl(line);
+        return answer.startsWith(QLatin1String("OK ")) ? answer.section(QLatin1Char(' '), 1, 1).toInt() : -1;
+    }
+
+    // Empties the service's job store, runs the control lines and waits until
+    // the list shows the jobs.
+    void resetJobs(const QStringList& lines, int expectedJobs)
+    {
+        QCOMPARE(CmdOut_DeleteJob(QString()), STATUS_T(STATUS_OK));
+        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getAllJobs().size(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(jobList()->openJobCount() + jobList()->completedJobCount(), 0, 10000);
+        for (const QString& line : lines)
+            m_sim.control(line);
+        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getAllJobs().size(), expectedJobs, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(jobList()->openJobCount() + jobList()->completedJobCount(), expectedJobs, 10000);
+    }
+
+    // A job list built and initialised over the synchronised back end.
+    void buildScreen()
+    {
+        m_master.reset(new ScreenMaster);
+        m_master->show();
+        QTRY_VERIFY_WITH_TIMEOUT(DataManager::instance()->getDataInitialized(), 15000);
+        QTRY_VERIFY(jobList()->isReady());
+    }
+
+    void waitForCalibration(bool valid)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getCalState().nextExternalWhiteCal > 0, valid, 5000);
+    }
+
+    // Until the screens have seen the state (its change reaches them queued).
+    void waitForState(SYSTEM_STATE_T state)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(m_uiState, state, 5000);
+    }
+
+    void tapOpenRow(int jobIndex)
+    {
+        JobListSelectionItem* row = jobList()->openRow(jobIndex);
+        QVERIFY(row && JobListScreen::isRowShown(jobList()->openList(), row));
+        QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
+    }
+
+    void tapOpenArrow(int jobIndex)
+    {
+        JobListSelectionItem* row = jobList()->openRow(jobIndex);
+        QVERIFY(row && JobListScreen::isRowShown(jobList()->openList(), row));
+        QTest::mouseClick(child<QPushButton>(row, "BtnAction"), Qt::LeftButton);
+    }
+
+    // With VELMARIN_SCREENSHOT_DIR set, the main window as it stands.
+    void shoot(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("VELMARIN_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QCoreApplication::processEvents();
+        QVERIFY(m_master->grab().save(dir + QLatin1Char('/') + name));
+    }
+
+    int indexOf(const QString& name) const { return int(DataManager::instance()->findJobByName(name)); }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::failOnUnexpectedWarnings();
+        TestSupport::makeTemporaryDeviceRoot();
+        registerQueuedMetaTypes();
+        registerWidgetQueuedMetaTypes();
+        m_recorder = std::make_unique<SoundRecorder>();
+        QVERIFY(m_sim.start(QStringList{QString::fromLatin1(kValidCalibration), QStringLiteral("job-add f1 Fender"),
+                                        QStringLiteral("job-add f2 Hood"), QStringLiteral("job-samples 5 Hood"), QStringLiteral("set jobs.max 1000")}
+                                .join(QLatin1Char('\n'))));
+        setIpAddress(QStringLiteral("127.0.0.1"));
+        setIpPort(m_sim.port());
+        Commands::instance()->setWatchdogInterval(100);
+        startBackEnd();
+        connect(DataManager::instance(), &DataManager::updateSystemState, this,
+                [this](SYSTEM_STATE_T state) { m_uiState = state; });
+    }
+
+    void init()
+    {
+        // The active screen grabs the keyboard, which the offscreen platform cannot.
+        TestSupport::allowWarning(QRegularExpression(QStringLiteral("does not support grabbing the keyboard")));
+        JobListScreen::setInitDelay(50);
+        UserParams::instance()->setEnableViewMeasurements(true);
+        UserParams::instance()->setAllowSync(false);
+    }
+
+    void cleanup()
+    {
+        m_master.reset();
+        m_sim.control(QString::fromLatin1(kValidCalibration));
+        m_sim.control(QStringLiteral("state state INIT"));
+        m_sim.control(QStringLiteral("state wifi 0"));
+        m_sim.control(QStringLiteral("set jobs.max 1000"));
+        m_sim.control(QStringLiteral("set memory.max_measurements 100000"));
+    }
+
+    // Must run first: the back end synchronises for the first time here.
+    void startsDisabledAndEmptyThenFillsOnceSynchronised()
+    {
+        JobListScreen::setInitDelay(60000);
+        m_master.reset(new ScreenMaster);
+        JobListScreen* screen = jobList();
+        QSignalSpy sounds(screen, &VelmarinPanel::playASound);
+        QVERIFY(!child<QPushButton>(screen, "BtnAddJob")->isEnabled());
+        QVERIFY(!child<QPushButton>(screen, "BtnSettings")->isEnabled());
+        QCOMPARE(screen->openList()->count(), 0);
+        QCOMPARE(screen->completedList()->count(), 2); // delete-all and send-all rows
+        QVERIFY(!screen->showsCompleted());
+
+        QSignalSpy synchronised(DataManager::instance(), &DataManager::DataManagerInitComplete);
+        m_master->show(); // starts the link
+        QVERIFY(synchronised.wait(15000));
+        QTRY_VERIFY(child<QPushButton>(screen, "BtnAddJob")->isEnabled());
+        QVERIFY(child<QPushButton>(screen, "BtnSettings")->isEnabled());
+        QCOMPARE(screen->openJobCount(), 1);
+        QCOMPARE(screen->completedJobCount(), 1);
+        QCOMPARE(child<QPushButton>(screen, "BtnLeftTab")->text(), QStringLiteral("Open (1)"));
+        QCOMPARE(child<QPushButton>(screen, "BtnRightTab")->text(), QStringLiteral("Complete (1)"));
+
+        // Both lists keep the data manager's order, row i showing job i.
+        const QVector<Job> jobs = DataManager::instance()->getAllJobs();
+        for (int i = 0; i < jobs.size(); ++i) {
+            const bool complete = jobs.at(i).isJobComplete();
+            JobListSelectionItem* shown = complete ? screen->completedRow(i) : screen->openRow(i);
+            JobListSelectionItem* hidden = complete ? screen->openRow(i) : screen->completedRow(i);
+            QVERIFY(JobListScreen::isRowShown(complete ? screen->completedList() : screen->openList(), shown));
+            QVERIFY(!JobListScreen::isRowShown(complete ? screen->openList() : screen->completedList(), hidden));
+            QCOMPARE(textOf(shown, "labelName"), jobs.at(i).getDisplayName());
+        }
+        QCOMPARE(textOf(screen->openRow(indexOf(QStringLiteral("Fender"))), "labelName"),
+                 QStringLiteral("Fender"));
+
+        auto deviceReady = [&sounds] {
+            int n = 0;
+            for (const QList<QVariant>& s : sounds)
+                n += s.at(0).value<SOUNDS>() == eSoundDeviceReady;
+            return n;
+        };
+        QCOMPARE(deviceReady(), 1);
+
+        // A reconnection synchronises again; the sound is not repeated.
+        synchronised.clear();
+        QVERIFY(m_sim.restart());
+        QVERIFY(synchronised.wait(15000));
+        QTRY_VERIFY(screen->isReady());
+        QCOMPARE(deviceReady(), 1);
+        m_master.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(DataManager::instance()->getDataInitialized(), 10000);
+    }
+
+    void jobLimitShowsTheJobsFullPopupAndSendsNothing()
+    {
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Fender"), QStringLiteral("job-add f2 Hood")}, 2);
+        m_sim.control(QStringLiteral("set jobs.max 2"));
+        const int adds = simCount(QStringLiteral("received 0x40010030"));
+        QTest::mouseClick(child<QPushButton>(jobList(), "BtnAddJob"), Qt::LeftButton);
+        const auto popups = popupsOf<NotificationPopup>(jobList());
+        QCOMPARE(popups.size(), 1);
+        QCOMPARE(textOf(popups.first(), "labelTextTitle"), QStringLiteral("Instrument Is Full"));
+        QCOMPARE(simCount(QStringLiteral("received 0x40010030")), adds);
+        QCOMPARE(topClass(*m_master), QStringLiteral("JobListScreen"));
+    }
+
+    void memoryFullShowsTheMeasuresFullPopup()
+    {
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Fender")}, 1);
+        m_sim.control(QStringLiteral("set memory.max_measurements 3"));
+        tapOpenArrow(indexOf(QStringLiteral("Fender")));
+        const auto popups = popupsOf<NotificationPopup>(jobList());
+        QCOMPARE(popups.size(), 1);
+        QVERIFY(textOf(popups.first(), "labelTextSummary").startsWith(QStringLiteral("There is not enough memory")));
+        QCOMPARE(topClass(*m_master), QStringLiteral("JobListScreen"));
+    }
+
+    void expiredCalibrationLeadsToTheWizard_data()
+    {
+        QTest::addColumn<bool>("newJob");
+        QTest::newRow("new job") << true;
+        QTest::newRow("opened job") << false;
+    }
+    void expiredCalibrationLeadsToTheWizard()
+    {
+        QFETCH(bool, newJob);
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Fender")}, 1);
+        m_sim.control(QString::fromLatin1(kExpiredCalibration));
+        waitForCalibration(false);
+        const int adds = simCount(QStringLiteral("received 0x40010030"));
+        if (newJob)
+            QTest::mouseClick(child<QPushButton>(jobList(), "BtnAddJob"), Qt::LeftButton);
+        else
+            tapOpenArrow(indexOf(QStringLiteral("Fender")));
+        QTRY_COMPARE(topClass(*m_master), QStringLiteral("CalibrationWizard"));
+        QCOMPARE(simCount(QStringLiteral("received 0x40010030")), adds);
+    }
+
+    void newJobIsCreatedAndOpensTargetingWithoutTheStateWait()
+    {
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Fender")}, 1);
+        waitForCalibration(true);
+        QTest::mouseClick(child<QPushButton>(jobList(), "BtnAddJob"), Qt::LeftButton);
+        QVERIFY(!jobList()->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(topClass(*m_master), QStringLiteral("TargetingScreen"), 10000);
+        QCOMPARE(simCount(QStringLiteral("jobs")), 2);
+        const Job active = DataManager::instance()->getActiveJobObject();
+        QVERIFY(active.isJobValid());
+        QVERIFY(active.getName() != QStringLiteral("Fender"));
+    }
+
+    void busyServiceIsAwaitedBehindTheCalibratingOverlay_data()
+    {
+        QTest::addColumn<bool>("becomesIdle");
+        QTest::newRow("idle in time: targeting") << true;
+        QTest::newRow("never idle: the list stays") << false;
+    }
+    void busyServiceIsAwaitedBehindTheCalibratingOverlay()
+    {
+        QFETCH(bool, becomesIdle);
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Fender")}, 1);
+        waitForCalibration(true);
+        jobList()->setStateWait(JobListScreen::kStatePollMs, 2000);
+        m_sim.control(QStringLiteral("state state STATE_BUSY"));
+        waitForState(STATE_BUSY);
+
+        bool overlayDuringWait = false;
+        int polls = 0;
+        const int statesBefore = simCount(QStringLiteral("received 0x10000000"));
+        QTimer::singleShot(900, this, [&] {
+            overlayDuringWait = jobList()->calScreen() != nullptr;
+            polls = simCount(QStringLiteral("received 0x10000000")) - statesBefore;
+            if (becomesIdle)
+                m_sim.control(QStringLiteral("state state INIT"));
+        });
+        tapOpenArrow(indexOf(QStringLiteral("Fender")));
+        QVERIFY(overlayDuringWait);
+        // The screen's own reads every 300 ms, besides the idle polling.
+        QVERIFY2(polls >= 2, qPrintable(QString::number(polls)));
+        QVERIFY(!jobList()->calScreen());
+        QCOMPARE(topClass(*m_master), becomesIdle ? QStringLiteral("TargetingScreen") : QStringLiteral("JobListScreen"));
+    }
+
+    void targetingLeftBehindIsEndedBeforeTargetingOpens()
+    {
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Fender")}, 1);
+        waitForCalibration(true);
+        m_sim.control(QStringLiteral("state state TARGETING"));
+        waitForState(STATE_TARGETING);
+        const int stops = simCount(QStringLiteral("received 0x41000210"));
+        tapOpenArrow(indexOf(QStringLiteral("Fender")));
+        QCOMPARE(simCount(QStringLiteral("received 0x41000210")), stops + 1);
+        QCOMPARE(topClass(*m_master), QStringLiteral("TargetingScreen"));
+    }
+
+    void deleteAllRowNeedsTwoCompletedJobs_data()
+    {
+        QTest::addColumn<int>("completed");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("none") << 0 << false;
+        QTest::newRow("one") << 1 << false;
+        QTest::newRow("two") << 2 << true;
+    }
+    void deleteAllRowNeedsTwoCompletedJobs()
+    {
+        QFETCH(int, completed);
+        QFETCH(bool, shown);
+        buildScreen();
+        QStringList lines{QStringLiteral("job-add f0 Open")};
+        for (int i = 0; i < completed; ++i)
+            lines << QStringLiteral("job-add c%1 Done%1").arg(i) << QStringLiteral("job-samples 5 Done%1").arg(i);
+        resetJobs(lines, completed + 1);
+        QCOMPARE(jobList()->completedJobCount(), completed);
+        QCOMPARE(JobListScreen::isRowShown(jobList()->completedList(), jobList()->quickDeleteRow()), shown);
+    }
+
+    void sendAllRowNeedsWifiAndUploads_data()
+    {
+        QTest::addColumn<int>("wifi");
+        QTest::addColumn<bool>("allowSync");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("connected, uploads allowed") << int(WIFI_STATUS_CONNECTED) << true << true;
+        QTest::newRow("connected, uploads not allowed") << int(WIFI_STATUS_CONNECTED) << false << false;
+        QTest::newRow("on without connection") << int(WIFI_STATUS_ON_NO_CONNECTION) << true << false;
+        QTest::newRow("off") << int(WIFI_STATUS_OFF) << true << false;
+    }
+    void sendAllRowNeedsWifiAndUploads()
+    {
+        QFETCH(int, wifi);
+        QFETCH(bool, allowSync);
+        QFETCH(bool, shown);
+        UserParams::instance()->setAllowSync(allowSync);
+        buildScreen();
+        // Open jobs only: the row follows the Wi-Fi, not the jobs' states.
+        resetJobs({QStringLiteral("job-add f1 Fender")}, 1);
+        m_sim.control(QStringLiteral("state wifi %1").arg(wifi));
+        QTRY_COMPARE(int(DataManager::instance()->getSystemStatus().getWifiState()), wifi);
+        QTRY_COMPARE(JobListScreen::isRowShown(jobList()->completedList(), jobList()->sendAllRow()), shown);
+        // Every job row shows its upload indicator by the same rule.
+        QCOMPARE(child<QWidget>(jobList()->openRow(0), "webSyncWidget")->isVisibleTo(jobList()->openRow(0)), shown);
+    }
+
+    void actionsPopupOffersWhatTheJobAllows_data()
+    {
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<bool>("wifiAndSync");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("open") << false << false
+                              << QStringList{QStringLiteral("Execute Job"), QStringLiteral("Copy Job"), QStringLiteral("Cancel")};
+        QTest::newRow("open, Wi-Fi and uploads")
+            << false << true
+            << QStringList{QStringLiteral("Execute Job"), QStringLiteral("Copy Job"), QStringLiteral("Cancel")};
+        QTest::newRow("complete") << true << false
+                                  << QStringList{QStringLiteral("View/Edit Job"), QStringLiteral("Copy Job"),
+                                                 QStringLiteral("Delete Job"), QStringLiteral("Cancel")};
+        QTest::newRow("complete, Wi-Fi and uploads")
+            << true << true
+            << QStringList{QStringLiteral("View/Edit Job"), QStringLiteral("Copy Job"), QStringLiteral("Send Job To Server"),
+                           QStringLiteral("Delete Job"), QStringLiteral("Cancel")};
+    }
+    void actionsPopupOffersWhatTheJobAllows()
+    {
+        QFETCH(bool, complete);
+        QFETCH(bool, wifiAndSync);
+        QFETCH(QStringList, buttons);
+        UserParams::instance()->setAllowSync(wifiAndSync);
+        buildScreen();
+        QStringList lines{QStringLiteral("job-add f1 Fender")};
+        if (complete)
+            lines << QStringLiteral("job-samples 5 Fender");
+        resetJobs(lines, 1);
+        m_sim.control(QStringLiteral("state wifi %1").arg(wifiAndSync ? 1 : 0));
+        QTRY_COMPARE(DataManager::instance()->getSystemStatus().getWifiState() == WIFI_STATUS_CONNECTED, wifiAndSync);
+
+        if (complete) {
+            QTest::mouseClick(child<QPushButton>(jobList(), "BtnRightTab"), Qt::LeftButton);
+            QVERIFY(jobList()->showsCompleted());
+            QTest::mouseClick(jobList()->completedRow(0), Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
+        } else {
+            tapOpenRow(0);
+        }
+        const auto popups = popupsOf<JobActionsPopup>(jobList());
+        QCOMPARE(popups.size(), 1);
+        QCOMPARE(popups.first()->objectName(), QStringLiteral("JobActionsPopup"));
+        QCOMPARE(textOf(popups.first(), "labelName"), QStringLiteral("Fender"));
+        QCOMPARE(shownButtons(popups.first()), buttons);
+        if (complete && wifiAndSync)
+            shoot(QStringLiteral("joblist-actions-popup.png"));
+
+        QTest::mouseClick(child<QPushButton>(popups.first(), "BtnCancel"), Qt::LeftButton);
+        QVERIFY(popupsOf<JobActionsPopup>(jobList()).isEmpty());
+    }
+
+    void copyReachesTheServiceAndTheListFollows()
+    {
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Fender")}, 1);
+        tapOpenRow(0);
+        const auto popups = popupsOf<JobActionsPopup>(jobList());
+        QCOMPARE(popups.size(), 1);
+        QTest::mouseClick(child<QPushButton>(popups.first(), "BtnCopy"), Qt::LeftButton);
+        QVERIFY(popupsOf<JobActionsPopup>(jobList()).isEmpty());
+        QCOMPARE(simCount(QStringLiteral("jobs")), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(jobList()->openJobCount(), 2, 5000);
+    }
+
+    void deleteOfACompletedJobHitsTheConfirmedJob()
+    {
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Keep"), QStringLiteral("job-samples 5 Keep"), QStringLiteral("job-add f2 Gone"),
+                   QStringLiteral("job-samples 5 Gone")},
+                  2);
+        const int gone = indexOf(QStringLiteral("Gone"));
+        QTest::mouseClick(child<QPushButton>(jobList(), "BtnRightTab"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(jobList()->completedRow(gone), "BtnAction"), Qt::LeftButton);
+        const auto popups = popupsOf<DeletePopup>(jobList());
+        QCOMPARE(popups.size(), 1);
+        QCOMPARE(textOf(popups.first(), "labelHeader"), QStringLiteral("Delete Job?"));
+        shoot(QStringLiteral("joblist-delete-popup.png"));
+        QTest::mouseClick(child<QPushButton>(popups.first(), "BtnConfirm"), Qt::LeftButton);
+        QVERIFY(popupsOf<DeletePopup>(jobList()).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(simCount(QStringLiteral("jobs")), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(jobList()->completedJobCount(), 1, 5000);
+        QCOMPARE(DataManager::instance()->getAllJobs().first().getName(), QStringLiteral("Keep"));
+
+        // The tap on the row's action did not swallow the next tap on the row.
+        QTest::mouseClick(jobList()->completedRow(0), Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
+        QCOMPARE(popupsOf<JobActionsPopup>(jobList()).size(), 1);
+    }
+
+    void deleteAllCompletedAsksThenDeletes()
+    {
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f0 Open"), QStringLiteral("job-add c1 Done1"), QStringLiteral("job-samples 5 Done1"),
+                   QStringLiteral("job-add c2 Done2"), QStringLiteral("job-samples 5 Done2")},
+                  3);
+        QTest::mouseClick(child<QPushButton>(jobList(), "BtnRightTab"), Qt::LeftButton);
+        QTest::mouseClick(jobList()->quickDeleteRow(), Qt::LeftButton);
+        const auto popups = popupsOf<DeletePopup>(jobList());
+        QCOMPARE(popups.size(), 1);
+        QCOMPARE(textOf(popups.first(), "labelHeader"), QStringLiteral("Delete All Completed Jobs?"));
+        QTest::mouseClick(child<QPushButton>(popups.first(), "BtnConfirm"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(simCount(QStringLiteral("jobs")), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(jobList()->completedJobCount(), 0, 5000);
+        QCOMPARE(jobList()->openJobCount(), 1);
+    }
+
+    void tapActsAtOnceWithoutTheActionsPopup()
+    {
+        UserParams::instance()->setEnableViewMeasurements(false);
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Fender"), QStringLiteral("job-add f2 Hood"), QStringLiteral("job-samples 5 Hood")}, 2);
+        waitForCalibration(true);
+        QTest::mouseClick(child<QPushButton>(jobList(), "BtnRightTab"), Qt::LeftButton);
+        QTest::mouseClick(jobList()->completedRow(indexOf(QStringLiteral("Hood"))), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(100, 40));
+        QCOMPARE(popupsOf<DeletePopup>(jobList()).size(), 1);
+        QTest::mouseClick(child<QPushButton>(popupsOf<DeletePopup>(jobList()).first(), "BtnCancel"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(jobList(), "BtnLeftTab"), Qt::LeftButton);
+        tapOpenRow(indexOf(QStringLiteral("Fender")));
+        QCOMPARE(topClass(*m_master), QStringLiteral("TargetingScreen"));
+    }
+
+    // The overlay here never closes itself, so only the screen can close it.
+    void syncOverlayClosesWhenTheLargeReloadFails()
+    {
+        DaddyPanelPopupFactory factory;
+        int overlays = 0;
+        factory.syncScreen = [&overlays](QWidget* parent) -> QWidget* {
+            ++overlays;
+            auto* w = new QWidget(parent);
+            w->setObjectName(QStringLiteral("StayingSyncOverlay"));
+            return w;
+        };
+        DaddyPanel::setPopupFactory(factory);
+        buildScreen();
+        QStringList lines;
+        for (int i = 0; i <= JobListScreen::kManyJobs; ++i)
+            lines << QStringLiteral("job-add f%1 Job%1").arg(i);
+        resetJobs(lines, JobListScreen::kManyJobs + 1);
+        QTRY_VERIFY(!jobList()->lockScreen());
+
+        // Away and back: the reload runs in the data-manager thread and fails.
+        m_sim.control(QStringLiteral("fault status value=2 code=0x40010000 next=1"));
+        overlays = 0;
+        m_master->onAddScreenToStack(CONFIG_MAIN_SCREEN_ID);
+        m_master->onCloseCurrentScreen();
+        QTRY_COMPARE(topClass(*m_master), QStringLiteral("JobListScreen"));
+        QTRY_COMPARE(simCount(QStringLiteral("faults")), 0);
+        QCOMPARE(overlays, 1);
+        QTRY_VERIFY(!jobList()->lockScreen());
+
+        // A new job the service refuses: the overlay goes, the screen comes back.
+        m_sim.control(QStringLiteral("fault status value=2 code=0x40010030 all"));
+        overlays = 0;
+        QTest::mouseClick(child<QPushButton>(jobList(), "BtnAddJob"), Qt::LeftButton);
+        QCOMPARE(overlays, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(jobList()->isEnabled(), 10000);
+        QVERIFY(!jobList()->lockScreen());
+        QCOMPARE(topClass(*m_master), QStringLiteral("JobListScreen"));
+        m_sim.control(QStringLiteral("clear-faults"));
+        DaddyPanel::setPopupFactory(DaddyPanelPopupFactory());
+    }
+
+    void rendersBothTabs()
+    {
+        UserParams::instance()->setAllowSync(true);
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Front Fender"), QStringLiteral("job-add f2 Hood Left"),
+                   QStringLiteral("job-samples 2 Hood Left"), QStringLiteral("job-add f3 Tailgate"),
+                   QStringLiteral("job-samples 5 Tailgate"), QStringLiteral("job-add f4 Door Rear Right"),
+                   QStringLiteral("job-samples 5 Door Rear Right")},
+                  4);
+        m_sim.control(QStringLiteral("state wifi 1"));
+        QTRY_VERIFY(JobListScreen::isRowShown(jobList()->completedList(), jobList()->sendAllRow()));
+        QCOMPARE(jobList()->openJobCount(), 2);
+        shoot(QStringLiteral("joblist-open.png"));
+        QTest::mouseClick(child<QPushButton>(jobList(), "BtnRightTab"), Qt::LeftButton);
+        QVERIFY(jobList()->completedList()->isVisible());
+        QVERIFY(!jobList()->openList()->isVisible());
+        QCOMPARE(child<QPushButton>(jobList(), "BtnRightTab")->property("selected").toBool(), true);
+        QCOMPARE(child<QPushButton>(jobList(), "BtnLeftTab")->property("selected").toBool(), false);
+        shoot(QStringLiteral("joblist-complete.png"));
+    }
+
+    void moreJobsThanEverBeforeGrowTheRows()
+    {
+        m_sim.control(QStringLiteral("set jobs.max 1000"));
+        buildScreen();
+        QStringList lines;
+        for (int i = 0; i < 450; ++i)
+            lines << QStringLiteral("job-add f%1 Job%1").arg(i);
+        resetJobs(lines, 450);
+        QCOMPARE(jobList()->openJobCount(), 450);
+        QCOMPARE(jobList()->openList()->count(), 450);
+        QCOMPARE(jobList()->completedList()->count(), 452);
+        QVERIFY(!jobList()->calScreen());
+        QCOMPARE(child<QPushButton>(jobList(), "BtnLeftTab")->text(), QStringLiteral("Open (450)"));
+        resetJobs({QStringLiteral("job-add f1 Fender")}, 1);
+        // Rows beyond the jobs are hidden, not deleted.
+        QCOMPARE(jobList()->openList()->count(), 450);
+        QVERIFY(!JobListScreen::isRowShown(jobList()->openList(), jobList()->openRow(449)));
+    }
+};
+
+VELMARIN_TEST_MAIN(tst_JobListScreen)
+#include "tst_joblistscreen.moc"
