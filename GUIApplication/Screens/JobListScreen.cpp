@@ -232,7 +232,13 @@ void JobListScreen::onUpdateScreen()
     // m_rebuilding as well as m_ready: an initialisation arriving during the
     // event processing below sets m_ready again and must not start a second
     // rebuild inside this one.
-    if (!GetActiveStatus() || !m_ready || m_rebuilding)
+    if (m_rebuilding) {
+        // The jobs changed again while this rebuild processes events: one
+        // more rebuild follows it, so the last change is never lost.
+        m_rebuildPending = true;
+        return;
+    }
+    if (!GetActiveStatus() || !m_ready)
         return;
     m_ready = false;
     m_rebuilding = true;
@@ -310,6 +316,10 @@ void JobListScreen::onUpdateScreen()
     }
     m_rebuilding = false;
     m_ready = true;
+    if (m_rebuildPending) {
+        m_rebuildPending = false;
+        QMetaObject::invokeMethod(this, &JobListScreen::onUpdateScreen, Qt::QueuedConnection);
+    }
 }
 
 // ------------------------------------------------------------ tabs and title

@@ -126,6 +126,7 @@ private:
     bool m_showCompleted = true;
     bool m_ready = false;
     bool m_rebuilding = false;
+    bool m_rebuildPending = false;
     bool m_startupPlayed = false;
     bool m_linkStarted = false;
     // A reload handed to the data-manager thread behind the sync overlay.

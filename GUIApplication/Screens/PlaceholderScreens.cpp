@@ -68,12 +68,6 @@ ImageViewScreen::ImageViewScreen(QWidget* parent)
 {
 }
 
-TargetingScreen::TargetingScreen(QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("TargetingScreen"), tr("Targeting"), parent)
-{
-    SetTransitionOutEffect(TRANSITION_EFFECT_POP);
-}
-
 ConfigMainScreen::ConfigMainScreen(QWidget* parent)
     : PlaceholderScreen(QStringLiteral("ConfigMainScreen"), tr("Settings"), parent)
 {

@@ -90,13 +90,6 @@ public:
     explicit ImageViewScreen(QWidget* parent);
 };
 
-class TargetingScreen : public PlaceholderScreen
-{
-    Q_OBJECT
-public:
-    explicit TargetingScreen(QWidget* parent);
-};
-
 class ConfigMainScreen : public PlaceholderScreen
 {
     Q_OBJECT

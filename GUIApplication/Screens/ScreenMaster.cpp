@@ -11,6 +11,7 @@
 #include "PlaceholderScreens.h"
 #include "RankedMutex.h"
 #include "SadPuppyScreen.h"
+#include "TargetingScreen.h"
 #include "StringTables.h"
 #include "UserParams.h"
 

@@ -105,13 +105,28 @@ private:
         QTRY_COMPARE_WITH_TIMEOUT(jobList()->openJobCount() + jobList()->completedJobCount(), 0, 10000);
         for (const QString& line : lines)
             m_sim.control(line);
-        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getAllJobs().size(), expectedJobs, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(jobList()->openJobCount() + jobList()->completedJobCount(), expectedJobs, 10000);
+        // Generous: several hundred rows take their time under the sanitizers.
+        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getAllJobs().size(), expectedJobs, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(jobList()->openJobCount() + jobList()->completedJobCount(), expectedJobs, 30000);
     }
 
-    // A job list built and initialised over the synchronised back end.
+    // A job list built and initialised over the synchronised back end. One
+    // main window serves every test function after the first: the back end
+    // keeps polling from its own thread, and each window less destroyed is
+    // one cross-thread disconnection less.
     void buildScreen()
     {
+        if (m_master) {
+            m_master->onGotoHomeScreen();
+            QTRY_COMPARE(m_master->screens().size(), 1);
+            jobList()->onCloseAllPopups();
+            if (jobList()->showsCompleted())
+                QTest::mouseClick(child<QPushButton>(jobList(), "BtnLeftTab"), Qt::LeftButton);
+            jobList()->setStateWait(JobListScreen::kStatePollMs, JobListScreen::kStateWaitLimitMs);
+            QTRY_VERIFY(jobList()->isEnabled());
+            QTRY_VERIFY(jobList()->isReady());
+            return;
+        }
         m_master.reset(new ScreenMaster);
         m_master->show();
         QTRY_VERIFY_WITH_TIMEOUT(DataManager::instance()->getDataInitialized(), 15000);
@@ -183,9 +198,10 @@ private slots:
         UserParams::instance()->setAllowSync(false);
     }
 
+    void cleanupTestCase() { m_master.reset(); }
+
     void cleanup()
     {
-        m_master.reset();
         m_sim.control(QString::fromLatin1(kValidCalibration));
         m_sim.control(QStringLiteral("state state INIT"));
         m_sim.control(QStringLiteral("state wifi 0"));
@@ -243,7 +259,6 @@ private slots:
         QVERIFY(synchronised.wait(15000));
         QTRY_VERIFY(screen->isReady());
         QCOMPARE(deviceReady(), 1);
-        m_master.reset();
         QTRY_VERIFY_WITH_TIMEOUT(DataManager::instance()->getDataInitialized(), 10000);
     }
 
