@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_widget_assets import (BLUE, BLUE_DARK, GREEN, GREEN_DARK, GREY_DARK, OUT,  # noqa: E402
+from gen_widget_assets import (BLUE, BLUE_DARK, GREY_DARK, OUT,  # noqa: E402
                                RED, RED_DARK, SLATE, TRACK, WHITE, convert, fill, line)
 
 FONT = "DejaVu-Sans"
@@ -60,10 +60,8 @@ def main():
     convert("number_field.png", "28x28", [
         fill(BLUE, "circle 13.5,13.5 13.5,0.5")])
 
-    # Header buttons, 66x66: save (a tick in a green disc) and delete (a bin).
-    convert("check_button.png", "66x66", [
-        fill(GREEN, "circle 32.5,32.5 32.5,12", GREEN_DARK, 1),
-        line(WHITE, 4, "polyline 23,33 30,40 43,26")])
+    # Delete button of the title bar, 66x66: a bin (save is the keyboard's
+    # check_button.png, from tools/gen_keyboard_assets.py).
     convert("trash_button.png", "66x66", [
         fill(RED, "roundrectangle 23.5,24 42.5,47 2,2", RED_DARK, 1),
         fill(RED, "rectangle 20,18 45,21"),

@@ -1,0 +1,37 @@
+#ifndef SETTINGSLISTSELECTIONPROGRESSITEM_H
+#define SETTINGSLISTSELECTIONPROGRESSITEM_H
+
+#include <QWidget>
+
+namespace Ui {
+class SettingsListSelectionProgressItem;
+}
+
+// A settings row with a filled bar, "N% Full" and the count with its word.
+class SettingsListSelectionProgressItem : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SettingsListSelectionProgressItem(QWidget* parent = nullptr);
+    ~SettingsListSelectionProgressItem() override;
+
+    // The bar's own rules hold: a value outside the range is ignored, and a
+    // range that excludes the value resets it to one below the minimum.
+    void setMinValue(int value);
+    void setMaxValue(int value);
+    void setValue(int value);
+    // The word shown after the count.
+    void setSummaryText(const QString& text);
+
+public slots:
+    void onUpdate();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    Ui::SettingsListSelectionProgressItem* ui;
+    QString m_valueType;
+};
+
+#endif

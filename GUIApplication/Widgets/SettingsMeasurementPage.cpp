@@ -1,0 +1,378 @@
+#include "SettingsMeasurementPage.h"
+
+#include "DataManager.h"
+#include "FlickList.h"
+#include "ListingHeader.h"
+#include "ParametersOutCommands.h"
+#include "SettingsListSelectionCheckableItem.h"
+#include "SettingsListSelectionCompressedSliderItem.h"
+#include "SettingsListSelectionHeader.h"
+#include "SettingsListSelectionToggleItem.h"
+#include "StringTables.h"
+#include "SystemAPI.h"
+#include "UserParams.h"
+
+#include <QSignalMapper>
+
+namespace {
+
+constexpr int kModeRows = 4;
+
+PARAMETER_CONTENT_TYPES integerValue(int v)
+{
+    PARAMETER_CONTENT_TYPES value;
+    value.parameterInt = v;
+    return value;
+}
+
+QString modeText(JOB_AVERAGING_MODE_T mode)
+{
+    switch (mode) {
+    case JOB_AVG_MODE_SIMPLE_3:
+    case JOB_AVG_MODE_SIMPLE_5:
+        return QStringLiteral("AVERAGE");
+    case JOB_AVG_MODE_SMC:
+        return QStringLiteral("SMC");
+    default:
+        return QStringLiteral("NONE");
+    }
+}
+
+JOB_AVERAGING_MODE_T modeFromText(const QString& text, int averageNumber)
+{
+    const QString word = text.toUpper();
+    if (word == QLatin1String("SMC"))
+        return JOB_AVG_MODE_SMC;
+    if (word == QLatin1String("AVERAGE")) {
+        if (averageNumber == 3)
+            return JOB_AVG_MODE_SIMPLE_3;
+        if (averageNumber == 5)
+            return JOB_AVG_MODE_SIMPLE_5;
+    }
+    return JOB_AVG_MODE_NONE;
+}
+
+void readBackFlag(PARAMETER_TYPE_T param, void (UserParams::*setter)(bool))
+{
+    PARAMETER_CONTENT_TYPES value;
+    if (SysAPI_GetParameter(param, value))
+        (UserParams::instance()->*setter)(value.parameterInt == 1);
+}
+
+// The four averaging parameters make one setting: read them all, or keep it.
+void readBackAveraging()
+{
+    PARAMETER_CONTENT_TYPES mode;
+    PARAMETER_CONTENT_TYPES good;
+    PARAMETER_CONTENT_TYPES max;
+    PARAMETER_CONTENT_TYPES number;
+    if (!SysAPI_GetParameter(PARAMETER_MEASUREMENT_MODE, mode) || !SysAPI_GetParameter(PARAMETER_SMC_GOOD_MEASUREMENTS, good)
+        || !SysAPI_GetParameter(PARAMETER_SMC_MAX_MEASUREMENTS, max)
+        || !SysAPI_GetParameter(PARAMETER_AVERAGING_NUMBER_OF_SAMPLES, number))
+        return;
+    JOB_AVERAGING_INFO_T info;
+    info.mode = modeFromText(mode.parameterString, number.parameterInt);
+    info.smcGoodMeasurements = good.parameterInt;
+    info.smcMaxMeasurements = max.parameterInt;
+    info.averageNumber = number.parameterInt;
+    UserParams::instance()->setJobDefaultAvgInfo(info);
+}
+
+} // namespace
+
+SettingsMeasurementPage::SettingsMeasurementPage(QWidget* parent)
+    : SettingsPage(tr("Measurement\nOptions"), QStringLiteral(":/Assets/settings_measure_icon.png"), parent)
+{
+    onCreatePage();
+    DataManager* dm = DataManager::instance();
+    connect(dm, &DataManager::paramUpdate, this, &SettingsMeasurementPage::onUpdatePage);
+    connect(dm, &DataManager::autoMeasureChanged, this, &SettingsMeasurementPage::onUpdatePage);
+    connect(dm, &DataManager::displayLABCHChanged, this, &SettingsMeasurementPage::onUpdatePage);
+    connect(dm, &DataManager::OverridePressureSensorChanged, this, &SettingsMeasurementPage::onUpdatePage);
+}
+
+SettingsMeasurementPage::~SettingsMeasurementPage()
+{
+    // Left without Back (home, a lock, the service's calibration request):
+    // the edits still reach the service.
+    if (m_editsPending)
+        writeParameters();
+}
+
+QString SettingsMeasurementPage::onOffText(const QString& pattern, bool state) const
+{
+    return pattern.arg(state ? tr("On") : tr("Off"));
+}
+
+void SettingsMeasurementPage::onCreatePage()
+{
+    const UserParams* params = UserParams::instance();
+    const bool autoMeasure = params->getAutoMeasure();
+    const bool override = params->getOverridePressureSensors();
+    FlickList* list = getSettingsList();
+    list->clear();
+    refreshSignalMapper();
+
+    if (params->getAutoMeasureSwitchAvailable()) {
+        m_pAutoMeasureToggle = new SettingsListSelectionToggleItem(
+            onOffText(tr("Auto Measurements: %1"), autoMeasure), autoMeasure, this);
+        connect(m_pAutoMeasureToggle, &SettingsListSelectionToggleItem::checkedStateChanged, this,
+                &SettingsMeasurementPage::onAutoMeasChanged);
+        list->addWidget(m_pAutoMeasureToggle);
+
+        m_pAutoMeasureTimeoutSlider = new SettingsListSelectionCompressedSliderItem(this);
+        m_pAutoMeasureTimeoutSlider->setMinValue(1);
+        m_pAutoMeasureTimeoutSlider->setValue(int(params->getAutoMeasureTimeout()));
+        m_pAutoMeasureTimeoutSlider->setMaxValue(5);
+        m_pAutoMeasureTimeoutSlider->setPageStep(1);
+        m_pAutoMeasureTimeoutSlider->setSummaryText(tr("Time to start auto measurement (sec):"));
+        m_pAutoMeasureTimeoutSlider->allowNever(false);
+        connect(m_pAutoMeasureTimeoutSlider, &SettingsListSelectionCompressedSliderItem::sliderChanged, this,
+                &SettingsMeasurementPage::onAutoMeasureTimeoutSliderChanged);
+        list->addWidget(m_pAutoMeasureTimeoutSlider);
+        m_AutoMeasureTimeoutSliderListWidgetItem = list->item(list->count() - 1);
+        m_AutoMeasureTimeoutSliderListWidgetItem->setHidden(!autoMeasure);
+    } else {
+        m_pAutoMeasureHeader
+            = new SettingsListSelectionHeader(onOffText(tr("Auto Measurements: %1"), autoMeasure), this);
+        m_pAutoMeasureHeader->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        list->addWidget(m_pAutoMeasureHeader);
+    }
+
+    if (params->getDisplayrOverridePressureSensoMenuItem()) {
+        m_pOverridePressureSensorToggle = new SettingsListSelectionToggleItem(
+            onOffText(tr("Override Pressure Sensors: %1"), override), override, this);
+        connect(m_pOverridePressureSensorToggle, &SettingsListSelectionToggleItem::checkedStateChanged, this,
+                &SettingsMeasurementPage::onOverridePressureSensor);
+        list->addWidget(m_pOverridePressureSensorToggle);
+    }
+
+    const bool modesOffered = params->getDisplayMeasurementModeSelectionMenuItem();
+    if (params->getDisplayLABCH_MenuItem()) {
+        m_pLABCH_Toggle = new SettingsListSelectionToggleItem(this);
+        connect(m_pLABCH_Toggle, &SettingsListSelectionToggleItem::checkedStateChanged, this,
+                &SettingsMeasurementPage::onLABCHChanged);
+        m_pLABCH_Toggle->setLastInList(modesOffered);
+        list->addWidget(m_pLABCH_Toggle);
+    }
+
+    if (modesOffered) {
+        list->addWidget(new ListingHeader(tr("Measurement Mode"), this));
+        const JOB_AVERAGING_MODE_T mode = params->getJobDefaultAvgInfo().mode;
+        for (int i = 0; i < kModeRows; ++i) {
+            m_measModes[i] = new SettingsListSelectionCheckableItem(i, getStringFromList(i, JOB_AVERAGING_MODES_TABLE),
+                                                                    i == int(mode), this);
+            connect(m_measModes[i], &QAbstractButton::clicked, m_signalMapper, qOverload<>(&QSignalMapper::map));
+            m_signalMapper->setMapping(m_measModes[i], i);
+            list->addWidget(m_measModes[i]);
+        }
+
+        m_mSlider = new SettingsListSelectionCompressedSliderItem(this);
+        m_mSlider->setMinValue(3);
+        m_mSlider->setMaxValue(10);
+        m_mSlider->setPageStep(1);
+        m_mSlider->setSummaryText(tr("No. of good measurements required:"));
+        m_mSlider->allowNever(false);
+        connect(m_mSlider, &SettingsListSelectionCompressedSliderItem::sliderChanged, this,
+                &SettingsMeasurementPage::onmSliderChanged);
+        list->addWidget(m_mSlider);
+        m_mSliderItem = list->item(list->count() - 1);
+
+        m_nSlider = new SettingsListSelectionCompressedSliderItem(this);
+        m_nSlider->setMinValue(3);
+        m_nSlider->setMaxValue(15);
+        m_nSlider->setPageStep(1);
+        m_nSlider->setSummaryText(tr("Maximum measurements:"));
+        m_nSlider->allowNever(false);
+        connect(m_nSlider, &SettingsListSelectionCompressedSliderItem::sliderChanged, this,
+                &SettingsMeasurementPage::onnSliderChanged);
+        list->addWidget(m_nSlider);
+        m_nSliderItem = list->item(list->count() - 1);
+
+        connect(m_signalMapper, &QSignalMapper::mappedInt, this, &SettingsMeasurementPage::onSettingSelected);
+    }
+
+    onUpdatePage();
+}
+
+void SettingsMeasurementPage::onUpdatePage()
+{
+    const UserParams* params = UserParams::instance();
+    if (m_pAutoMeasureHeader)
+        m_pAutoMeasureHeader->setText(onOffText(tr("Auto Measurements: %1"), params->getAutoMeasure()));
+    else
+        onUpdateAutoMeasureState(params->getAutoMeasure());
+    if (m_pLABCH_Toggle)
+        onUpdateDisplayLABCHState(params->getDisplayLABCH());
+    if (m_pOverridePressureSensorToggle)
+        onUpdateOveridePressureSensorState(params->getOverridePressureSensors());
+
+    const JOB_AVERAGING_INFO_T info = params->getJobDefaultAvgInfo();
+    if (m_measModes[0]) {
+        for (SettingsListSelectionCheckableItem* row : m_measModes)
+            row->setChecked(row->getParam() == int(info.mode));
+        const bool smc = info.mode == JOB_AVG_MODE_SMC;
+        m_mSliderItem->setHidden(!smc);
+        m_nSliderItem->setHidden(!smc);
+    }
+    if (m_mSlider)
+        m_mSlider->setValue(info.smcGoodMeasurements);
+    if (m_nSlider)
+        m_nSlider->setValue(info.smcMaxMeasurements);
+}
+
+void SettingsMeasurementPage::onUpdateAutoMeasureState(bool state)
+{
+    if (!m_pAutoMeasureToggle)
+        return;
+    m_pAutoMeasureToggle->setText(onOffText(tr("Auto Measurements: %1"), state));
+    m_pAutoMeasureToggle->setButtonChecked(state);
+    if (m_AutoMeasureTimeoutSliderListWidgetItem)
+        m_AutoMeasureTimeoutSliderListWidgetItem->setHidden(!state);
+}
+
+void SettingsMeasurementPage::onUpdateDisplayLABCHState(bool state)
+{
+    if (!m_pLABCH_Toggle)
+        return;
+    m_pLABCH_Toggle->setText(onOffText(tr("Display LABCH: %1"), state));
+    m_pLABCH_Toggle->setButtonChecked(state);
+}
+
+void SettingsMeasurementPage::onUpdateOveridePressureSensorState(bool state)
+{
+    if (!m_pOverridePressureSensorToggle)
+        return;
+    m_pOverridePressureSensorToggle->setText(onOffText(tr("Override Pressure Sensors: %1"), state));
+    m_pOverridePressureSensorToggle->setButtonChecked(state);
+}
+
+void SettingsMeasurementPage::onAutoMeasChanged(bool state)
+{
+    playSoundButtonClick();
+    UserParams* params = UserParams::instance();
+    if (SysAPI_SetParameter(PARAMETER_AUTO_MEASURE, integerValue(state ? 1 : 0))) {
+        params->setAutoMeasure(state);
+        onUpdateAutoMeasureState(state);
+    } else {
+        onUpdateAutoMeasureState(params->getAutoMeasure());
+    }
+}
+
+void SettingsMeasurementPage::onLABCHChanged(bool state)
+{
+    playSoundButtonClick();
+    UserParams* params = UserParams::instance();
+    // A refused switch goes back, as the automatic-measurement one does:
+    // the screen must not claim a display the service does not use.
+    if (SysAPI_SetParameter(PARAMETER_DISPLAY_LABCH, integerValue(state ? 1 : 0))) {
+        params->setDisplayLABCH(state);
+        onUpdateDisplayLABCHState(state);
+    } else {
+        onUpdateDisplayLABCHState(params->getDisplayLABCH());
+    }
+}
+
+void SettingsMeasurementPage::onOverridePressureSensor(bool state)
+{
+    playSoundButtonClick();
+    UserParams* params = UserParams::instance();
+    if (SysAPI_SetParameter(PARAMETER_OVERRIDE_PRESSURE_SENSORS, integerValue(state ? 1 : 0))) {
+        params->setOverridePressureSensors(state);
+        onUpdateOveridePressureSensorState(state);
+    } else {
+        onUpdateOveridePressureSensorState(params->getOverridePressureSensors());
+    }
+}
+
+void SettingsMeasurementPage::onAutoMeasureTimeoutSliderChanged(int value)
+{
+    m_pAutoMeasureTimeoutSlider->setValue(value);
+    UserParams::instance()->setAutoMeasureTimeout(float(value));
+    m_editsPending = true;
+}
+
+void SettingsMeasurementPage::onSettingSelected(int setting)
+{
+    UserParams* params = UserParams::instance();
+    JOB_AVERAGING_INFO_T info = params->getJobDefaultAvgInfo();
+    info.mode = JOB_AVERAGING_MODE_T(setting);
+    if (info.mode == JOB_AVG_MODE_SIMPLE_3)
+        info.averageNumber = 3;
+    else if (info.mode == JOB_AVG_MODE_SIMPLE_5)
+        info.averageNumber = 5;
+    params->setJobDefaultAvgInfo(info);
+    m_editsPending = true;
+    onUpdatePage();
+}
+
+void SettingsMeasurementPage::onmSliderChanged(int value)
+{
+    UserParams* params = UserParams::instance();
+    JOB_AVERAGING_INFO_T info = params->getJobDefaultAvgInfo();
+    if (m_nSlider->getValue() < value) {
+        m_nSlider->setValue(value);
+        info.smcMaxMeasurements = value;
+    }
+    info.smcGoodMeasurements = value;
+    params->setJobDefaultAvgInfo(info);
+    m_editsPending = true;
+}
+
+void SettingsMeasurementPage::onnSliderChanged(int value)
+{
+    UserParams* params = UserParams::instance();
+    JOB_AVERAGING_INFO_T info = params->getJobDefaultAvgInfo();
+    if (m_mSlider->getValue() > value) {
+        m_mSlider->setValue(value);
+        info.smcGoodMeasurements = value;
+    }
+    info.smcMaxMeasurements = value;
+    params->setJobDefaultAvgInfo(info);
+    m_editsPending = true;
+}
+
+void SettingsMeasurementPage::writeParameters()
+{
+    const UserParams* params = UserParams::instance();
+    const JOB_AVERAGING_INFO_T info = params->getJobDefaultAvgInfo();
+    PARAMETER_CONTENT_TYPES timeout;
+    timeout.parameterFloat = params->getAutoMeasureTimeout();
+    PARAMETER_CONTENT_TYPES mode;
+    mode.parameterString = modeText(info.mode);
+
+    const bool autoOk = CmdOut_SetParameter(PARAMETER_AUTO_MEASURE, integerValue(params->getAutoMeasure() ? 1 : 0)) == STATUS_OK;
+    const bool timeoutOk = CmdOut_SetParameter(PARAMETER_AUTO_MEASURE_TIMEOUT, timeout) == STATUS_OK;
+    const bool labchOk = CmdOut_SetParameter(PARAMETER_DISPLAY_LABCH, integerValue(params->getDisplayLABCH() ? 1 : 0)) == STATUS_OK;
+    const bool overrideOk = CmdOut_SetParameter(PARAMETER_OVERRIDE_PRESSURE_SENSORS,
+                                                integerValue(params->getOverridePressureSensors() ? 1 : 0))
+        == STATUS_OK;
+    bool averagingOk = CmdOut_SetParameter(PARAMETER_MEASUREMENT_MODE, mode) == STATUS_OK;
+    averagingOk = CmdOut_SetParameter(PARAMETER_SMC_GOOD_MEASUREMENTS, integerValue(info.smcGoodMeasurements)) == STATUS_OK
+        && averagingOk;
+    averagingOk = CmdOut_SetParameter(PARAMETER_SMC_MAX_MEASUREMENTS, integerValue(info.smcMaxMeasurements)) == STATUS_OK
+        && averagingOk;
+    averagingOk = CmdOut_SetParameter(PARAMETER_AVERAGING_NUMBER_OF_SAMPLES, integerValue(info.averageNumber)) == STATUS_OK
+        && averagingOk;
+    m_editsPending = false;
+
+    if (!autoOk)
+        readBackFlag(PARAMETER_AUTO_MEASURE, &UserParams::setAutoMeasure);
+    if (!timeoutOk) {
+        PARAMETER_CONTENT_TYPES value;
+        if (SysAPI_GetParameter(PARAMETER_AUTO_MEASURE_TIMEOUT, value))
+            UserParams::instance()->setAutoMeasureTimeout(value.parameterFloat);
+    }
+    if (!labchOk)
+        readBackFlag(PARAMETER_DISPLAY_LABCH, &UserParams::setDisplayLABCH);
+    if (!overrideOk)
+        readBackFlag(PARAMETER_OVERRIDE_PRESSURE_SENSORS, &UserParams::setOverridePressureSensors);
+    if (!averagingOk)
+        readBackAveraging();
+}
+
+void SettingsMeasurementPage::on_BtnBack_clicked()
+{
+    writeParameters();
+    SettingsPage::on_BtnBack_clicked();
+}

@@ -1,0 +1,63 @@
+#ifndef SETTINGSMEASUREMENTPAGE_H
+#define SETTINGSMEASUREMENTPAGE_H
+
+#include "SettingsPage.h"
+
+class QListWidgetItem;
+class SettingsListSelectionCheckableItem;
+class SettingsListSelectionCompressedSliderItem;
+class SettingsListSelectionHeader;
+class SettingsListSelectionToggleItem;
+
+// The measurement options: automatic measurement and its delay, the
+// pressure-sensor override, the L*a*b*/L*C*h display and the default
+// measurement mode of new jobs. The switches are written at once; the other
+// edits stay in the user parameters and are written, in one fixed order, on
+// Back or, should the page be closed another way, when it goes away.
+class SettingsMeasurementPage : public SettingsPage
+{
+    Q_OBJECT
+public:
+    explicit SettingsMeasurementPage(QWidget* parent = nullptr);
+    ~SettingsMeasurementPage() override;
+
+    bool hasPendingEdits() const { return m_editsPending; }
+
+public slots:
+    void onUpdatePage() override;
+
+protected slots:
+    void on_BtnBack_clicked() override;
+    virtual void onCreatePage();
+    virtual void onSettingSelected(int setting);
+    virtual void onmSliderChanged(int value);
+    virtual void onnSliderChanged(int value);
+    virtual void onAutoMeasChanged(bool state);
+    virtual void onAutoMeasureTimeoutSliderChanged(int value);
+    virtual void onUpdateAutoMeasureState(bool state);
+    virtual void onLABCHChanged(bool state);
+    virtual void onUpdateDisplayLABCHState(bool state);
+    virtual void onOverridePressureSensor(bool state);
+    virtual void onUpdateOveridePressureSensorState(bool state);
+
+private:
+    QString onOffText(const QString& pattern, bool state) const;
+    // Every parameter of the page, in the service's order; a refused write
+    // is read back, so the user parameters hold what the service holds.
+    void writeParameters();
+
+    SettingsListSelectionHeader* m_pAutoMeasureHeader = nullptr;
+    SettingsListSelectionToggleItem* m_pAutoMeasureToggle = nullptr;
+    SettingsListSelectionCompressedSliderItem* m_pAutoMeasureTimeoutSlider = nullptr;
+    QListWidgetItem* m_AutoMeasureTimeoutSliderListWidgetItem = nullptr;
+    SettingsListSelectionToggleItem* m_pLABCH_Toggle = nullptr;
+    SettingsListSelectionToggleItem* m_pOverridePressureSensorToggle = nullptr;
+    SettingsListSelectionCompressedSliderItem* m_mSlider = nullptr;
+    SettingsListSelectionCompressedSliderItem* m_nSlider = nullptr;
+    QListWidgetItem* m_mSliderItem = nullptr;
+    QListWidgetItem* m_nSliderItem = nullptr;
+    SettingsListSelectionCheckableItem* m_measModes[4] = {};
+    bool m_editsPending = false;
+};
+
+#endif

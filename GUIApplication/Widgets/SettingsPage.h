@@ -1,0 +1,64 @@
+#ifndef SETTINGSPAGE_H
+#define SETTINGSPAGE_H
+
+#include "ScreenIds.h"
+#include "VelmarinPanel.h"
+
+class FlickList;
+class PopupPanel;
+class QSignalMapper;
+
+namespace Ui {
+class SettingsPage;
+}
+
+// One page of the settings screen: a header with the back button, the
+// page's icon and title over a list of rows. Pages only ask, through their
+// signals, for sub-pages, popups and other screens; whoever stacks the pages
+// owns all of those.
+class SettingsPage : public VelmarinPanel
+{
+    Q_OBJECT
+public:
+    explicit SettingsPage(QWidget* parent = nullptr);
+    SettingsPage(const QString& title, QWidget* parent);
+    // The page is named "Settings" + title + "Page", the title as given.
+    SettingsPage(const QString& title, const QString& iconPath, QWidget* parent);
+    ~SettingsPage() override;
+
+    void setTitle(const QString& title);
+    void setIcon(const QString& iconPath);
+    void setBackIcon(const QString& iconPath);
+    void setBackButtonVisible(bool visible);
+    FlickList* getSettingsList() const;
+    void gotoNextPage(SettingsPage* page);
+
+signals:
+    void GotoScreen(SCREEN_ID_T screenID);
+    void nextPage(SettingsPage* page);
+    void displayPopup(PopupPanel* popup);
+    void closePopup(PopupPanel* popup);
+    void previousPage();
+
+public slots:
+    // The back button and the list only; the page widget keeps its state.
+    virtual void setEnabled(bool enabled);
+    virtual void onUpdatePage() = 0;
+
+protected slots:
+    virtual void updateIconLocation();
+    virtual void onGotoScreen(SCREEN_ID_T screenId);
+    virtual void on_BtnBack_clicked();
+
+protected:
+    virtual void init();
+    virtual void clearSignalMapper();
+    virtual void refreshSignalMapper();
+
+    QSignalMapper* m_signalMapper = nullptr;
+
+private:
+    Ui::SettingsPage* ui = nullptr;
+};
+
+#endif

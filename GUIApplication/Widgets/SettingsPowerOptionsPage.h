@@ -1,0 +1,47 @@
+#ifndef SETTINGSPOWEROPTIONSPAGE_H
+#define SETTINGSPOWEROPTIONSPAGE_H
+
+#include "SettingsPage.h"
+
+class SettingsListSelectionCompressedSliderItem;
+
+// The power-saving times: until the display dims, until standby and until
+// power off, each of which may be "never". The edits stay in the user
+// parameters and are written on Back or, should the page be closed another
+// way, when it goes away.
+class SettingsPowerOptionsPage : public SettingsPage
+{
+    Q_OBJECT
+public:
+    // The top of each slider stands for "never", stored as 0 seconds.
+    static constexpr int kNeverPosition = 120;
+
+    explicit SettingsPowerOptionsPage(QWidget* parent = nullptr);
+    ~SettingsPowerOptionsPage() override;
+
+    bool hasPendingEdits() const { return m_editsPending; }
+
+public slots:
+    void onUpdatePage() override;
+
+protected slots:
+    void on_BtnBack_clicked() override;
+    virtual void onCreatePage();
+    virtual void onPowerDimmerChanged(int value);
+    virtual void onPowerStandbyChanged(int value);
+    virtual void onPowerSliderChanged(int value);
+
+private:
+    SettingsListSelectionCompressedSliderItem* addSection(const QString& header, int minimum, int pageStep,
+                                                         const QString& summary);
+    // The three times in order; a refused write is read back, so the user
+    // parameters hold what the service holds.
+    void writeParameters();
+
+    SettingsListSelectionCompressedSliderItem* m_powerSlider = nullptr;
+    SettingsListSelectionCompressedSliderItem* m_dimmerSlider = nullptr;
+    SettingsListSelectionCompressedSliderItem* m_standbySlider = nullptr;
+    bool m_editsPending = false;
+};
+
+#endif

@@ -1,0 +1,483 @@
+// The measurement options page against service-sim: the switches written at
+// once (and put back when the service refuses them), the measurement mode
+// and the other edits written in the service's order on Back, and written
+// all the same when the page is closed another way.
+
+#include "AudioPlayer.h"
+#include "CmdData.h"
+#include "DaddyPanel.h"
+#include "FakeClock.h"
+#include "FlickList.h"
+#include "GUIAPI.h"
+#include "KLabel.h"
+#include "ParametersOutCommands.h"
+#include "ScreenMaster.h"
+#include "ServiceLink.h"
+#include "ServiceSimRunner.h"
+#include "SettingsListSelectionCheckableItem.h"
+#include "SettingsListSelectionCompressedSliderItem.h"
+#include "SettingsListSelectionHeader.h"
+#include "SettingsListSelectionToggleItem.h"
+#include "SettingsMeasurementPage.h"
+#include "SliderGestures.h"
+#include "SoundRecorder.h"
+#include "StringTables.h"
+#include "TestSupport.h"
+#include "UserParams.h"
+#include "XPushButton.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QSlider>
+
+#include <memory>
+
+namespace {
+
+const char* const kSetParameter = "0x400a0e10";
+
+SettingsListSelectionToggleItem* toggle(SettingsPage* page, const QString& prefix)
+{
+    const auto rows = page->findChildren<SettingsListSelectionToggleItem*>();
+    for (SettingsListSelectionToggleItem* row : rows) {
+        if (row->text().startsWith(prefix))
+            return row;
+    }
+    return nullptr;
+}
+
+SettingsListSelectionCompressedSliderItem* sliderRow(SettingsPage* page, const QString& summary)
+{
+    const auto rows = page->findChildren<SettingsListSelectionCompressedSliderItem*>();
+    for (SettingsListSelectionCompressedSliderItem* row : rows) {
+        if (row->findChild<KLabel*>(QStringLiteral("labelSummaryText"))->text() == summary)
+            return row;
+    }
+    return nullptr;
+}
+
+QSlider* slider(SettingsListSelectionCompressedSliderItem* row)
+{
+    return row->findChild<QSlider*>(QStringLiteral("horizontalSlider"));
+}
+
+// The list entry that holds the row.
+QListWidgetItem* entryOf(SettingsPage* page, QWidget* row)
+{
+    FlickList* list = page->getSettingsList();
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->getWidget(i) == row)
+            return list->item(i);
+    }
+    return nullptr;
+}
+
+SettingsListSelectionCheckableItem* modeRow(SettingsPage* page, int mode)
+{
+    const auto rows = page->findChildren<SettingsListSelectionCheckableItem*>();
+    for (SettingsListSelectionCheckableItem* row : rows) {
+        if (row->getParam() == mode)
+            return row;
+    }
+    return nullptr;
+}
+
+// A parameter write's payload as the service receives it.
+QByteArray written(int number, const std::function<void(CmdData&)>& value)
+{
+    CmdData c;
+    c.append_ui16(static_cast<unsigned short>(number));
+    value(c);
+    return c.getBuffer();
+}
+QByteArray writtenInt(int number, int v)
+{
+    return written(number, [v](CmdData& c) { c.append_si32(v); });
+}
+QByteArray writtenFloat(int number, float v)
+{
+    return written(number, [v](CmdData& c) { c.append_f32(v); });
+}
+QByteArray writtenText(int number, const QString& v)
+{
+    return written(number, [v](CmdData& c) { c.appendString(v); });
+}
+
+// Back's eight writes, in the service's order.
+QList<QByteArray> backWrites(bool autoMeasure, float delay, bool labch, bool override, const QString& mode, int good,
+                             int max, int number)
+{
+    return {writtenInt(PARAMETER_AUTO_MEASURE, autoMeasure ? 1 : 0),
+            writtenFloat(PARAMETER_AUTO_MEASURE_TIMEOUT, delay),
+            writtenInt(PARAMETER_DISPLAY_LABCH, labch ? 1 : 0),
+            writtenInt(PARAMETER_OVERRIDE_PRESSURE_SENSORS, override ? 1 : 0),
+            writtenText(PARAMETER_MEASUREMENT_MODE, mode),
+            writtenInt(PARAMETER_SMC_GOOD_MEASUREMENTS, good),
+            writtenInt(PARAMETER_SMC_MAX_MEASUREMENTS, max),
+            writtenInt(PARAMETER_AVERAGING_NUMBER_OF_SAMPLES, number)};
+}
+
+const QString kGood = QStringLiteral("No. of good measurements required:");
+const QString kMax = QStringLiteral("Maximum measurements:");
+const QString kDelay = QStringLiteral("Time to start auto measurement (sec):");
+
+} // namespace
+
+class tst_SettingsMeasurementPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    ServiceSimRunner m_sim;
+    std::unique_ptr<SoundRecorder> m_recorder;
+    std::unique_ptr<TestSupport::FakeClock> m_clock;
+
+    QString stored(int number) const
+    {
+        const QString answer = m_sim.sendControl(QStringLiteral("parameter %1").arg(number));
+        return answer.startsWith(QLatin1String("OK")) ? answer.mid(2).trimmed() : answer;
+    }
+    QList<QByteArray> writeHistory() const { return m_sim.history(0x400a0e10); }
+    int writes() const { return m_sim.sendControl(QStringLiteral("received ") + kSetParameter).mid(3).toInt(); }
+    int reads() const { return m_sim.sendControl(QStringLiteral("received 0x400a0e00")).mid(3).toInt(); }
+    void tap(QWidget* widget, QPoint pos = QPoint())
+    {
+        m_clock->advance(1000);
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
+    }
+    void tapBack(SettingsPage* page) { tap(page->findChild<XPushButton*>(QStringLiteral("BtnBack"))); }
+    void tapMode(SettingsPage* page, int mode) { tap(modeRow(page, mode), QPoint(150, 31)); }
+    static void setAveraging(JOB_AVERAGING_MODE_T mode, int good, int max, int number)
+    {
+        JOB_AVERAGING_INFO_T info;
+        info.mode = mode;
+        info.smcGoodMeasurements = good;
+        info.smcMaxMeasurements = max;
+        info.averageNumber = number;
+        UserParams::instance()->setJobDefaultAvgInfo(info);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::failOnUnexpectedWarnings();
+        TestSupport::makeTemporaryDeviceRoot();
+        registerWidgetQueuedMetaTypes();
+        StringTables::instance()->Init();
+        m_recorder = std::make_unique<SoundRecorder>();
+        QVERIFY(ServiceLink::startAndConnect(m_sim));
+    }
+
+    void cleanupTestCase()
+    {
+        QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
+        for (const SoundRecorder::Play& play : m_recorder->plays())
+            QTRY_VERIFY(!m_recorder->isPlaying(play.id));
+    }
+
+    // The service at its defaults and the user parameters holding the same.
+    void init()
+    {
+        m_clock = std::make_unique<TestSupport::FakeClock>();
+        m_sim.control(QStringLiteral("clear-faults"));
+        QCOMPARE(CmdOut_SetParametersToDefaults(), STATUS_OK);
+        UserParams* params = UserParams::instance();
+        params->setAutoMeasureSwitchAvailable(true);
+        params->setAutoMeasure(false);
+        params->setAutoMeasureTimeout(1.0f);
+        params->setDisplayLABCH(true);
+        params->setOverridePressureSensors(false);
+        params->setDisplayLABCH_MenuItem(true);
+        params->setDisplayOverridePressureSensorMenuItem(true);
+        params->setDisplayMeasurementModeSelectionMenuItem(true);
+        setAveraging(JOB_AVG_MODE_NONE, 3, 5, 5);
+    }
+
+    void cleanup()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_clock.reset();
+    }
+
+    void nothingIsWrittenWhenBuiltOrClosedUntouched()
+    {
+        const int before = writes();
+        {
+            QWidget parent;
+            auto* page = new SettingsMeasurementPage(&parent);
+            QCOMPARE(page->objectName(), QStringLiteral("SettingsMeasurement\nOptionsPage"));
+            QVERIFY(!page->hasPendingEdits());
+        }
+        QCOMPARE(writes(), before);
+    }
+
+    void rowsFollowTheUserParameters()
+    {
+        UserParams::instance()->setAutoMeasure(true);
+        UserParams::instance()->setAutoMeasureTimeout(3.7f);
+        setAveraging(JOB_AVG_MODE_SIMPLE_3, 4, 9, 3);
+        QWidget parent;
+        auto* page = new SettingsMeasurementPage(&parent);
+        QVERIFY(toggle(page, QStringLiteral("Auto Measurements: On"))->isChecked());
+        QVERIFY(toggle(page, QStringLiteral("Display LABCH: On"))->isChecked());
+        QVERIFY(!toggle(page, QStringLiteral("Override Pressure Sensors: Off"))->isChecked());
+        SettingsListSelectionCompressedSliderItem* delay = sliderRow(page, kDelay);
+        QCOMPARE(delay->getValue(), 3);
+        QVERIFY(!entryOf(page, delay)->isHidden());
+        QStringList modes;
+        for (int i = 0; i < 4; ++i) {
+            modes << modeRow(page, i)->getText();
+            QCOMPARE(modeRow(page, i)->getChecked(), i == 1);
+        }
+        QCOMPARE(modes, (QStringList{"No Averaging", "Averaging 3", "Averaging 5", "SMC m:n"}));
+        // The two SMC counts close the list, hidden outside SMC.
+        FlickList* list = page->getSettingsList();
+        QCOMPARE(list->getWidget(list->count() - 2), sliderRow(page, kGood));
+        QCOMPARE(list->getWidget(list->count() - 1), sliderRow(page, kMax));
+        QVERIFY(entryOf(page, sliderRow(page, kGood))->isHidden());
+        QVERIFY(entryOf(page, sliderRow(page, kMax))->isHidden());
+        QCOMPARE(sliderRow(page, kGood)->getValue(), 4);
+        QCOMPARE(sliderRow(page, kMax)->getValue(), 9);
+    }
+
+    void withoutTheSwitchAHeaderTellsTheState_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void withoutTheSwitchAHeaderTellsTheState()
+    {
+        QFETCH(bool, on);
+        UserParams::instance()->setAutoMeasureSwitchAvailable(false);
+        UserParams::instance()->setAutoMeasure(on);
+        QWidget parent;
+        auto* page = new SettingsMeasurementPage(&parent);
+        auto* header = qobject_cast<SettingsListSelectionHeader*>(page->getSettingsList()->getWidget(0));
+        QVERIFY(header);
+        QCOMPARE(header->text(), on ? QStringLiteral("Auto Measurements: On") : QStringLiteral("Auto Measurements: Off"));
+        QVERIFY(!toggle(page, QStringLiteral("Auto Measurements")));
+        QVERIFY(!sliderRow(page, kDelay));
+    }
+
+    void switchesWriteAtOnce_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<bool>("before");
+        QTest::newRow("automatic measurement") << "Auto Measurements" << int(PARAMETER_AUTO_MEASURE) << false;
+        QTest::newRow("L*a*b*C*h display") << "Display LABCH" << int(PARAMETER_DISPLAY_LABCH) << true;
+        QTest::newRow("pressure-sensor override")
+            << "Override Pressure Sensors" << int(PARAMETER_OVERRIDE_PRESSURE_SENSORS) << false;
+    }
+    void switchesWriteAtOnce()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, number);
+        QFETCH(bool, before);
+        QWidget parent;
+        auto* page = new SettingsMeasurementPage(&parent);
+        parent.show();
+        SettingsListSelectionToggleItem* row = toggle(page, name);
+        QVERIFY(row);
+        m_sim.clearHistory();
+        tap(row->switchButton());
+        QCOMPARE(writeHistory(), (QList<QByteArray>{writtenInt(number, before ? 0 : 1)}));
+        QCOMPARE(stored(number), before ? QStringLiteral("0") : QStringLiteral("1"));
+        QCOMPARE(row->isChecked(), !before);
+        QCOMPARE(row->text(), name + (before ? QStringLiteral(": Off") : QStringLiteral(": On")));
+        const UserParams* params = UserParams::instance();
+        const bool held = number == PARAMETER_AUTO_MEASURE ? params->getAutoMeasure()
+            : number == PARAMETER_DISPLAY_LABCH            ? params->getDisplayLABCH()
+                                                           : params->getOverridePressureSensors();
+        QCOMPARE(held, !before);
+        // Switched, not edited: nothing waits for Back.
+        QVERIFY(!page->hasPendingEdits());
+        if (number == PARAMETER_AUTO_MEASURE) {
+            QVERIFY(!entryOf(page, sliderRow(page, kDelay))->isHidden());
+            tap(row->switchButton());
+            QCOMPARE(stored(number), QStringLiteral("0"));
+            QVERIFY(entryOf(page, sliderRow(page, kDelay))->isHidden());
+        }
+    }
+
+    void refusedSwitchGoesBack_data() { switchesWriteAtOnce_data(); }
+    void refusedSwitchGoesBack()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, number);
+        QFETCH(bool, before);
+        QWidget parent;
+        auto* page = new SettingsMeasurementPage(&parent);
+        parent.show();
+        SettingsListSelectionToggleItem* row = toggle(page, name);
+        m_sim.control(QStringLiteral("fault status value=0x201 next=1 code=") + kSetParameter);
+        tap(row->switchButton());
+        QCOMPARE(row->isChecked(), before);
+        QCOMPARE(row->text(), name + (before ? QStringLiteral(": On") : QStringLiteral(": Off")));
+        const UserParams* params = UserParams::instance();
+        const bool held = number == PARAMETER_AUTO_MEASURE ? params->getAutoMeasure()
+            : number == PARAMETER_DISPLAY_LABCH            ? params->getDisplayLABCH()
+                                                           : params->getOverridePressureSensors();
+        QCOMPARE(held, before);
+        if (number == PARAMETER_AUTO_MEASURE)
+            QVERIFY(entryOf(page, sliderRow(page, kDelay))->isHidden());
+    }
+
+    void backWritesTheMeasurementMode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("good");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("modeText");
+        QTest::addColumn<int>("sentGood");
+        QTest::addColumn<int>("sentMax");
+        QTest::addColumn<int>("sentNumber");
+        QTest::addColumn<bool>("countsShown");
+
+        QTest::newRow("Averaging 5: AVERAGE with 5")
+            << 0 << 3 << 5 << 3 << "tap" << 2 << "AVERAGE" << 3 << 5 << 5 << false;
+        QTest::newRow("Averaging 3: AVERAGE with 3")
+            << 0 << 3 << 5 << 5 << "tap" << 1 << "AVERAGE" << 3 << 5 << 3 << false;
+        QTest::newRow("No Averaging keeps the number") << 1 << 3 << 5 << 3 << "tap" << 0 << "NONE" << 3 << 5 << 3 << false;
+        QTest::newRow("SMC shows its counts") << 0 << 4 << 8 << 5 << "tap" << 3 << "SMC" << 4 << 8 << 5 << true;
+        QTest::newRow("user-interface mode 4: NONE") << 4 << 3 << 5 << 5 << "none" << 0 << "NONE" << 3 << 5 << 5 << false;
+        QTest::newRow("good count raised to 9 above a maximum of 7: both 9")
+            << 3 << 3 << 7 << 5 << "good" << 9 << "SMC" << 9 << 9 << 5 << true;
+        QTest::newRow("maximum lowered to 4 below a good count of 6: both 4")
+            << 3 << 6 << 10 << 5 << "max" << 4 << "SMC" << 4 << 4 << 5 << true;
+        QTest::newRow("good count below the maximum leaves it")
+            << 3 << 3 << 7 << 5 << "good" << 5 << "SMC" << 5 << 7 << 5 << true;
+    }
+    void backWritesTheMeasurementMode()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, good);
+        QFETCH(int, max);
+        QFETCH(int, number);
+        QFETCH(QString, action);
+        QFETCH(int, value);
+        QFETCH(QString, modeText);
+        QFETCH(int, sentGood);
+        QFETCH(int, sentMax);
+        QFETCH(int, sentNumber);
+        QFETCH(bool, countsShown);
+        setAveraging(JOB_AVERAGING_MODE_T(mode), good, max, number);
+        QWidget parent;
+        auto* page = new SettingsMeasurementPage(&parent);
+        parent.resize(335, 480);
+        parent.show();
+        QSignalSpy previous(page, &SettingsPage::previousPage);
+        const int before = writes();
+        m_sim.clearHistory();
+
+        SettingsListSelectionCompressedSliderItem* goodRow = sliderRow(page, kGood);
+        SettingsListSelectionCompressedSliderItem* maxRow = sliderRow(page, kMax);
+        if (action == QLatin1String("tap"))
+            tapMode(page, value);
+        else if (action == QLatin1String("good"))
+            QVERIFY(SliderGestures::dragTo(slider(goodRow), value));
+        else if (action == QLatin1String("max"))
+            QVERIFY(SliderGestures::dragTo(slider(maxRow), value));
+        QCOMPARE(writes(), before); // edits wait for Back
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(modeRow(page, i)->getChecked(), action == QLatin1String("tap") ? i == value : i == mode);
+        QCOMPARE(!entryOf(page, goodRow)->isHidden(), countsShown);
+        QCOMPARE(!entryOf(page, maxRow)->isHidden(), countsShown);
+        QCOMPARE(goodRow->getValue(), sentGood);
+        QCOMPARE(maxRow->getValue(), sentMax);
+        const JOB_AVERAGING_INFO_T held = UserParams::instance()->getJobDefaultAvgInfo();
+        QCOMPARE(held.smcGoodMeasurements, sentGood);
+        QCOMPARE(held.smcMaxMeasurements, sentMax);
+        QCOMPARE(held.averageNumber, sentNumber);
+
+        tapBack(page);
+        QCOMPARE(previous.count(), 1);
+        QCOMPARE(writeHistory(), backWrites(false, 1.0f, true, false, modeText, sentGood, sentMax, sentNumber));
+        QCOMPARE(stored(PARAMETER_MEASUREMENT_MODE), modeText);
+        QCOMPARE(stored(PARAMETER_SMC_GOOD_MEASUREMENTS), QString::number(sentGood));
+        QCOMPARE(stored(PARAMETER_SMC_MAX_MEASUREMENTS), QString::number(sentMax));
+        QCOMPARE(stored(PARAMETER_AVERAGING_NUMBER_OF_SAMPLES), QString::number(sentNumber));
+        QVERIFY(!page->hasPendingEdits());
+    }
+
+    void backWritesTheSwitchesAndTheDelayToo()
+    {
+        UserParams::instance()->setAutoMeasure(true);
+        QWidget parent;
+        auto* page = new SettingsMeasurementPage(&parent);
+        parent.show();
+        SettingsListSelectionCompressedSliderItem* delay = sliderRow(page, kDelay);
+        SliderGestures::tapGroove(slider(delay), true);
+        QCOMPARE(delay->getValue(), 2);
+        QCOMPARE(UserParams::instance()->getAutoMeasureTimeout(), 2.0f);
+        QCOMPARE(stored(PARAMETER_AUTO_MEASURE_TIMEOUT), QStringLiteral("1"));
+        m_sim.clearHistory();
+        tapBack(page);
+        QCOMPARE(writeHistory(), backWrites(true, 2.0f, true, false, QStringLiteral("NONE"), 3, 5, 5));
+        QCOMPARE(stored(PARAMETER_AUTO_MEASURE_TIMEOUT), QStringLiteral("2"));
+        QCOMPARE(stored(PARAMETER_AUTO_MEASURE), QStringLiteral("1"));
+        QCOMPARE(stored(PARAMETER_DISPLAY_LABCH), QStringLiteral("1"));
+        QCOMPARE(stored(PARAMETER_OVERRIDE_PRESSURE_SENSORS), QStringLiteral("0"));
+    }
+
+    void refusedWriteOnBackIsReadBack_data()
+    {
+        QTest::addColumn<int>("skip");
+        QTest::addColumn<QStringList>("readBack");
+        // service-sim stores a value before the fault changes its answer, so
+        // the value read back equals the one sent; what counts is that it is
+        // read, and only for the refused setting.
+        QTest::newRow("automatic measurement") << 0 << QStringList{"0d00"};
+        QTest::newRow("delay") << 1 << QStringList{"2b00"};
+        QTest::newRow("the averaging number: all four averaging parameters")
+            << 7 << QStringList{"e803", "e903", "ea03", "f503"};
+    }
+    void refusedWriteOnBackIsReadBack()
+    {
+        QFETCH(int, skip);
+        QFETCH(QStringList, readBack);
+        QWidget parent;
+        auto* page = new SettingsMeasurementPage(&parent);
+        parent.show();
+        tapMode(page, 1);
+        const int readsBefore = reads();
+        m_sim.control(QStringLiteral("fault status value=0x201 next=1 skip=%1 code=%2").arg(skip).arg(kSetParameter));
+        tapBack(page);
+        QCOMPARE(reads(), readsBefore + readBack.size());
+        QCOMPARE(m_sim.sendControl(QStringLiteral("last 0x400a0e00")), QStringLiteral("OK ") + readBack.last());
+        // The user parameters hold what the service holds.
+        const JOB_AVERAGING_INFO_T held = UserParams::instance()->getJobDefaultAvgInfo();
+        QCOMPARE(held.mode, JOB_AVG_MODE_SIMPLE_3);
+        QCOMPARE(held.averageNumber, 3);
+        QCOMPARE(UserParams::instance()->getAutoMeasure(), false);
+        QCOMPARE(UserParams::instance()->getAutoMeasureTimeout(), 1.0f);
+        page->onUpdatePage();
+        QVERIFY(modeRow(page, 1)->getChecked());
+    }
+
+    void leavingByTheGoHomeCornerStillWritesTheEdits()
+    {
+        ScreenMaster master;
+        QWidget* screen = master.onAddScreenToStack(CONFIG_MAIN_SCREEN_ID);
+        QVERIFY(screen);
+        QPointer<SettingsMeasurementPage> page = new SettingsMeasurementPage(screen);
+        page->show();
+        tapMode(page, 1);
+        QVERIFY(page->hasPendingEdits());
+        QCOMPARE(stored(PARAMETER_MEASUREMENT_MODE), QStringLiteral("NONE"));
+
+        m_sim.clearHistory();
+        tap(qobject_cast<DaddyPanel*>(screen)->hotCorner());
+        QTRY_VERIFY(!page);
+        QCOMPARE(writeHistory(), backWrites(false, 1.0f, true, false, QStringLiteral("AVERAGE"), 3, 5, 3));
+        QCOMPARE(stored(PARAMETER_MEASUREMENT_MODE), QStringLiteral("AVERAGE"));
+        QCOMPARE(stored(PARAMETER_AVERAGING_NUMBER_OF_SAMPLES), QStringLiteral("3"));
+    }
+};
+
+VELMARIN_TEST_MAIN(tst_SettingsMeasurementPage)
+#include "tst_settingsmeasurementpage.moc"

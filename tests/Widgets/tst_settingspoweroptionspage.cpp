@@ -1,0 +1,315 @@
+// The power-saving page against service-sim: the stored times on the
+// sliders with their "never" ends, the seconds a slider stores, and the
+// three times written in order on Back or when the page is closed another way.
+
+#include "AudioPlayer.h"
+#include "CmdData.h"
+#include "DaddyPanel.h"
+#include "FakeClock.h"
+#include "GUIAPI.h"
+#include "KLabel.h"
+#include "ParametersOutCommands.h"
+#include "ScreenMaster.h"
+#include "ServiceLink.h"
+#include "ServiceSimRunner.h"
+#include "SettingsListSelectionCompressedSliderItem.h"
+#include "SettingsPowerOptionsPage.h"
+#include "SliderGestures.h"
+#include "SoundRecorder.h"
+#include "TestSupport.h"
+#include "UserParams.h"
+#include "XPushButton.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QSlider>
+
+#include <memory>
+
+namespace {
+
+const char* const kSetParameter = "0x400a0e10";
+
+enum Which { Dimmer, Standby, PowerOff };
+
+QString summary(Which which)
+{
+    switch (which) {
+    case Dimmer:
+        return QStringLiteral("Seconds until display dims:");
+    case Standby:
+        return QStringLiteral("Minutes until standby mode:");
+    default:
+        return QStringLiteral("Minutes until power off:");
+    }
+}
+
+int parameterOf(Which which)
+{
+    return which == Dimmer ? PARAMETER_DEFAULT_DISPLAY_DIMMER_TIME
+        : which == Standby ? PARAMETER_DEFAULT_STANDBY_TIME
+                           : PARAMETER_DEFAULT_POWER_OFF_TIME;
+}
+
+void store(Which which, int seconds)
+{
+    UserParams* params = UserParams::instance();
+    if (which == Dimmer)
+        params->setPowerDisplayOffTime(seconds);
+    else if (which == Standby)
+        params->setPowerStandbyTime(seconds);
+    else
+        params->setPowerOffTime(seconds);
+}
+
+int held(Which which)
+{
+    const UserParams* params = UserParams::instance();
+    return which == Dimmer ? params->getPowerDisplayOffTime()
+        : which == Standby ? params->getPowerStandbyTime()
+                           : params->getPowerOffTime();
+}
+
+SettingsListSelectionCompressedSliderItem* sliderRow(SettingsPage* page, Which which)
+{
+    const auto rows = page->findChildren<SettingsListSelectionCompressedSliderItem*>();
+    for (SettingsListSelectionCompressedSliderItem* row : rows) {
+        if (row->findChild<KLabel*>(QStringLiteral("labelSummaryText"))->text() == summary(which))
+            return row;
+    }
+    return nullptr;
+}
+
+QSlider* slider(SettingsPage* page, Which which)
+{
+    return sliderRow(page, which)->findChild<QSlider*>(QStringLiteral("horizontalSlider"));
+}
+
+// Back's three writes, in the service's order.
+QList<QByteArray> backWrites(int dimmer, int standby, int powerOff)
+{
+    QList<QByteArray> payloads;
+    const int numbers[] = {PARAMETER_DEFAULT_DISPLAY_DIMMER_TIME, PARAMETER_DEFAULT_STANDBY_TIME,
+                           PARAMETER_DEFAULT_POWER_OFF_TIME};
+    const int values[] = {dimmer, standby, powerOff};
+    for (int i = 0; i < 3; ++i) {
+        CmdData c;
+        c.append_ui16(static_cast<unsigned short>(numbers[i]));
+        c.append_si32(values[i]);
+        payloads.append(c.getBuffer());
+    }
+    return payloads;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Which)
+
+class tst_SettingsPowerOptionsPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    ServiceSimRunner m_sim;
+    std::unique_ptr<SoundRecorder> m_recorder;
+    std::unique_ptr<TestSupport::FakeClock> m_clock;
+
+    QString stored(int number) const
+    {
+        const QString answer = m_sim.sendControl(QStringLiteral("parameter %1").arg(number));
+        return answer.startsWith(QLatin1String("OK")) ? answer.mid(2).trimmed() : answer;
+    }
+    int writes() const { return m_sim.sendControl(QStringLiteral("received ") + kSetParameter).mid(3).toInt(); }
+    int reads() const { return m_sim.sendControl(QStringLiteral("received 0x400a0e00")).mid(3).toInt(); }
+    void tapBack(SettingsPage* page)
+    {
+        m_clock->advance(1000);
+        QTest::mouseClick(page->findChild<XPushButton*>(QStringLiteral("BtnBack")), Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::failOnUnexpectedWarnings();
+        TestSupport::makeTemporaryDeviceRoot();
+        registerWidgetQueuedMetaTypes();
+        m_recorder = std::make_unique<SoundRecorder>();
+        QVERIFY(ServiceLink::startAndConnect(m_sim));
+    }
+
+    void cleanupTestCase()
+    {
+        QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
+        for (const SoundRecorder::Play& play : m_recorder->plays())
+            QTRY_VERIFY(!m_recorder->isPlaying(play.id));
+    }
+
+    // The service at its defaults (60 s, 1800 s, 3600 s), the user parameters too.
+    void init()
+    {
+        m_clock = std::make_unique<TestSupport::FakeClock>();
+        m_sim.control(QStringLiteral("clear-faults"));
+        QCOMPARE(CmdOut_SetParametersToDefaults(), STATUS_OK);
+        store(Dimmer, 60);
+        store(Standby, 1800);
+        store(PowerOff, 3600);
+    }
+
+    void cleanup()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_clock.reset();
+    }
+
+    void sectionsAndNothingWrittenWhenUntouched()
+    {
+        const int before = writes();
+        {
+            QWidget parent;
+            auto* page = new SettingsPowerOptionsPage(&parent);
+            QCOMPARE(page->objectName(), QStringLiteral("SettingsPower Saving\nOptionsPage"));
+            for (Which which : {Dimmer, Standby, PowerOff}) {
+                SettingsListSelectionCompressedSliderItem* row = sliderRow(page, which);
+                QVERIFY(row);
+                QVERIFY(row->isNeverAllowed());
+                QVERIFY(row->isLastInList());
+                QCOMPARE(slider(page, which)->maximum(), 120);
+                QCOMPARE(slider(page, which)->minimum(), which == Dimmer ? 10 : 1);
+                QCOMPARE(slider(page, which)->pageStep(), which == Dimmer ? 5 : 2);
+            }
+        }
+        QCOMPARE(writes(), before);
+    }
+
+    void storedTimeOnTheSlider_data()
+    {
+        QTest::addColumn<Which>("which");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<int>("position");
+        QTest::newRow("dimmer 0: never") << Dimmer << 0 << 120;
+        QTest::newRow("dimmer 120: never") << Dimmer << 120 << 120;
+        QTest::newRow("dimmer 115: 115") << Dimmer << 115 << 115;
+        QTest::newRow("dimmer 10: the minimum") << Dimmer << 10 << 10;
+        QTest::newRow("standby 1800: 30") << Standby << 1800 << 30;
+        QTest::newRow("standby 0: never") << Standby << 0 << 120;
+        QTest::newRow("standby 7199: 119") << Standby << 7199 << 119;
+        QTest::newRow("standby 7200: never") << Standby << 7200 << 120;
+        QTest::newRow("standby 59: rests at 1, 59 kept") << Standby << 59 << 1;
+        QTest::newRow("power off 3600: 60") << PowerOff << 3600 << 60;
+        QTest::newRow("power off 0: never") << PowerOff << 0 << 120;
+    }
+    void storedTimeOnTheSlider()
+    {
+        QFETCH(Which, which);
+        QFETCH(int, seconds);
+        QFETCH(int, position);
+        store(which, seconds);
+        QWidget parent;
+        auto* page = new SettingsPowerOptionsPage(&parent);
+        QCOMPARE(sliderRow(page, which)->getValue(), position);
+        const QString shown = sliderRow(page, which)->findChild<KLabel*>(QStringLiteral("labelEntryField"))->text();
+        QCOMPARE(shown, position == 120 ? QString() : QString::number(position));
+        QCOMPARE(held(which), seconds);
+        QVERIFY(!page->hasPendingEdits());
+    }
+
+    void sliderStoresSecondsSentOnBack_data()
+    {
+        QTest::addColumn<Which>("which");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("standby dragged from 10 to 30: 1800") << Standby << 600 << 30 << 1800;
+        QTest::newRow("standby dragged from 30 to 70: 4200") << Standby << 1800 << 70 << 4200;
+        QTest::newRow("standby dragged to 120: never, 0") << Standby << 7000 << 120 << 0;
+        QTest::newRow("dimmer dragged to 120: never, 0") << Dimmer << 110 << 120 << 0;
+        QTest::newRow("dimmer dragged from never to 115: 115") << Dimmer << 0 << 115 << 115;
+        QTest::newRow("power off dragged from 60 to 90: 5400") << PowerOff << 3600 << 90 << 5400;
+    }
+    void sliderStoresSecondsSentOnBack()
+    {
+        QFETCH(Which, which);
+        QFETCH(int, start);
+        QFETCH(int, position);
+        QFETCH(int, seconds);
+        store(which, start);
+        QWidget parent;
+        auto* page = new SettingsPowerOptionsPage(&parent);
+        parent.show();
+        const int before = writes();
+        QVERIFY(SliderGestures::dragTo(slider(page, which), position));
+        QCOMPARE(held(which), seconds);
+        QVERIFY(page->hasPendingEdits());
+        QCOMPARE(writes(), before);
+
+        QSignalSpy previous(page, &SettingsPage::previousPage);
+        m_sim.clearHistory();
+        tapBack(page);
+        QCOMPARE(previous.count(), 1);
+        QCOMPARE(m_sim.history(0x400a0e10), backWrites(held(Dimmer), held(Standby), held(PowerOff)));
+        QCOMPARE(stored(parameterOf(which)), QString::number(seconds));
+        // The other two as they were.
+        for (Which other : {Dimmer, Standby, PowerOff}) {
+            if (other != which)
+                QCOMPARE(stored(parameterOf(other)), QString::number(held(other)));
+        }
+    }
+
+    void pageStepMovesBySectionStep_data()
+    {
+        QTest::addColumn<Which>("which");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("dimmer 60 up by 5") << Dimmer << 65;
+        QTest::newRow("standby 30 up by 2") << Standby << 32 * 60;
+    }
+    void pageStepMovesBySectionStep()
+    {
+        QFETCH(Which, which);
+        QFETCH(int, seconds);
+        QWidget parent;
+        auto* page = new SettingsPowerOptionsPage(&parent);
+        parent.show();
+        SliderGestures::tapGroove(slider(page, which), true);
+        QCOMPARE(held(which), seconds);
+    }
+
+    void refusedWriteOnBackIsReadBack()
+    {
+        QWidget parent;
+        auto* page = new SettingsPowerOptionsPage(&parent);
+        parent.show();
+        QVERIFY(SliderGestures::dragTo(slider(page, Dimmer), 115));
+        QVERIFY(SliderGestures::dragTo(slider(page, Standby), 20));
+        const int readsBefore = reads();
+        m_sim.control(QStringLiteral("fault status value=0x201 next=1 code=") + kSetParameter);
+        tapBack(page);
+        // Only the refused dimmer time is read back; service-sim stored it
+        // before the fault changed its answer.
+        QCOMPARE(reads(), readsBefore + 1);
+        QCOMPARE(m_sim.sendControl(QStringLiteral("last 0x400a0e00")), QStringLiteral("OK 0900"));
+        QCOMPARE(held(Dimmer), stored(PARAMETER_DEFAULT_DISPLAY_DIMMER_TIME).toInt());
+        QCOMPARE(stored(PARAMETER_DEFAULT_STANDBY_TIME), QStringLiteral("1200"));
+        QCOMPARE(held(Standby), 1200);
+    }
+
+    void leavingByTheGoHomeCornerStillWritesTheEdits()
+    {
+        ScreenMaster master;
+        QWidget* screen = master.onAddScreenToStack(CONFIG_MAIN_SCREEN_ID);
+        QVERIFY(screen);
+        QPointer<SettingsPowerOptionsPage> page = new SettingsPowerOptionsPage(screen);
+        page->show();
+        QVERIFY(SliderGestures::dragTo(slider(page, PowerOff), 120));
+        QCOMPARE(stored(PARAMETER_DEFAULT_POWER_OFF_TIME), QStringLiteral("3600"));
+
+        m_sim.clearHistory();
+        m_clock->advance(1000);
+        QTest::mouseClick(qobject_cast<DaddyPanel*>(screen)->hotCorner(), Qt::LeftButton);
+        QTRY_VERIFY(!page);
+        QCOMPARE(m_sim.history(0x400a0e10), backWrites(60, 1800, 0));
+        QCOMPARE(stored(PARAMETER_DEFAULT_POWER_OFF_TIME), QStringLiteral("0"));
+    }
+};
+
+VELMARIN_TEST_MAIN(tst_SettingsPowerOptionsPage)
+#include "tst_settingspoweroptionspage.moc"

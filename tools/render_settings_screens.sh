@@ -1,0 +1,8 @@
+#!/bin/sh
+# Renders the settings option pages and row kinds under Xvfb into docs/screens/.
+# Usage: tools/render_settings_screens.sh <build dir>
+set -eu
+build=${1:?build directory}
+here=$(cd "$(dirname "$0")/.." && pwd)
+VELMARIN_ROOT="$here/device" VELMARIN_SCREENSHOT_DIR="$here/docs/screens" QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 1024x768x24" "$build/tests/tst_settingsrender"
