@@ -1,0 +1,6 @@
+#include "SamplePage.h"
+
+SamplePage::SamplePage(QWidget* parent)
+    : VelmarinPanel(parent)
+{
+}
