@@ -1,3 +1,4 @@
+// TSAN-BLIND: live back end
 // The targeting screen in the main window against service-sim, with its
 // moving picture, and the measuring, override and terminate popups over it,
 // during a real measurement where the popup follows one. The renders must

@@ -1,3 +1,4 @@
+// TSAN-BLIND: live back end
 // The targeting screen against service-sim, built by the screen manager for
 // the data manager's active job: its start and its 200 ms loop, the live
 // picture, the sensor indicators and the reticle as drawn, the start that the

@@ -1,3 +1,4 @@
+// TSAN-BLIND: live back end
 // The measurement options page against service-sim: the switches written at
 // once (and put back when the service refuses them), the measurement mode
 // and the other edits written in the service's order on Back, and written

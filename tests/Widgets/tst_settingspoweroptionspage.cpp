@@ -1,3 +1,4 @@
+// TSAN-BLIND: live back end
 // The power-saving page against service-sim: the stored times on the
 // sliders with their "never" ends, the seconds a slider stores, and the
 // three times written in order on Back or when the page is closed another way.
