@@ -4,8 +4,7 @@
 // reader's figure includes making the packet object, which copies the
 // payload; the picture is then copied once more out of it.
 
-#include "CmdData.h"
-#include "TargetingOutCommands.h"
+#include "TargetingReplyPacket.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,24 +14,7 @@ namespace {
 
 QByteArray targetingReplyPacket()
 {
-    CmdData reply;
-    reply.setCommandCode(0x41000220);
-    reply.setFlags(0);
-    reply.setIsResponse(true);
-    for (int i = 0; i < 3; ++i)
-        reply.append_ui8(1);
-    for (int i = 0; i < 4; ++i)
-        reply.append_si16(short(i));
-    reply.append_ui8(0);
-    reply.append_ui8(0);
-    reply.append_si32(2);
-    reply.append_si32(1200);
-    reply.append_si32(7);
-    reply.append_si16(short(kTargetingImageWidth));
-    reply.append_si16(short(kTargetingImageHeight));
-    reply.append_si32(kTargetingImageBytes);
-    reply.appendBuffer(QByteArray(kTargetingImageBytes, char(0x5A)));
-    return reply.getFullCmd();
+    return targetingReplyPacket(QByteArray(kTargetingImageBytes, char(0x5A)));
 }
 
 void BM_ReadTargetingReply(benchmark::State& state)

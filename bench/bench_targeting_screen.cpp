@@ -6,8 +6,7 @@
 // (goal: within 3x).
 
 #include "BenchReporter.h"
-#include "CmdData.h"
-#include "TargetingOutCommands.h"
+#include "TargetingReplyPacket.h"
 #include "TargetingScreen.h"
 
 #include <QApplication>
@@ -24,27 +23,10 @@ namespace {
 
 QByteArray targetingReplyPacket()
 {
-    CmdData reply;
-    reply.setCommandCode(0x41000220);
-    reply.setFlags(0);
-    reply.setIsResponse(true);
-    for (int i = 0; i < 3; ++i)
-        reply.append_ui8(1);
-    for (int i = 0; i < 4; ++i)
-        reply.append_si16(short(i));
-    reply.append_ui8(0);
-    reply.append_ui8(0);
-    reply.append_si32(2);
-    reply.append_si32(1200);
-    reply.append_si32(7);
-    reply.append_si16(short(kTargetingImageWidth));
-    reply.append_si16(short(kTargetingImageHeight));
-    reply.append_si32(kTargetingImageBytes);
     QByteArray picture(kTargetingImageBytes, Qt::Uninitialized);
     for (int i = 0; i < picture.size(); ++i)
         picture[i] = char((i * 7) & 0xff);
-    reply.appendBuffer(picture);
-    return reply.getFullCmd();
+    return targetingReplyPacket(picture);
 }
 
 // Made in main, before the benchmarks, and deleted before the application.
