@@ -446,7 +446,8 @@ void TargetingScreen::onReadSwitchPressed()
     trace(Q_FUNC_INFO, " beginning");
     // The reading the decision looks at is only current while the loop runs,
     // and a press behind a popup is not meant for the sample.
-    if (m_leaving || isCloseRequested() || !m_TargetingTimer.isActive() || !popups().isEmpty())
+    if (m_leaving || isCloseRequested() || !m_TargetingTimer.isActive() || !popups().isEmpty() || messageBox()
+        || calScreen() || lockScreen())
         return;
     if (!m_bDebounced)
         return;
@@ -725,6 +726,8 @@ void TargetingScreen::onClosePopup(PopupPanel* popup)
     const QString name = popup->objectName();
     if (popup == m_idlePopup)
         m_idlePopup = nullptr;
+    if (popup == m_measuringPopup)
+        m_measuringPopup = nullptr;
     // Off the list first: the restart below must see the popup gone.
     DaddyPanel::onClosePopup(popup);
     if (name == QLatin1String("ErrorPopup") || name == QLatin1String("OverridePopup")

@@ -205,7 +205,10 @@ private slots:
             // Paused at once; the service measures, the popup follows it.
             QVERIFY(!screen->isLoopRunning());
             QTRY_VERIFY_WITH_TIMEOUT(popupOf<MeasuringPopup>(screen), 10000);
+            // It closes itself at the end, and is deleted from the event loop.
+            QPointer<MeasuringPopup> measuring(popupOf<MeasuringPopup>(screen));
             waitForMeasurementEnd(screen, measurements);
+            QTRY_VERIFY(!measuring);
             // Exactly one measurement for the press.
             QCOMPARE(received(kMeasure), measurements + 1);
             return;
