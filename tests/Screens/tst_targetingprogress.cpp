@@ -466,6 +466,39 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!screen, 10000);
     }
 
+    void onlineModeJobCompleteLeavesOnlineMode()
+    {
+        const QString name = addJob(QStringLiteral("mode=AVERAGE size=3 samples=3"));
+        QVERIFY(!name.isEmpty());
+        m_sim.control(QStringLiteral("job-averaged ") + name);
+        QTRY_VERIFY_WITH_TIMEOUT(DataManager::instance()->getActiveJobObject().isJobComplete(), 10000);
+        UserParams::instance()->setLabModeJob(name);
+        QPointer<TargetingScreen> screen(qobject_cast<TargetingScreen*>(m_master->onAddScreenToStack(TARGETING_SCREEN_ID)));
+        QVERIFY(screen);
+        QTRY_VERIFY_WITH_TIMEOUT(popupOf<NotificationPopup>(screen), 10000);
+        auto* popup = popupOf<NotificationPopup>(screen);
+        QCOMPARE(popup->headerText(), QStringLiteral("Complete"));
+        QCOMPARE(popup->messageText(), QStringLiteral("The job has completed.  Press OK to exit online mode"));
+        QVERIFY(!screen->isLoopRunning());
+        QTest::mouseClick(button(popup, "Btn"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen, 10000);
+        // Online mode is cleared on the service; no job is active any more.
+        QTRY_COMPARE(m_sim.sendControl(QStringLiteral("parameter 1050")), QStringLiteral("OK"));
+        QVERIFY(!DataManager::instance()->getActiveJobObject().isJobValid());
+        UserParams::instance()->setLabModeJob(QString());
+    }
+
+    void errorFreeEndForAVanishedJobClosesTheScreen()
+    {
+        QVERIFY(!addJob(QStringLiteral("size=5")).isEmpty());
+        QPointer<TargetingScreen> screen(open());
+        QVERIFY(screen);
+        DataManager::instance()->setActiveJob(DataManager::kNoIndex);
+        API_SignalMaster::instance()->emitMeasurementIssue(TargetingScreen::kIssueWithoutError);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(mirroredState(), STATE_INIT, 5000);
+    }
+
     void overridePopupOverTheScreen()
     {
         QVERIFY(!addJob(QStringLiteral("size=5 samples=1")).isEmpty());
