@@ -197,9 +197,11 @@ private:
     {
         static const QStringList keys = {QStringLiteral("size"), QStringLiteral("mode"),  QStringLiteral("tag1"),
                                          QStringLiteral("tag2"), QStringLiteral("tag3"),  QStringLiteral("notes"),
-                                         QStringLiteral("state"), QStringLiteral("samples")};
+                                         QStringLiteral("state"), QStringLiteral("samples"),
+                                         QStringLiteral("temperature")};
         const QString usage = QStringLiteral("ERR usage: job-add FILEID NAME [size=N] [mode=AVERAGE|SMC|NONE] "
-                                             "[tag1=T] [tag2=T] [tag3=T] [notes=T] [state=N] [samples=N]");
+                                             "[tag1=T] [tag2=T] [tag3=T] [notes=T] [state=N] [samples=N] "
+                                             "[temperature=TENTHS]");
         if (words.size() < 3)
             return usage;
         QStringList nameWords;
@@ -228,6 +230,7 @@ private:
         job.size = 5;
         job.modeText = QStringLiteral("NONE");
         qint64 samples = 0;
+        float temperature = SimSample().temperature;
         for (const QString& key : qAsConst(order)) {
             const QString value = options.value(key);
             qint64 n = 0;
@@ -249,6 +252,10 @@ private:
                 if (!number || n < 0 || n > kMostSamples)
                     return QStringLiteral("ERR samples takes 0 to %1").arg(kMostSamples);
                 samples = n;
+            } else if (key == QLatin1String("temperature")) {
+                if (!number)
+                    return QStringLiteral("ERR temperature takes tenths of a degree");
+                temperature = float(n) / 10.0f;
             } else if (key == QLatin1String("notes")) {
                 addTag(job, QStringLiteral("DisplayNotes"), value);
             } else {
@@ -265,6 +272,7 @@ private:
         for (qint64 i = 0; added && i < samples; ++i) {
             SimSample sample;
             sample.time = context.state.clock();
+            sample.temperature = temperature;
             store.appendSample(*added, sample);
         }
         if (samples > 0)

@@ -6,22 +6,30 @@
 #include "GUIAPI.h"
 #include "KLabel.h"
 #include "Logging.h"
+#include "MeasureAPI.h"
+#include "MeasuringPopup.h"
 #include "MonotonicClock.h"
 #include "NotificationPopup.h"
+#include "OverridePopup.h"
 #include "ParametersOutCommands.h"
 #include "SystemAPI.h"
 #include "SystemOutCommands.h"
 #include "TargetingOutCommands.h"
+#include "TerminateJobPopup.h"
 #include "UserParams.h"
 #include "XPushButton.h"
 
 #include "ui_TargetingScreen.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTransform>
 
+#include <QStyle>
+
 #include <cmath>
+#include <limits>
 
 namespace {
 // Shared by every targeting screen of the run: the calibration state is
@@ -36,6 +44,26 @@ void trace(const char* function, const char* where)
 Job activeJob()
 {
     return DataManager::instance()->getActiveJobObject();
+}
+
+bool allPressed(const PRESSURE_SWITCH_T& p)
+{
+    return p.Switch1 != 0 && p.Switch2 != 0 && p.Switch3 != 0;
+}
+
+bool anyPressed(const PRESSURE_SWITCH_T& p)
+{
+    return p.Switch1 != 0 || p.Switch2 != 0 || p.Switch3 != 0;
+}
+
+// The mode that decides the display: the instrument's default stands in for
+// the default-averaging mode.
+bool usesSmcLine(const Job& job, bool online)
+{
+    const JOB_AVERAGING_MODE_T mode = job.getJobAveragingMode();
+    return mode == JOB_AVG_MODE_SMC
+        || (mode == JOB_AVG_MODE_GUI && UserParams::instance()->getJobDefaultAvgInfo().mode == JOB_AVG_MODE_SMC)
+        || (mode == JOB_AVG_MODE_NONE && online);
 }
 } // namespace
 
@@ -57,6 +85,7 @@ TargetingScreen::TargetingScreen(QWidget* parent)
     ui->BtnSMCDone->hide();
 
     m_debounceTimer.setSingleShot(true);
+    m_autoMeasTimer.setSingleShot(true);
     m_centerPoint = ui->labelAlignmentCurrent->geometry().center();
     m_pixmapTargetingGreen = QPixmap(QStringLiteral(":/Assets/targeting_reticle_green.png"));
     m_pixmapTargetingRed = QPixmap(QStringLiteral(":/Assets/targeting_reticle_red.png"));
@@ -65,11 +94,12 @@ TargetingScreen::TargetingScreen(QWidget* parent)
     DataManager* data = DataManager::instance();
     connect(hub, &API_SignalMaster::TriggerTargetingStart, this, &TargetingScreen::onTriggerTargetingStart);
     connect(hub, &API_SignalMaster::TriggerTargetingStop, this, &TargetingScreen::onTriggerTargetingStop);
-    connect(&m_TargetingTimer, &QTimer::timeout, this, &TargetingScreen::onTargetingTimer);
+    connect(&m_TargetingTimer, &StepTimer::timeout, this, &TargetingScreen::onTargetingTimer);
     connect(hub, &API_SignalMaster::TriggerMeasurement, this, &TargetingScreen::onTriggerTargetingPause);
 
     // The loop is not started here: a start may wait for the service and
     // close the screen, which must already be on the stack then.
+    createScreen();
     onUpdateOrientation(data->getInstrumentPosition());
     onUpdateTitleText();
     onUpdateOrientationEnabled(UserParams::instance()->getOrientationEnabled());
@@ -78,20 +108,24 @@ TargetingScreen::TargetingScreen(QWidget* parent)
     connect(data, &DataManager::updatePressureSensorStatus, this, &TargetingScreen::onPressureSensorUpdate);
     connect(data, &DataManager::updateInstrumentPosition, this, &TargetingScreen::onUpdateOrientation);
     connect(data, &DataManager::updateOrientatonEnabled, this, &TargetingScreen::onUpdateOrientationEnabled);
+    connect(data, &DataManager::autoMeasureChanged, this, &TargetingScreen::onAutoGotoStateOff);
+    connect(hub, &API_SignalMaster::MeasurementComplete, this, &TargetingScreen::onMeasurementComplete);
     connect(hub, &API_SignalMaster::JobInfoUpdated, this, &TargetingScreen::onUpdateTargettingScreen);
     connect(hub, &API_SignalMaster::TargetingImageUpdated, this, &TargetingScreen::onTargetingImageUpdate);
     connect(hub, &API_SignalMaster::TriggerTargetingStop, this, &TargetingScreen::onTargetingStopped);
     connect(hub, &API_SignalMaster::MeasurementStarted, this, &TargetingScreen::onMeasurementStarted);
+    connect(hub, &API_SignalMaster::TemperatureWarning, this, &TargetingScreen::onShowTempWarningPopup);
     connect(hub, &API_SignalMaster::GoHome, this, &TargetingScreen::onLeaving);
     connect(this, &DaddyPanel::setActiveStatusSignal, this, &TargetingScreen::onSetActiveStatus);
-    connect(&m_initTimer, &QTimer::timeout, this, [this] {
-        m_completedCreating = true;
-        onUpdateSampleInfo();
-    });
+    connect(&m_debounceTimer, &StepTimer::timeout, this, &TargetingScreen::onDebounceTimeut);
+    connect(ui->BtnMeasure, &QPushButton::clicked, this, &TargetingScreen::onReadSwitchPressed);
+    connect(&m_initTimer, &StepTimer::timeout, this, &TargetingScreen::onInit);
 
+    onAutoGotoStateOff();
     ui->BtnMeasure->raise();
     ui->BtnSMCDone->raise();
     m_screenBeenShowing = monotonicMs();
+    RestartDebounce(kPopupDebounceMs);
     m_initTimer.setSingleShot(true);
 }
 
@@ -179,7 +213,13 @@ void TargetingScreen::onFirstActive()
         return;
     onUpdateSampleInfo();
     if (self && !m_leaving)
-        m_initTimer.start(300);
+        m_initTimer.start(kInitDelayMs);
+}
+
+void TargetingScreen::onInit()
+{
+    m_completedCreating = true;
+    onUpdateSampleInfo();
 }
 
 // ------------------------------------------------------------------- loop
@@ -241,6 +281,7 @@ void TargetingScreen::onTriggerTargetingStop()
 void TargetingScreen::onTriggerTargetingPause()
 {
     m_TargetingTimer.stop();
+    m_triggerPending = true;
 }
 
 void TargetingScreen::onTargetingStopped()
@@ -335,9 +376,7 @@ void TargetingScreen::onPressureSensorUpdate(PRESSURE_SWITCH_T pressureSwitchSta
     setSensor(ui->labelSensorBottomLeft, pressureSwitchStatus.Switch1);
     setSensor(ui->labelSensorTopLeft, pressureSwitchStatus.Switch2);
     setSensor(ui->labelSensorRight, pressureSwitchStatus.Switch3);
-    const bool allPressed =
-        pressureSwitchStatus.Switch1 != 0 && pressureSwitchStatus.Switch2 != 0 && pressureSwitchStatus.Switch3 != 0;
-    if (!allPressed) {
+    if (!allPressed(pressureSwitchStatus)) {
         stopAllSounds();
         setBars(QStringLiteral(":/Assets/targeting_header_off.png"));
     } else {
@@ -346,6 +385,7 @@ void TargetingScreen::onPressureSensorUpdate(PRESSURE_SWITCH_T pressureSwitchSta
         setBars(QStringLiteral(":/Assets/targeting_header_on.png"));
     }
     m_pressureSwitch = pressureSwitchStatus;
+    autoMeasureStep(pressureSwitchStatus);
 }
 
 void TargetingScreen::onUpdateOrientation(int degrees)
@@ -376,33 +416,535 @@ void TargetingScreen::onUpdateTitleText()
         ui->TxtTitle->setText(QStringLiteral("%1").arg(job.getDisplayName()));
 }
 
+// ------------------------------------------------------------- triggers
+
+void TargetingScreen::keyPressEvent(QKeyEvent* event)
+{
+    if (!GetActiveStatus())
+        return;
+    if (event->key() == Qt::Key_Return) {
+        // The measurement button: never the power-down hold on this screen.
+        onReadSwitchPressed();
+        return;
+    }
+    DaddyPanel::keyPressEvent(event);
+}
+
+void TargetingScreen::RestartDebounce(int ms)
+{
+    m_bDebounced = false;
+    m_debounceTimer.start(ms);
+}
+
+void TargetingScreen::onDebounceTimeut()
+{
+    m_bDebounced = true;
+}
+
+void TargetingScreen::onReadSwitchPressed()
+{
+    trace(Q_FUNC_INFO, " beginning");
+    // The reading the decision looks at is only current while the loop runs,
+    // and a press behind a popup is not meant for the sample.
+    if (m_leaving || isCloseRequested() || !m_TargetingTimer.isActive() || !popups().isEmpty() || messageBox()
+        || calScreen() || lockScreen())
+        return;
+    if (!m_bDebounced)
+        return;
+    QPointer<TargetingScreen> self(this);
+    const bool busy = DataManager::instance()->isMeasurementInProgress();
+    if (!self || busy)
+        return;
+    RestartDebounce(kTriggerDebounceMs);
+    if (m_showingOverride)
+        return;
+    if (allPressed(m_pressureSwitch)) {
+        stopAllSounds();
+        m_autoMeasTimer.stop();
+        MeasAPI_TriggerMeasurement();
+    } else if (anyPressed(m_pressureSwitch)) {
+        TargetingAPI_StartPolling();
+        if (!self || m_leaving)
+            return;
+        if (UserParams::instance()->getOverridePressureSensors())
+            onShowOverridePopup();
+        else
+            onShowCantOverridePopup();
+    }
+    trace(Q_FUNC_INFO, " end");
+}
+
+// ---------------------------------------------------- automatic measurement
+
+int TargetingScreen::autoMeasureCountdownMs(float seconds)
+{
+    if (!(seconds > 0.0f))
+        return 0;
+    const float ms = seconds * 1000.0f;
+    return ms >= float(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(ms);
+}
+
+void TargetingScreen::cancelAutoMeasureDelay()
+{
+    m_transitionWaiting = false;
+    ui->labelAutoMeasure->hide();
+    m_autoMeasTimer.stop();
+    disconnect(&m_autoMeasTimer, &StepTimer::timeout, nullptr, nullptr);
+}
+
+void TargetingScreen::armAutoMeasureDelay(int ms, void (TargetingScreen::*slot)())
+{
+    m_autoMeasTimer.stop();
+    disconnect(&m_autoMeasTimer, &StepTimer::timeout, nullptr, nullptr);
+    connect(&m_autoMeasTimer, &StepTimer::timeout, this, slot);
+    m_autoMeasTimer.setSingleShot(true);
+    m_autoMeasTimer.start(ms);
+}
+
+void TargetingScreen::setAutoMeasureState(TARGETING_AUTO_MEASURE_STATES_T state)
+{
+    // A reset never leaves a delay armed for the state it replaced.
+    cancelAutoMeasureDelay();
+    m_autoMeasState = state;
+}
+
+void TargetingScreen::onAutoGotoStateOff()
+{
+    if (UserParams::instance()->getAutoMeasure())
+        onAutoGotoStateNotReady();
+    else
+        setAutoMeasureState(TARGETING_AUTO_MEASURE_OFF);
+}
+
+void TargetingScreen::onAutoGotoStateNotReady()
+{
+    setAutoMeasureState(TARGETING_AUTO_MEASURE_NOT_READY);
+}
+
+void TargetingScreen::onAutoGotoStatePressedAndWaiting()
+{
+    setAutoMeasureState(TARGETING_AUTO_MEASURE_PRESSED_AND_WAITING);
+}
+
+void TargetingScreen::onAutoGotoStatePressedAndMeasuring()
+{
+    QPointer<TargetingScreen> self(this);
+    const bool busy = DataManager::instance()->isMeasurementInProgress();
+    if (!self)
+        return;
+    if (busy) {
+        onAutoGotoStateNotReady();
+        return;
+    }
+    setAutoMeasureState(TARGETING_AUTO_MEASURE_PRESSED_AND_MEASURING);
+    onReadSwitchPressed();
+}
+
+void TargetingScreen::autoMeasureStep(const PRESSURE_SWITCH_T& reading)
+{
+    const bool contact = allPressed(reading);
+    switch (m_autoMeasState) {
+    case TARGETING_AUTO_MEASURE_OFF:
+        ui->labelAutoMeasure->hide();
+        break;
+    case TARGETING_AUTO_MEASURE_NOT_READY:
+        if (!m_transitionWaiting && !contact) {
+            m_transitionWaiting = true;
+            ui->labelAutoMeasure->hide();
+            armAutoMeasureDelay(kAutoMeasureLiftMs, &TargetingScreen::onAutoGotoStatePressedAndWaiting);
+        } else if (m_transitionWaiting && contact) {
+            cancelAutoMeasureDelay();
+        }
+        break;
+    case TARGETING_AUTO_MEASURE_PRESSED_AND_WAITING:
+        if (!m_transitionWaiting && contact) {
+            playSoundDevicePositioned();
+            m_transitionWaiting = true;
+            ui->labelAutoMeasure->show();
+            armAutoMeasureDelay(autoMeasureCountdownMs(UserParams::instance()->getAutoMeasureTimeout()),
+                                &TargetingScreen::onAutoGotoStatePressedAndMeasuring);
+        } else if (m_transitionWaiting && !contact) {
+            cancelAutoMeasureDelay();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// ------------------------------------------------------- override path
+
+void TargetingScreen::onShowOverridePopup()
+{
+    ui->labelAutoMeasure->hide();
+    if (m_autoMeasState == TARGETING_AUTO_MEASURE_PRESSED_AND_MEASURING)
+        return;
+    m_showingOverride = true;
+    auto* popup = new OverridePopup(parentWidget());
+    connect(popup, &PopupPanel::closePopup, this, &TargetingScreen::onCloseOverridePopup);
+    connect(popup, &OverridePopup::confirmClicked, this, &TargetingScreen::onDoTheOverrideThing);
+    onAddPopup(popup);
+}
+
+void TargetingScreen::onShowCantOverridePopup()
+{
+    ui->labelAutoMeasure->hide();
+    if (m_autoMeasState == TARGETING_AUTO_MEASURE_PRESSED_AND_MEASURING)
+        return;
+    m_showingOverride = true;
+    // Its handler closes it.
+    addNotification(
+        tr("Information"),
+        tr("Not all pressure sensors are active. Please ensure all pressure sensors are active before measuring"),
+        &TargetingScreen::onCloseCantOverridePopup, false);
+}
+
+void TargetingScreen::onCloseOverridePopup(PopupPanel* popup)
+{
+    QPointer<TargetingScreen> self(this);
+    onClosePopup(popup);
+    if (!self)
+        return;
+    m_showingOverride = false;
+    SystemStatus state;
+    if (CmdOut_GetState(state) == STATUS_OK && self && state.getSystemState() == STATE_INIT)
+        onCloseIdlePopup();
+}
+
+void TargetingScreen::onCloseCantOverridePopup()
+{
+    QPointer<TargetingScreen> self(this);
+    onClosePopup(qobject_cast<PopupPanel*>(sender()));
+    if (!self)
+        return;
+    m_showingOverride = false;
+    SystemStatus state;
+    if (CmdOut_GetState(state) == STATUS_OK && self && state.getSystemState() == STATE_INIT)
+        onCloseIdlePopup();
+}
+
+void TargetingScreen::onDoTheOverrideThing(PopupPanel* popup)
+{
+    QPointer<TargetingScreen> self(this);
+    onCloseOverridePopup(popup);
+    if (!self || m_leaving)
+        return;
+    stopAllSounds();
+    PRESSURE_SWITCH_T pressure;
+    if (CmdOut_GetTargetingInfo(pressure, m_orientation, m_calibStatus, m_imageData) == STATUS_OK
+        && anyPressed(pressure))
+        MeasAPI_TriggerMeasurement();
+}
+
+// ---------------------------------------------------- measurement progress
+
+void TargetingScreen::onUpdateSystemState(SYSTEM_STATE_T state)
+{
+    onCloseCalScreen();
+    switch (state) {
+    case STATE_MEASURING:
+        m_triggerPending = false;
+        if (GetActiveStatus() && !m_leaving && !m_measuringPopup) {
+            onShowMeasuringPopup();
+            playSoundMeasurementStarted();
+        }
+        break;
+    case STATE_CALCULATING:
+        if (GetActiveStatus())
+            playSoundMeasurementSuccessful();
+        break;
+    case STATE_TARGETING:
+        break;
+    default:
+        DaddyPanel::onUpdateSystemState(state);
+        break;
+    }
+}
+
+void TargetingScreen::onShowMeasuringPopup()
+{
+    ui->labelAutoMeasure->hide();
+    auto* popup = new MeasuringPopup(UserParams::instance()->getMeasuringCircleID(), parentWidget());
+    m_measuringPopup = popup;
+    connect(popup, &PopupPanel::closePopup, this, &TargetingScreen::onClosePopup);
+    onAddPopup(popup);
+}
+
+void TargetingScreen::onMeasurementStarted()
+{
+    m_triggerPending = false;
+}
+
+PopupPanel* TargetingScreen::onMeasurementIssue(int issue)
+{
+    qCDebug(lcUi).noquote() << QStringLiteral("onMeasurementIssue: %1").arg(issue);
+    QPointer<TargetingScreen> self(this);
+    const bool refusedTrigger = m_triggerPending && issue != kIssueWithoutError;
+    m_triggerPending = false;
+    PopupPanel* popup = issue == kTimeoutIssue ? onShowTimeoutPopup() : DaddyPanel::onMeasurementIssue(issue);
+    if (!self)
+        return nullptr;
+    if (issue == kIssueWithoutError && !activeJob().isJobValid()) {
+        TargetingAPI_StopPolling();
+        if (self)
+            CloseScreen();
+        return nullptr;
+    }
+    onAutoGotoStateOff();
+    // The service refused the trigger: an error popup restarts the loop when
+    // it closes; without one nothing else would.
+    if (refusedTrigger && !popup && issue != kTimeoutIssue && GetActiveStatus())
+        restartLoopForOpenJob();
+    return popup;
+}
+
+void TargetingScreen::onMeasurementComplete()
+{
+    if (!GetActiveStatus() || m_leaving || isCloseRequested())
+        return;
+    DelayBlocking(kJobEndPauseMs);
+    const Job job = activeJob();
+    if (!m_leaving && !isCloseRequested() && !m_jobEnding && job.isJobValid() && !job.isJobComplete())
+        TargetingAPI_StartPolling();
+}
+
+void TargetingScreen::restartLoopForOpenJob()
+{
+    const Job job = activeJob();
+    if (m_leaving || isCloseRequested() || m_jobEnding || !job.isJobValid() || job.isJobComplete())
+        return;
+    if (!m_TargetingTimer.isActive())
+        TargetingAPI_StartPolling();
+}
+
+void TargetingScreen::onClosePopup(PopupPanel* popup)
+{
+    if (!popup)
+        popup = qobject_cast<PopupPanel*>(sender());
+    if (!popup)
+        return;
+    const QString name = popup->objectName();
+    if (popup == m_idlePopup)
+        m_idlePopup = nullptr;
+    if (popup == m_measuringPopup)
+        m_measuringPopup = nullptr;
+    // Off the list first: the restart below must see the popup gone.
+    DaddyPanel::onClosePopup(popup);
+    if (name == QLatin1String("ErrorPopup") || name == QLatin1String("OverridePopup")
+        || name == QLatin1String("TempWarning")) {
+        QPointer<TargetingScreen> self(this);
+        restartLoopForOpenJob();
+        if (!self)
+            return;
+    }
+    RestartDebounce(kPopupDebounceMs);
+    m_showingOverride = false;
+}
+
 // ---------------------------------------------------------- job progress
+
+void TargetingScreen::createScreen()
+{
+    trace(Q_FUNC_INFO, " beginning");
+    const Job job = activeJob();
+    if (!job.isJobValid())
+        return;
+    const bool online = UserParams::instance()->getLabModeEnabled();
+    QFont font = this->font();
+    font.setPointSize(15);
+    qDeleteAll(m_sampleNumbers);
+    m_sampleNumbers.clear();
+
+    if (usesSmcLine(job, online)) {
+        ui->labelSMC->show();
+        ui->labelSampleBox->hide();
+        if (online)
+            ui->labelSMC->setText(tr("Online Mode"));
+        return;
+    }
+    ui->labelSMC->hide();
+    JOB_AVERAGING_MODE_T mode = job.getJobAveragingMode();
+    if (mode == JOB_AVG_MODE_GUI)
+        mode = UserParams::instance()->getJobDefaultAvgInfo().mode;
+    int n = int(job.getJobSize());
+    if (n == 0) {
+        if (mode == JOB_AVG_MODE_SIMPLE_3)
+            n = 3;
+        else if (mode == JOB_AVG_MODE_SIMPLE_5)
+            n = 5;
+        else
+            n = int(UserParams::instance()->getJobDefaultSize());
+    }
+    const QSize box = ui->labelSampleBox->size();
+    for (int i = 0; i < n; ++i) {
+        auto* label = new KLabel(QString::number(i + 1), this);
+        label->setObjectName(QStringLiteral("labelSample%1").arg(i + 1));
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(font);
+        label->setGeometry((i + 1) * 320 / (n + 1) - box.width() / 2, kSampleLabelY, box.width(), box.height());
+        label->raise();
+        label->show();
+        m_sampleNumbers.append(label);
+    }
+    trace(Q_FUNC_INFO, " end");
+}
+
+bool TargetingScreen::isSmcEndState(int jobState)
+{
+    return jobState == kSmcEnded || jobState == kSmcForceFinished || jobState == kSmcEndedAtMaximum
+        || jobState == kSmcForceFinishedAll;
+}
+
+void TargetingScreen::goToJobDetails()
+{
+    leaveTargeting();
+    CloseAndGotoScreen(JOB_MEASURE_SCREEN_ID);
+}
+
+void TargetingScreen::completeJob()
+{
+    m_jobEnding = true;
+    playSoundJobComplete();
+    QPointer<TargetingScreen> self(this);
+    TargetingAPI_StopPolling();
+    if (!self)
+        return;
+    DelayBlocking(kJobEndPauseMs);
+    if (UserParams::instance()->getLabModeEnabled())
+        onShowLabModeJobCompletePopup();
+    else
+        goToJobDetails();
+}
 
 void TargetingScreen::onUpdateSampleInfo()
 {
     trace(Q_FUNC_INFO, " beginning");
+    if (m_leaving || isCloseRequested() || m_jobEnding)
+        return;
+    QPointer<TargetingScreen> self(this);
     const Job job = activeJob();
-    if (!job.isJobValid() && !UserParams::instance()->getLabModeEnabled()) {
+    const bool online = UserParams::instance()->getLabModeEnabled();
+    if (!job.isJobValid() && !online) {
         TargetingAPI_StopPolling();
         API_SignalMaster::instance()->emitGoHome();
         return;
     }
     onUpdateTitleText();
+
+    UserParams* params = UserParams::instance();
+    const int count = int(job.getNumSamples());
+    if (count > 0 && !m_tempWarningShown && m_completedCreating && params->getSampleTempCheckEnabled()) {
+        const float temperature = job.getSample(count - 1).getTemperature();
+        if (temperature > params->getSampleTempCheckHighLimit() || temperature < params->getSampleTempCheckLowLimit()) {
+            API_SignalMaster::instance()->emitTemperatureWarning();
+            return;
+        }
+    }
+
+    const JOB_AVERAGING_MODE_T mode = job.getJobAveragingMode();
+    switch (mode) {
+    case JOB_AVG_MODE_SIMPLE_3:
+    case JOB_AVG_MODE_SIMPLE_5:
+        if (job.isJobComplete()) {
+            completeJob();
+            return;
+        }
+        break;
+    case JOB_AVG_MODE_SMC:
+        if (isSmcEndState(job.getJobState())) {
+            if (!m_smcEndShown) {
+                TargetingAPI_StopPolling();
+                if (!self)
+                    return;
+                if (online)
+                    onShowLabModeSMCJobCompletePopup();
+                else
+                    onShowSMCPopup();
+                if (!self)
+                    return;
+            }
+        } else {
+            m_smcEndShown = false;
+            if (job.isJobComplete()) {
+                completeJob();
+                return;
+            }
+        }
+        ui->BtnSMCDone->setVisible(count > 2);
+        break;
+    default:
+        if (!online && job.isJobComplete()) {
+            completeJob();
+            return;
+        }
+        break;
+    }
+    showDisplay(job);
     trace(Q_FUNC_INFO, " end");
+}
+
+void TargetingScreen::showDisplay(const Job& job)
+{
+    const JOB_AVERAGING_MODE_T mode = job.getJobAveragingMode();
+    const bool online = UserParams::instance()->getLabModeEnabled();
+    const JOB_AVERAGING_INFO_T defaults = UserParams::instance()->getJobDefaultAvgInfo();
+    const int count = int(job.getNumSamples());
+    if (mode == JOB_AVG_MODE_SMC || (mode == JOB_AVG_MODE_GUI && defaults.mode == JOB_AVG_MODE_SMC)) {
+        int size = int(job.getJobSize());
+        int maximum = job.getMaxSamples();
+        if (size == 0 && maximum == 0) {
+            size = defaults.smcGoodMeasurements;
+            maximum = defaults.smcMaxMeasurements;
+        }
+        ui->labelSMC->setText(tr("Averaged %1 of SMC %2:%3").arg(count).arg(size).arg(maximum));
+        ui->labelSampleBox->hide();
+    } else if (mode == JOB_AVG_MODE_SIMPLE_3 || mode == JOB_AVG_MODE_SIMPLE_5 || !online) {
+        ui->labelSampleBox->show();
+        for (KLabel* label : qAsConst(m_sampleNumbers))
+            label->setStyleSheet(QStringLiteral("color: rgb(0, 0, 1);"));
+        if (count >= 0 && count < m_sampleNumbers.size())
+            ui->labelSampleBox->setGeometry(m_sampleNumbers.at(count)->geometry());
+        for (KLabel* label : qAsConst(m_sampleNumbers)) {
+            label->style()->unpolish(label);
+            label->style()->polish(label);
+            label->update();
+            label->raise();
+        }
+    } else {
+        ui->labelSampleBox->hide();
+    }
 }
 
 void TargetingScreen::onUpdateTargettingScreen()
 {
     trace(Q_FUNC_INFO, " beginning");
+    if (m_leaving || isCloseRequested())
+        return;
+    if (GetActiveStatus())
+        createScreen();
     onUpdateSampleInfo();
     trace(Q_FUNC_INFO, " end");
 }
 
-void TargetingScreen::onMeasurementStarted()
-{
-}
-
 // ------------------------------------------------------------------ popups
+
+NotificationPopup* TargetingScreen::addNotification(const QString& header, const QString& message,
+                                                    void (TargetingScreen::*act)(), bool closeAfterAct)
+{
+    ui->labelAutoMeasure->hide();
+    auto* popup = new NotificationPopup(parentWidget());
+    popup->setHeaderText(header);
+    popup->setMessageText(message);
+    popup->setButtonText(tr("OK"));
+    // The acting slot first: it runs before the close.
+    if (act)
+        connect(popup, &NotificationPopup::btnClicked, this, act);
+    if (closeAfterAct)
+        connect(popup, &NotificationPopup::btnClicked, this, qOverload<>(&DaddyPanel::onClosePopup));
+    connect(popup, &PopupPanel::closePopup, this, &TargetingScreen::onClosePopup);
+    onAddPopup(popup);
+    return popup;
+}
 
 void TargetingScreen::on_BtnBack_clicked()
 {
@@ -426,9 +968,9 @@ void TargetingScreen::onShowDeletePopup()
                                   : tr("All measured samples from this job will be permanently deleted."));
         connect(popup, &DeletePopup::confirmClicked, this, &TargetingScreen::onDelete);
     }
-    connect(popup, &DeletePopup::confirmClicked, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
-    connect(popup, &DeletePopup::cancelClicked, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
-    connect(popup, &PopupPanel::closePopup, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
+    connect(popup, &DeletePopup::confirmClicked, this, &TargetingScreen::onClosePopup);
+    connect(popup, &DeletePopup::cancelClicked, this, &TargetingScreen::onClosePopup);
+    connect(popup, &PopupPanel::closePopup, this, &TargetingScreen::onClosePopup);
     onAddPopup(popup);
 }
 
@@ -437,10 +979,14 @@ void TargetingScreen::onDelete()
     trace(Q_FUNC_INFO, " beginning");
     disconnect(API_SignalMaster::instance(), &API_SignalMaster::TriggerTargetingStop, this,
                &TargetingScreen::onTargetingStopped);
+    QPointer<TargetingScreen> self(this);
     TargetingAPI_StopPolling();
+    if (!self)
+        return;
     setEnabled(false);
     const Job job = activeJob();
-    // By database index: the job the operator saw, whatever is active later.
+    // Only a job made on this instrument goes; a downloaded one keeps its
+    // place on the server's list and loses its samples.
     if (job.getCreatedOnInstrument())
         API_SignalMaster::instance()->emitJobDeleteCurrent(job.getDBIndex());
     else
@@ -451,64 +997,213 @@ void TargetingScreen::onDelete()
 
 void TargetingScreen::onExitLabMode()
 {
+    QPointer<TargetingScreen> self(this);
     TargetingAPI_StopPolling();
+    if (!self)
+        return;
     DataManager::instance()->turnOffLabMode(false);
-    CloseScreen();
+    if (self)
+        CloseScreen();
+}
+
+void TargetingScreen::onContinueMeasuring()
+{
+    QPointer<TargetingScreen> self(this);
+    const bool complete = activeJob().isJobComplete();
+    onUpdateSampleInfo();
+    if (self && !complete)
+        restartLoopForOpenJob();
+}
+
+void TargetingScreen::onShowTempWarningPopup()
+{
+    if (m_tempWarningShown || m_leaving || isCloseRequested())
+        return;
+    // Set before the pause: a second warning during it must not open another.
+    m_tempWarningShown = true;
+    ui->labelAutoMeasure->hide();
+    DelayBlocking(kTempWarningPauseMs);
+    stopAllSounds();
+    const bool online = UserParams::instance()->getLabModeEnabled();
+    auto* popup = new DeletePopup(parentWidget());
+    popup->setObjectName(QStringLiteral("TempWarning"));
+    popup->setHeaderText(tr("Warning"));
+    popup->setCancelButtonText(tr("Continue"));
+    if (online) {
+        popup->setMessageText(tr("Temperature out of range.  Continue online mode until complete, or Exit online "
+                                 "mode and return to the job list?"));
+        popup->setConfirmButtonText(tr("Exit"));
+        connect(popup, &DeletePopup::confirmClicked, this, &TargetingScreen::onExitLabMode);
+    } else {
+        popup->setMessageText(activeJob().getCreatedOnInstrument()
+                                  ? tr("Temperature out of range.  Continue job until complete, or delete job and "
+                                       "all samples and return to the job list?")
+                                  : tr("Temperature out of range.  Continue job until complete, or delete all "
+                                       "samples and return to the job list?"));
+        popup->setConfirmButtonText(tr("Delete"));
+        connect(popup, &DeletePopup::confirmClicked, this, &TargetingScreen::onDelete);
+    }
+    connect(popup, &DeletePopup::cancelClicked, this, &TargetingScreen::onContinueMeasuring);
+    connect(popup, &DeletePopup::cancelClicked, this, &TargetingScreen::onClosePopup);
+    connect(popup, &PopupPanel::closePopup, this, &TargetingScreen::onClosePopup);
+    onAddPopup(popup);
+    TargetingAPI_StopPolling();
+}
+
+void TargetingScreen::on_BtnSMCDone_clicked()
+{
+    onShowTerminatePopup();
+    TargetingAPI_StopPolling();
+}
+
+void TargetingScreen::onShowTerminatePopup()
+{
+    auto* popup = new TerminateJobPopup(parentWidget());
+    connect(popup, &TerminateJobPopup::averageJob, this, &TargetingScreen::onAverageJobComplete);
+    connect(popup, &TerminateJobPopup::averageJob, this, qOverload<>(&DaddyPanel::onClosePopup));
+    connect(popup, &TerminateJobPopup::restartJob, this, &TargetingScreen::onRestartJob);
+    connect(popup, &TerminateJobPopup::restartJob, this, qOverload<>(&DaddyPanel::onClosePopup));
+    connect(popup, &PopupPanel::closePopup, this, &TargetingScreen::onTerminateJobCanceled);
+    connect(popup, &PopupPanel::closePopup, this, &TargetingScreen::onClosePopup);
+    onAddPopup(popup);
+}
+
+void TargetingScreen::onTerminateJobCanceled()
+{
+    TargetingAPI_StartPolling();
+}
+
+void TargetingScreen::onRestartJob()
+{
+    API_SignalMaster::instance()->emitJobDeleteAllSamples();
+    TargetingAPI_StartPolling();
+}
+
+void TargetingScreen::onAverageJobComplete()
+{
+    QPointer<TargetingScreen> self(this);
+    const Job job = activeJob();
+    if (!SysAPI_ForceFinishSMC(job.getName())) {
+        if (!self)
+            return;
+        // Said, and the loop goes on: the operator can measure on or try again.
+        addNotification(tr("Information"), tr("The average could not be stored"), nullptr, true);
+        TargetingAPI_StartPolling();
+        return;
+    }
+    if (!self)
+        return;
+    DataManager::instance()->refreshJobInfos();
+    if (self)
+        onShowSMCPopup();
+}
+
+void TargetingScreen::onShowSMCPopup()
+{
+    // Once per end of the series, however many refreshes report it.
+    if (m_smcEndShown)
+        return;
+    m_smcEndShown = true;
+    const int state = activeJob().getJobState();
+    if (state == kSmcForceFinished || state == kSmcForceFinishedAll)
+        addNotification(tr("Warning"), tr("SMC force finished, all readings averaged for result."),
+                        &TargetingScreen::onCloseSMCPopup, true);
+    else
+        addNotification(tr("Information"), tr("Maximum number of SMC measurements used for this job"),
+                        &TargetingScreen::onCloseSMCPopup, true);
+}
+
+void TargetingScreen::onCloseSMCPopup()
+{
+    trace(Q_FUNC_INFO, " beginning");
+    if (!activeJob().isJobComplete()) {
+        RestartDebounce(kPopupDebounceMs);
+        return;
+    }
+    m_jobEnding = true;
+    playSoundJobComplete();
+    DelayBlocking(kJobEndPauseMs);
+    QPointer<TargetingScreen> self(this);
+    TargetingAPI_StopPolling();
+    if (self)
+        goToJobDetails();
+    trace(Q_FUNC_INFO, " end");
+}
+
+void TargetingScreen::onShowLabModeJobCompletePopup()
+{
+    addNotification(tr("Complete"), tr("The job has completed.  Press OK to exit online mode"),
+                    &TargetingScreen::onCloseLabModeJobCompletePopup, true);
+}
+
+void TargetingScreen::onShowLabModeSMCJobCompletePopup()
+{
+    if (m_smcEndShown)
+        return;
+    m_smcEndShown = true;
+    const Job job = activeJob();
+    const int state = job.getJobState();
+    if (state == kSmcForceFinished || state == kSmcForceFinishedAll)
+        addNotification(tr("Warning"),
+                        tr("SMC force finished, all readings averaged for result.  Press OK to exit online mode"),
+                        &TargetingScreen::onCloseLabModeJobCompletePopup, true);
+    else
+        addNotification(tr("Warning"),
+                        tr("SMC failed after maximum measurements %1, the final results are averaged.  Press OK to "
+                           "exit online mode")
+                            .arg(job.getMaxSamples()),
+                        &TargetingScreen::onCloseLabModeJobCompletePopup, true);
+}
+
+void TargetingScreen::onCloseLabModeJobCompletePopup()
+{
+    trace(Q_FUNC_INFO, " beginning");
+    if (!activeJob().isJobComplete()) {
+        RestartDebounce(kPopupDebounceMs);
+        return;
+    }
+    QPointer<TargetingScreen> self(this);
+    onExitLabMode();
+    DataManager::instance()->setActiveJob(DataManager::kNoIndex);
+    if (self && !isScreenClosing())
+        CloseScreen();
+    trace(Q_FUNC_INFO, " end");
 }
 
 void TargetingScreen::onShowIdlePopup()
 {
+    onAutoGotoStateOff();
     const Job job = activeJob();
-    if (!job.isJobValid() || job.isJobComplete() || !popups().isEmpty())
+    if (!job.isJobValid() || job.isJobComplete() || !popups().isEmpty() || m_jobEnding)
         return;
-    ui->labelAutoMeasure->hide();
-    auto* popup = new NotificationPopup(parentWidget());
-    popup->setHeaderText(tr("Continue Measuring?"));
-    popup->setMessageText(tr("To continue with measurements, press OK"));
-    popup->setButtonText(tr("OK"));
-    m_idlePopup = popup;
-    connect(popup, &NotificationPopup::btnClicked, this, &TargetingScreen::onCloseIdlePopup);
-    connect(popup, &NotificationPopup::btnClicked, this, qOverload<>(&DaddyPanel::onClosePopup));
-    connect(popup, &PopupPanel::closePopup, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
-    onAddPopup(popup);
+    m_idlePopup = addNotification(tr("Continue Measuring?"), tr("To continue with measurements, press OK"),
+                                  &TargetingScreen::onCloseIdlePopup, true);
 }
 
 void TargetingScreen::onCloseIdlePopup()
 {
     trace(Q_FUNC_INFO, " beginning");
-    m_idlePopup = nullptr;
+    RestartDebounce(kPopupDebounceMs);
     TargetingAPI_StartPolling();
     trace(Q_FUNC_INFO, " end");
-}
-
-PopupPanel* TargetingScreen::onMeasurementIssue(int issue)
-{
-    qCDebug(lcUi).noquote() << QStringLiteral("onMeasurementIssue: %1").arg(issue);
-    if (issue == kTimeoutIssue)
-        return onShowTimeoutPopup();
-    return DaddyPanel::onMeasurementIssue(issue);
 }
 
 PopupPanel* TargetingScreen::onShowTimeoutPopup()
 {
     qCDebug(lcUi) << "onShowTimeoutPopup";
-    ui->labelAutoMeasure->hide();
     playSoundErrorUser();
-    auto* popup = new NotificationPopup(parentWidget());
-    popup->setHeaderText(tr("Job Time Elapsed"));
-    popup->setMessageText(tr("The job wasn't completed within the allocated time"));
-    popup->setButtonText(tr("OK"));
-    connect(popup, &NotificationPopup::btnClicked, this, &TargetingScreen::onCloseTimeoutPopup);
-    connect(popup, &NotificationPopup::btnClicked, this, qOverload<>(&DaddyPanel::onClosePopup));
-    connect(popup, &PopupPanel::closePopup, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
-    onAddPopup(popup);
-    return popup;
+    onAutoGotoStateOff();
+    return addNotification(tr("Job Time Elapsed"), tr("The job wasn't completed within the allocated time"),
+                           &TargetingScreen::onCloseTimeoutPopup, true);
 }
 
 void TargetingScreen::onCloseTimeoutPopup()
 {
+    RestartDebounce(kPopupDebounceMs);
+    QPointer<TargetingScreen> self(this);
     TargetingAPI_StopPolling();
-    CloseScreen();
+    if (self)
+        CloseScreen();
 }
 
 // ------------------------------------------------------------------ setters

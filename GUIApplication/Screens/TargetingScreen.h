@@ -3,18 +3,23 @@
 
 #include "DaddyPanel.h"
 #include "Instrument.h"
+#include "Job.h"
+#include "NotificationPopup.h"
+#include "StepTimer.h"
 #include "SystemStatus.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
-#include <QTimer>
+#include <QPointer>
 #include <QVector>
 
 class KLabel;
+class QKeyEvent;
 class QLabel;
-class NotificationPopup;
+class MeasuringPopup;
+
 
 namespace Ui {
 class TargetingScreen;
@@ -34,10 +39,15 @@ typedef enum _TARGETING_AUTO_MEASURE_STATES_T {
 // targeting loop (one tick every 200 ms while the service is in targeting
 // mode).
 //
-// Everything here runs in the user-interface thread, so the loop needs no
-// lock of its own: a ranked one could not be placed, since it would be taken
-// both under the measurement-sequence lock (a trigger pauses the loop) and
-// around data-manager calls (a tick reads the data manager's snapshot).
+// Everything here runs in the user-interface thread, so the loop and the
+// automatic measurement need no lock of their own: a ranked one could not be
+// placed, since it would be taken both under the measurement-sequence lock (a
+// trigger pauses the loop) and around data-manager calls (a tick reads the
+// data manager's snapshot).
+//
+// A measurement is asked for by the measure key (Return), a tap on the
+// invisible button over the reticle, or the end of the automatic-measurement
+// countdown; each passes one decision, onReadSwitchPressed().
 class TargetingScreen : public DaddyPanel
 {
     Q_OBJECT
@@ -56,6 +66,24 @@ public:
     static constexpr int kCalStateTicks = 300;
     static constexpr unsigned int kStartNotYet = 14;
     static constexpr int kTimeoutIssue = 23;
+    // The issue code of a measurement that ended without an error.
+    static constexpr int kIssueWithoutError = -1;
+    // Triggers are refused this long after an accepted one, and after the
+    // screen opened or one of its popups closed.
+    static constexpr int kTriggerDebounceMs = 2000;
+    static constexpr int kPopupDebounceMs = 500;
+    // The instrument must be lifted this long before automatic measurement arms.
+    static constexpr int kAutoMeasureLiftMs = 700;
+    static constexpr int kJobEndPauseMs = 1000;
+    static constexpr int kTempWarningPauseMs = 700;
+    static constexpr int kInitDelayMs = 300;
+    // The service's job states of an SMC series it has ended (the last two
+    // force-finished).
+    static constexpr int kSmcEnded = 2002;
+    static constexpr int kSmcForceFinished = 2003;
+    static constexpr int kSmcEndedAtMaximum = 2005;
+    static constexpr int kSmcForceFinishedAll = 2006;
+    static constexpr int kSampleLabelY = 447;
 
     explicit TargetingScreen(QWidget* parent);
     ~TargetingScreen() override;
@@ -67,15 +95,32 @@ public:
     bool hasTargetingStarted() const { return m_targetingStarted; }
     QPoint centerPoint() const { return m_centerPoint; }
     PRESSURE_SWITCH_T lastPressureSwitch() const { return m_pressureSwitch; }
+    // For tests and screenshots.
+    bool isDebounced() const { return m_bDebounced; }
+    TARGETING_AUTO_MEASURE_STATES_T autoMeasureState() const { return m_autoMeasState; }
+    bool isAutoMeasureDelayArmed() const { return m_transitionWaiting; }
+    const StepTimer& autoMeasureTimer() const { return m_autoMeasTimer; }
+    QVector<KLabel*> sampleLabels() const { return m_sampleNumbers; }
+    NotificationPopup* idlePopup() const { return m_idlePopup; }
+
+    // The countdown of automatic measurement: the setting in seconds,
+    // truncated to milliseconds; a negative one counts as 0.
+    static int autoMeasureCountdownMs(float seconds);
+    static bool isSmcEndState(int jobState);
 
     void setAutoMeasureIconVisible(bool visible);
     void setFooterText(const QString& text);
     void setSMCText(const QString& text);
 
+    void createScreen();
+    void RestartDebounce(int ms);
+
 public slots:
     void CloseScreen() override;
     void onGoHome() override;
+    void onClosePopup(PopupPanel* popup) override;
     PopupPanel* onMeasurementIssue(int issue) override;
+    void onUpdateSystemState(SYSTEM_STATE_T state) override;
 
     void onImageUpdate(QImage image);
     void onTargetingImageUpdate(QByteArray imageData);
@@ -91,19 +136,48 @@ public slots:
 
     virtual void onCloseIdlePopup();
     virtual void onCloseTimeoutPopup();
+    virtual void onCloseSMCPopup();
+    virtual void onCloseLabModeJobCompletePopup();
     virtual void onDelete();
+    virtual void onContinueMeasuring();
+    virtual void onShowTerminatePopup();
+    virtual void onShowOverridePopup();
+    virtual void onShowCantOverridePopup();
+    virtual void onCloseOverridePopup(PopupPanel* popup);
+    virtual void onCloseCantOverridePopup();
+    virtual void onDoTheOverrideThing(PopupPanel* popup);
     virtual void onShowIdlePopup();
     virtual PopupPanel* onShowTimeoutPopup();
     virtual void onShowDeletePopup();
+    virtual void onShowMeasuringPopup();
+    virtual void onShowSMCPopup();
+    virtual void onShowTempWarningPopup();
+    virtual void onShowLabModeJobCompletePopup();
+    virtual void onShowLabModeSMCJobCompletePopup();
     virtual void on_BtnBack_clicked();
+    virtual void on_BtnSMCDone_clicked();
+    virtual void onRestartJob();
+    virtual void onAverageJobComplete();
+    virtual void onTerminateJobCanceled();
+    virtual void onReadSwitchPressed();
+    virtual void onMeasurementComplete();
     virtual void onUpdateTitleText();
     virtual void onUpdateSampleInfo();
     virtual void onSetActiveStatus(bool active);
     virtual void onUpdateOrientationEnabled(bool enabled);
     virtual void onExitLabMode();
+    virtual void onDebounceTimeut();
+
+protected slots:
+    void onInit();
+    void onAutoGotoStateOff();
+    void onAutoGotoStateNotReady();
+    void onAutoGotoStatePressedAndWaiting();
+    void onAutoGotoStatePressedAndMeasuring();
 
 protected:
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private slots:
     // The first activation: the loop and the first progress check start
@@ -120,6 +194,21 @@ private:
     void showPicture(const QImage& image);
     void setSensor(QLabel* label, unsigned int value);
     void setBars(const QString& image);
+    // The automatic-measurement step for the reading just stored.
+    void autoMeasureStep(const PRESSURE_SWITCH_T& reading);
+    void armAutoMeasureDelay(int ms, void (TargetingScreen::*slot)());
+    void cancelAutoMeasureDelay();
+    void setAutoMeasureState(TARGETING_AUTO_MEASURE_STATES_T state);
+    // Job-complete sound, loop stopped, a pause, then the job's end.
+    void completeJob();
+    void goToJobDetails();
+    void showDisplay(const Job& job);
+    // A notification with "OK": act (if any) runs first, then, with
+    // closeAfterAct, the popup closes.
+    NotificationPopup* addNotification(const QString& header, const QString& message, void (TargetingScreen::*act)(),
+                                       bool closeAfterAct);
+    // Starts the loop again for a job that still takes samples.
+    void restartLoopForOpenJob();
 
     Ui::TargetingScreen* ui;
     QPixmap m_pixmapTargetingGreen;
@@ -131,15 +220,15 @@ private:
     bool m_bDebounced = true;
     bool m_tempWarningShown = false;
     bool m_targetingStarted = false;
-    QTimer m_debounceTimer;
+    StepTimer m_debounceTimer;
     qint64 m_screenBeenShowing = 0; // monotonic stamp at the end of construction
-    QTimer m_TargetingTimer;
+    StepTimer m_TargetingTimer;
     TARGETING_AUTO_MEASURE_STATES_T m_autoMeasState = TARGETING_AUTO_MEASURE_OFF;
-    QTimer m_autoMeasTimer;
+    StepTimer m_autoMeasTimer;
     bool m_transitionWaiting = false;
     bool m_completedCreating = false;
-    NotificationPopup* m_idlePopup = nullptr;
-    QTimer m_initTimer;
+    QPointer<NotificationPopup> m_idlePopup;
+    StepTimer m_initTimer;
     SystemStatus m_statusInfo;
     CALIBRATION_STATE_T m_calState;
     PRESSURE_SWITCH_T m_pressureSwitch;
@@ -153,6 +242,13 @@ private:
     bool m_starting = false;
     bool m_firstActiveSeen = false;
     bool m_leaving = false;
+    QPointer<MeasuringPopup> m_measuringPopup;
+    // The popup of an ended SMC series was shown; cleared while the series runs.
+    bool m_smcEndShown = false;
+    // A trigger paused the loop and the service has not yet started measuring.
+    bool m_triggerPending = false;
+    // The job's end is under way: later refreshes change nothing.
+    bool m_jobEnding = false;
 };
 
 #endif

@@ -1,0 +1,526 @@
+// TSAN-BLIND: live back end
+// The targeting screen's measurement triggers against service-sim: the
+// measure key and the invisible button, the pressure-sensor rules with and
+// without the override, the refusal windows, the busy service, a refused
+// trigger, and the automatic measurement's lift, contact and countdown. The
+// screen's timers are stepped: a test moves their time, and each loop tick
+// then reads the sensors the test has just set in service-sim.
+
+#include "ApplicationCore.h"
+#include "AudioPlayer.h"
+#include "BackEndStart.h"
+#include "Commands.h"
+#include "DataManager.h"
+#include "DeletePopup.h"
+#include "GUIAPI.h"
+#include "Instrument.h"
+#include "MeasureAPI.h"
+#include "MeasuringPopup.h"
+#include "NotificationPopup.h"
+#include "OverridePopup.h"
+#include "ScreenMaster.h"
+#include "ServiceSimRunner.h"
+#include "SoundRecorder.h"
+#include "StepTimer.h"
+#include "SystemAPI.h"
+#include "TargetingScreen.h"
+#include "TcpClient.h"
+#include "TestSupport.h"
+#include "UserParams.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+constexpr int kMeasure = 0x41000000;
+constexpr int kStart = 0x41000200;
+} // namespace
+
+class tst_TargetingTriggers : public QObject
+{
+    Q_OBJECT
+
+private:
+    ServiceSimRunner m_sim;
+    std::unique_ptr<SoundRecorder> m_recorder;
+    std::unique_ptr<ScreenMaster> m_master;
+
+    int received(int code) const
+    {
+        const QString answer = m_sim.sendControl(QStringLiteral("received 0x%1").arg(code, 0, 16));
+        return answer.startsWith(QLatin1String("OK ")) ? answer.mid(3).toInt() : -1;
+    }
+
+    static SYSTEM_STATE_T mirroredState() { return DataManager::instance()->getSystemStatus().getSystemState(); }
+
+    template <typename T> static T* popupOf(TargetingScreen* screen)
+    {
+        for (PopupPanel* p : screen->popups()) {
+            if (T* t = qobject_cast<T*>(p))
+                return t;
+        }
+        return nullptr;
+    }
+
+    static QPushButton* button(QWidget* w, const char* name)
+    {
+        return w->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+
+    void switches(int s1, int s2, int s3)
+    {
+        m_sim.control(QStringLiteral("switches %1 %2 %3").arg(s1).arg(s2).arg(s3));
+    }
+
+    // Opens the screen with its loop running, past the first refusal window.
+    TargetingScreen* open()
+    {
+        auto* screen = qobject_cast<TargetingScreen*>(m_master->onAddScreenToStack(TARGETING_SCREEN_ID));
+        if (!screen)
+            return nullptr;
+        if (!QTest::qWaitFor([screen] { return screen->isLoopRunning(); }, 10000))
+            return nullptr;
+        StepTimer::advance(TargetingScreen::kPopupDebounceMs);
+        return screen;
+    }
+
+    enum Way { Key, Button };
+
+    static void press(TargetingScreen* screen, Way way)
+    {
+        if (way == Key)
+            QTest::keyClick(screen, Qt::Key_Return);
+        else
+            QTest::mouseClick(button(screen, "BtnMeasure"), Qt::LeftButton);
+    }
+
+    // The screen's own view of a measurement asked for: the trigger pauses
+    // the loop at once, before the service hears of it.
+    void waitForMeasurementEnd(TargetingScreen* screen, int measurementsBefore)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(received(kMeasure), measurementsBefore + 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->isLoopRunning(), 10000);
+        QTRY_VERIFY(screen->popups().isEmpty());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::failOnUnexpectedWarnings();
+        TestSupport::allowWarning(QRegularExpression(QStringLiteral("does not support grabbing the keyboard")));
+        TestSupport::makeTemporaryDeviceRoot();
+        registerQueuedMetaTypes();
+        registerWidgetQueuedMetaTypes();
+        StepTimer::setStepped(true);
+        m_recorder = std::make_unique<SoundRecorder>();
+        QVERIFY(m_sim.start(QStringLiteral("calibration external 100000 2024-02-28T17:45:12 0 24.5\n"
+                                           "set measurement.measuring_ms 200\n"
+                                           "set measurement.calculating_ms 100\n"
+                                           "job-add f1 Fender size=200\n")));
+        setIpAddress(QStringLiteral("127.0.0.1"));
+        setIpPort(m_sim.port());
+        startBackEnd();
+        QSignalSpy synced(DataManager::instance(), &DataManager::DataManagerInitComplete);
+        Commands::instance()->setWatchdogInterval(50);
+        Commands::instance()->Init();
+        QVERIFY(synced.wait(10000));
+        m_master = std::make_unique<ScreenMaster>();
+    }
+
+    void cleanupTestCase()
+    {
+        m_master.reset();
+        StepTimer::setStepped(false);
+        QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
+        for (const SoundRecorder::Play& play : m_recorder->plays())
+            QTRY_VERIFY(!m_recorder->isPlaying(play.id));
+    }
+
+    void init()
+    {
+        m_sim.control(QStringLiteral("clear-faults"));
+        m_sim.control(QStringLiteral("state state INIT"));
+        m_sim.control(QStringLiteral("sensors-clear"));
+        switches(1, 1, 1);
+        UserParams* params = UserParams::instance();
+        params->setLabModeJob(QString());
+        params->setAutoMeasure(false);
+        params->setAutoMeasureTimeout(1.0f);
+        params->setOverridePressureSensors(false);
+        DataManager* dm = DataManager::instance();
+        QTRY_VERIFY(Commands::instance()->client()->isConnected());
+        QTRY_VERIFY(dm->findJobByName(QStringLiteral("Fender")) != DataManager::kNoIndex);
+        dm->setActiveJob(dm->findJobByName(QStringLiteral("Fender")));
+        QVERIFY(dm->getActiveJobObject().isJobValid());
+        QTRY_COMPARE(m_master->screens().size(), 1);
+    }
+
+    void cleanup()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!DataManager::isMeasurementInProgress(mirroredState()), 10000);
+        m_master->onGotoHomeScreen();
+        QTRY_COMPARE(m_master->screens().size(), 1);
+        QTest::qWait(0);
+        m_sim.control(QStringLiteral("state state INIT"));
+    }
+
+    void pressDecidesBySensors_data()
+    {
+        QTest::addColumn<int>("s1");
+        QTest::addColumn<int>("s2");
+        QTest::addColumn<int>("s3");
+        QTest::addColumn<bool>("override");
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("all three, measure key") << 1 << 1 << 1 << false << int(Key) << "measure";
+        QTest::newRow("all three, button over the reticle") << 1 << 1 << 1 << false << int(Button) << "measure";
+        QTest::newRow("two pressed, override on") << 1 << 0 << 1 << true << int(Key) << "override";
+        QTest::newRow("one pressed, override off") << 0 << 1 << 0 << false << int(Key) << "notice";
+        QTest::newRow("none pressed") << 0 << 0 << 0 << true << int(Key) << "nothing";
+    }
+
+    void pressDecidesBySensors()
+    {
+        QFETCH(int, s1);
+        QFETCH(int, s2);
+        QFETCH(int, s3);
+        QFETCH(bool, override);
+        QFETCH(int, way);
+        QFETCH(QString, outcome);
+        UserParams::instance()->setOverridePressureSensors(override);
+        QPointer<TargetingScreen> screen(open());
+        QVERIFY(screen);
+        switches(s1, s2, s3);
+        StepTimer::advance(TargetingScreen::kTickMs);
+        const int measurements = received(kMeasure);
+        const int starts = received(kStart);
+        press(screen, Way(way));
+
+        if (outcome == QLatin1String("measure")) {
+            // Paused at once; the service measures, the popup follows it.
+            QVERIFY(!screen->isLoopRunning());
+            QTRY_VERIFY_WITH_TIMEOUT(popupOf<MeasuringPopup>(screen), 10000);
+            // It closes itself at the end, and is deleted from the event loop.
+            QPointer<MeasuringPopup> measuring(popupOf<MeasuringPopup>(screen));
+            waitForMeasurementEnd(screen, measurements);
+            QTRY_VERIFY(!measuring);
+            // Exactly one measurement for the press.
+            QCOMPARE(received(kMeasure), measurements + 1);
+            return;
+        }
+        QCOMPARE(received(kMeasure), measurements);
+        QVERIFY(screen->isLoopRunning());
+        if (outcome == QLatin1String("nothing")) {
+            QVERIFY(screen->popups().isEmpty());
+            QCOMPARE(received(kStart), starts);
+            // Still refused for the full window.
+            QVERIFY(!screen->isDebounced());
+            return;
+        }
+        // Partial contact restarts the loop before the question.
+        QCOMPARE(received(kStart), starts + 1);
+        QCOMPARE(screen->popups().size(), 1);
+        if (outcome == QLatin1String("override")) {
+            QVERIFY(popupOf<OverridePopup>(screen));
+        } else {
+            auto* notice = popupOf<NotificationPopup>(screen);
+            QVERIFY(notice);
+            QCOMPARE(notice->headerText(), QStringLiteral("Information"));
+            QCOMPARE(notice->messageText(), QStringLiteral("Not all pressure sensors are active. Please ensure all "
+                                                           "pressure sensors are active before measuring"));
+            QTest::mouseClick(button(notice, "Btn"), Qt::LeftButton);
+            QTRY_VERIFY(screen->popups().isEmpty());
+        }
+    }
+
+    void overridePopupButtons_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<int>("stillPressed");
+        QTest::addColumn<bool>("measures");
+        QTest::newRow("Measure with one sensor still pressed") << "BtnMeasure" << 1 << true;
+        QTest::newRow("Measure with none pressed any more") << "BtnMeasure" << 0 << false;
+        QTest::newRow("Cancel") << "BtnCancel" << 1 << false;
+    }
+
+    void overridePopupButtons()
+    {
+        QFETCH(QString, choice);
+        QFETCH(int, stillPressed);
+        QFETCH(bool, measures);
+        UserParams::instance()->setOverridePressureSensors(true);
+        QPointer<TargetingScreen> screen(open());
+        switches(1, 1, 0);
+        StepTimer::advance(TargetingScreen::kTickMs);
+        press(screen, Key);
+        auto* popup = popupOf<OverridePopup>(screen);
+        QVERIFY(popup);
+        switches(stillPressed, 0, 0);
+        const int measurements = received(kMeasure);
+        QTest::mouseClick(button(popup, qPrintable(choice)), Qt::LeftButton);
+        if (measures) {
+            QVERIFY(!screen->isLoopRunning());
+            waitForMeasurementEnd(screen, measurements);
+        } else {
+            QTRY_VERIFY(screen->popups().isEmpty());
+            QVERIFY(screen->isLoopRunning());
+            QTest::qWait(100);
+            QCOMPARE(received(kMeasure), measurements);
+        }
+    }
+
+    void secondPressWithinTwoSecondsIsRefused()
+    {
+        QPointer<TargetingScreen> screen(open());
+        // An accepted press that measures nothing still opens the window.
+        switches(0, 0, 0);
+        StepTimer::advance(TargetingScreen::kTickMs);
+        press(screen, Key);
+        switches(1, 1, 1);
+        StepTimer::advance(TargetingScreen::kTickMs);
+        const int measurements = received(kMeasure);
+        press(screen, Key);
+        StepTimer::advance(TargetingScreen::kTriggerDebounceMs - TargetingScreen::kTickMs - 1);
+        press(screen, Button);
+        QVERIFY(screen->isLoopRunning());
+        QCOMPARE(received(kMeasure), measurements);
+        StepTimer::advance(1);
+        press(screen, Key);
+        QVERIFY(!screen->isLoopRunning());
+        waitForMeasurementEnd(screen, measurements);
+    }
+
+    void pressSoonAfterAPopupClosedIsRefused()
+    {
+        QPointer<TargetingScreen> screen(open());
+        switches(1, 0, 0);
+        StepTimer::advance(TargetingScreen::kTickMs);
+        press(screen, Key);
+        auto* notice = popupOf<NotificationPopup>(screen);
+        QVERIFY(notice);
+        switches(1, 1, 1);
+        StepTimer::advance(TargetingScreen::kTickMs);
+        QTest::mouseClick(button(notice, "Btn"), Qt::LeftButton);
+        QTRY_VERIFY(screen->popups().isEmpty());
+        const int measurements = received(kMeasure);
+        StepTimer::advance(TargetingScreen::kPopupDebounceMs - 1);
+        press(screen, Key);
+        QVERIFY(screen->isLoopRunning());
+        QCOMPARE(received(kMeasure), measurements);
+        StepTimer::advance(1);
+        press(screen, Key);
+        QVERIFY(!screen->isLoopRunning());
+        waitForMeasurementEnd(screen, measurements);
+    }
+
+    void pressWhileTheServiceIsBusyIsDropped_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("busy") << QStringLiteral("STATE_BUSY");
+        QTest::newRow("calculating") << QStringLiteral("CALCULATING");
+    }
+
+    void pressWhileTheServiceIsBusyIsDropped()
+    {
+        QFETCH(QString, state);
+        QPointer<TargetingScreen> screen(open());
+        StepTimer::advance(TargetingScreen::kTickMs);
+        m_sim.control(QStringLiteral("state state ") + state);
+        const int measurements = received(kMeasure);
+        press(screen, Key);
+        // Dropped without a word and without opening the refusal window.
+        QVERIFY(screen->isDebounced());
+        QVERIFY(screen->isLoopRunning());
+        QVERIFY(screen->popups().isEmpty());
+        QTest::qWait(100);
+        QCOMPARE(received(kMeasure), measurements);
+        m_sim.control(QStringLiteral("state state TARGETING"));
+    }
+
+    void pressBehindAPopupOrWithTheLoopStoppedDoesNothing_data()
+    {
+        QTest::addColumn<bool>("loopStopped");
+        QTest::newRow("behind the stop question") << false;
+        QTest::newRow("loop stopped, reading stale") << true;
+    }
+
+    void pressBehindAPopupOrWithTheLoopStoppedDoesNothing()
+    {
+        QFETCH(bool, loopStopped);
+        QPointer<TargetingScreen> screen(open());
+        StepTimer::advance(TargetingScreen::kTickMs);
+        QTest::mouseClick(button(screen, "BtnBack"), Qt::LeftButton);
+        auto* question = popupOf<DeletePopup>(screen);
+        QVERIFY(question);
+        if (loopStopped) {
+            // Stopped behind the question: no idle popup over a popup.
+            TargetingAPI_StopPolling();
+            QTest::mouseClick(button(question, "BtnCancel"), Qt::LeftButton);
+            QTRY_VERIFY(screen->popups().isEmpty());
+            QVERIFY(!screen->isLoopRunning());
+        }
+        // The last reading was full contact; the window has long passed.
+        StepTimer::advance(TargetingScreen::kTriggerDebounceMs);
+        QVERIFY(screen->isDebounced());
+        QCOMPARE(screen->lastPressureSwitch().Switch3, 1u);
+        const int measurements = received(kMeasure);
+        press(screen, Key);
+        QTest::qWait(100);
+        QCOMPARE(received(kMeasure), measurements);
+        QVERIFY(!popupOf<MeasuringPopup>(screen));
+    }
+
+    void refusedTriggerRestartsTheLoop_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("code that opens no popup") << 0x7777 << false;
+        QTest::newRow("busy, with the generic notice") << 19 << true;
+    }
+
+    void refusedTriggerRestartsTheLoop()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, notice);
+        QPointer<TargetingScreen> screen(open());
+        StepTimer::advance(TargetingScreen::kTickMs);
+        m_sim.control(QStringLiteral("fault status value=%1 code=0x%2 next=1").arg(status).arg(kMeasure, 0, 16));
+        const int starts = received(kStart);
+        press(screen, Key);
+        QVERIFY(!screen->isLoopRunning());
+        if (notice) {
+            QTRY_VERIFY_WITH_TIMEOUT(popupOf<NotificationPopup>(screen), 10000);
+            auto* error = popupOf<NotificationPopup>(screen);
+            QCOMPARE(error->objectName(), QStringLiteral("ErrorPopup"));
+            QVERIFY(!screen->isLoopRunning());
+            QTest::mouseClick(button(error, "Btn"), Qt::LeftButton);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(screen->isLoopRunning(), 10000);
+        QTRY_VERIFY(received(kStart) > starts);
+        QVERIFY(screen->popups().isEmpty());
+    }
+
+    void countdownTimeIsTheSettingTruncated_data()
+    {
+        QTest::addColumn<float>("seconds");
+        QTest::addColumn<int>("ms");
+        QTest::newRow("default 1 s") << 1.0f << 1000;
+        QTest::newRow("2.5 s") << 2.5f << 2500;
+        QTest::newRow("zero") << 0.0f << 0;
+        QTest::newRow("negative counts as zero") << -3.0f << 0;
+    }
+
+    void countdownTimeIsTheSettingTruncated()
+    {
+        QFETCH(float, seconds);
+        QFETCH(int, ms);
+        QCOMPARE(TargetingScreen::autoMeasureCountdownMs(seconds), ms);
+    }
+
+    void automaticMeasurement_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("lifted 700 ms, then contact measures after the time-out") << QStringLiteral("plain");
+        QTest::newRow("a released sensor restarts the countdown") << QStringLiteral("release");
+        QTest::newRow("a 600 ms lift arms nothing") << QStringLiteral("short lift");
+        QTest::newRow("a reset cancels the armed countdown") << QStringLiteral("reset");
+    }
+
+    void automaticMeasurement()
+    {
+        QFETCH(QString, script);
+        const int countdown = 2500;
+        UserParams::instance()->setAutoMeasure(true);
+        UserParams::instance()->setAutoMeasureTimeout(2.5f);
+        QPointer<TargetingScreen> screen(open());
+        auto* icon = screen->findChild<QLabel*>(QStringLiteral("labelAutoMeasure"));
+        StepTimer::advance(TargetingScreen::kTickMs);
+        QCOMPARE(screen->autoMeasureState(), TARGETING_AUTO_MEASURE_NOT_READY);
+        // Kept on the sample: nothing arms.
+        StepTimer::advance(3 * TargetingScreen::kTickMs);
+        QVERIFY(!screen->isAutoMeasureDelayArmed());
+
+        // Lifted: the tick that reads it arms the 700 ms.
+        switches(0, 0, 0);
+        StepTimer::advance(TargetingScreen::kTickMs);
+        QVERIFY(screen->isAutoMeasureDelayArmed());
+        if (script == QLatin1String("short lift")) {
+            StepTimer::advance(2 * TargetingScreen::kTickMs);
+            switches(1, 1, 1);
+            StepTimer::advance(TargetingScreen::kTickMs);
+            QVERIFY(!screen->isAutoMeasureDelayArmed());
+            const int measurements = received(kMeasure);
+            StepTimer::advance(countdown * 2);
+            QCOMPARE(screen->autoMeasureState(), TARGETING_AUTO_MEASURE_NOT_READY);
+            QVERIFY(screen->isLoopRunning());
+            QVERIFY(icon->isHidden());
+            QCOMPARE(received(kMeasure), measurements);
+            return;
+        }
+        const int lift = screen->autoMeasureTimer().remainingTime();
+        QVERIFY2(lift > TargetingScreen::kAutoMeasureLiftMs - TargetingScreen::kTickMs
+                     && lift <= TargetingScreen::kAutoMeasureLiftMs,
+                 qPrintable(QString::number(lift)));
+        StepTimer::advance(lift - 1);
+        QCOMPARE(screen->autoMeasureState(), TARGETING_AUTO_MEASURE_NOT_READY);
+        StepTimer::advance(1);
+        QCOMPARE(screen->autoMeasureState(), TARGETING_AUTO_MEASURE_PRESSED_AND_WAITING);
+        QVERIFY(icon->isHidden());
+
+        // Set down: full contact sounds, shows the icon, starts the countdown.
+        switches(1, 1, 1);
+        StepTimer::advance(TargetingScreen::kTickMs);
+        QVERIFY(screen->isAutoMeasureDelayArmed());
+        QVERIFY(!icon->isHidden());
+        const auto isFullCountdown = [&screen, countdown] {
+            const int left = screen->autoMeasureTimer().remainingTime();
+            return left > countdown - TargetingScreen::kTickMs && left <= countdown;
+        };
+        QVERIFY(isFullCountdown());
+        const int measurements = received(kMeasure);
+
+        if (script == QLatin1String("release")) {
+            StepTimer::advance(2000);
+            switches(1, 0, 1);
+            StepTimer::advance(TargetingScreen::kTickMs);
+            QVERIFY(!screen->isAutoMeasureDelayArmed());
+            QVERIFY(icon->isHidden());
+            switches(1, 1, 1);
+            StepTimer::advance(TargetingScreen::kTickMs);
+            QVERIFY(screen->isAutoMeasureDelayArmed());
+            // A full countdown again from this contact.
+            QVERIFY(isFullCountdown());
+        } else if (script == QLatin1String("reset")) {
+            StepTimer::advance(1000);
+            emit DataManager::instance()->autoMeasureChanged();
+            QVERIFY(!screen->isAutoMeasureDelayArmed());
+            QVERIFY(icon->isHidden());
+            QVERIFY(!screen->autoMeasureTimer().isActive());
+            StepTimer::advance(countdown * 2);
+            QCOMPARE(screen->autoMeasureState(), TARGETING_AUTO_MEASURE_NOT_READY);
+            QVERIFY(screen->isLoopRunning());
+            QCOMPARE(received(kMeasure), measurements);
+            return;
+        }
+        StepTimer::advance(screen->autoMeasureTimer().remainingTime() - 1);
+        QVERIFY(screen->isLoopRunning());
+        QCOMPARE(screen->autoMeasureState(), TARGETING_AUTO_MEASURE_PRESSED_AND_WAITING);
+        StepTimer::advance(1);
+        QCOMPARE(screen->autoMeasureState(), TARGETING_AUTO_MEASURE_PRESSED_AND_MEASURING);
+        QVERIFY(!screen->isLoopRunning());
+        waitForMeasurementEnd(screen, measurements);
+        // The error-free end resets to not ready: staying on the sample
+        // never starts a second measurement.
+        QTRY_COMPARE(screen->autoMeasureState(), TARGETING_AUTO_MEASURE_NOT_READY);
+        StepTimer::advance(countdown * 2);
+        QCOMPARE(received(kMeasure), measurements + 1);
+    }
+};
+
+VELMARIN_TEST_MAIN(tst_TargetingTriggers)
+#include "tst_targetingtriggers.moc"
