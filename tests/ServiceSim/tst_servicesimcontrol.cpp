@@ -371,7 +371,7 @@ void tst_ServiceSimControl::factoryResetRestoresEveryFamily()
     QCOMPARE(ssid, QStringLiteral("Workshop"));
     QString address;
     QCOMPARE(CmdOut_GetIpAddress(address), STATUS_OK);
-    QCOMPARE(address, QStringLiteral("192.0.2.15"));
+    QCOMPARE(address, QStringLiteral("192.0.2.15 255.255.255.0 dynamic"));
     QVector<TEST> tests;
     QCOMPARE(CmdOut_GetSelfTestList(tests), STATUS_OK);
     QCOMPARE(tests.size(), testsAtStart.size());
