@@ -495,8 +495,9 @@ void SettingsWifiPage::OnClosePasswordEntry(QWidget* screen)
         return;
     WifiPasswordScreen* closing = m_pWifiPasswordScreen;
     m_pWifiPasswordScreen = nullptr;
-    // A screen closing itself may hand its password on next.
-    m_closedPasswordScreen = screen ? closing : nullptr;
+    // A screen closing itself (Next) hands its password on next; one the page
+    // closes has nothing more to say.
+    m_closedPasswordScreen = sender() == closing ? closing : nullptr;
     closing->hide();
     closing->deleteLater();
 }

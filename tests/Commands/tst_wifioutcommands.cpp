@@ -546,7 +546,9 @@ void tst_WifiOutCommands::changesAndTheEndOfAScanAskForAReload()
     } else {
         QCOMPARE(CmdOut_TriggerWifiScan(), STATUS_OK);
         QCOMPARE(nextSettingsBits() & kWifiListBit, 0u); // not before the scan's end
-        QTRY_COMPARE(nextSettingsBits() & kWifiListBit, kWifiListBit);
+        // Each bit is delivered once: remember it once seen.
+        bool raised = false;
+        QTRY_VERIFY((raised = raised || (nextSettingsBits() & kWifiListBit) != 0));
         control(QStringLiteral("wifi-remove Spare"));
         return;
     }
@@ -563,9 +565,12 @@ void tst_WifiOutCommands::scanKeepsTheServiceBusyWhileItRuns()
     QCOMPARE(CmdOut_TriggerWifiScan(), STATUS_OK);
     QCOMPARE(CmdOut_TriggerWifiScan(), STATUS_WIFI_BUSY);
     QCOMPARE(CmdOut_SetEnableWifi(true), STATUS_WIFI_BUSY);
-    QTRY_COMPARE(CmdOut_TriggerWifiScan(), STATUS_OK);
+    // Once accepted, a new scan runs: the first acceptance is the one to see.
+    bool accepted = false;
+    QTRY_VERIFY((accepted = accepted || CmdOut_TriggerWifiScan() == STATUS_OK));
     control(QStringLiteral("set wifi.scan_ms 0"));
-    QTRY_COMPARE(CmdOut_TriggerWifiScan(), STATUS_OK);
+    accepted = false;
+    QTRY_VERIFY((accepted = accepted || CmdOut_TriggerWifiScan() == STATUS_OK));
 }
 
 VELMARIN_TEST_GUILESS_MAIN(tst_WifiOutCommands)
