@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the images of the Wi-Fi page and the Wi-Fi password keyboard into
 Resources/Assets: the Wi-Fi icon (page icon, network row icon and the
-weakest level), the three signal levels of a network row, and the eye of the
+weakest level, so it shows no lit arc), the three signal levels of a network row, and the eye of the
 password's show/hide toggle.
 
 The one flat style of tools/gen_widget_assets.py (whose drawing helpers this
@@ -15,7 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_widget_assets import BLUE, EDGE, GREY, TRACK, WHITE, convert, fill, line  # noqa: E402
+from gen_widget_assets import BLUE, GREY, TRACK, WHITE, convert, fill, line  # noqa: E402
 
 
 def fan(lit_arcs, lit, unlit):
@@ -45,10 +45,11 @@ def eye(name, open_):
 
 
 def main():
-    convert("settings_wifi_icon.png", "28x28", fan(3, BLUE, BLUE))
+    # The icon is also the weakest level: a blue dot under grey arcs.
+    convert("settings_wifi_icon.png", "28x28", fan(0, BLUE, GREY))
     convert("settings_wifi_1bar.png", "28x28", fan(1, BLUE, TRACK))
     convert("settings_wifi_2bar.png", "28x28", fan(2, BLUE, TRACK))
-    convert("settings_wifi_3bar.png", "28x28", fan(3, BLUE, EDGE) + [fill(BLUE, "circle 14,22 14,20")])
+    convert("settings_wifi_3bar.png", "28x28", fan(3, BLUE, BLUE))
     eye("eye_open.png", True)
     eye("eye_close.png", False)
     return 0

@@ -176,7 +176,8 @@ void WifiPasswordScreen::updateKeypad()
         }
     }
 
-    BtnSpecial->setText(m_displaySpecial ? QStringLiteral("ABC") : QStringLiteral("@&*"));
+    // A button reads a lone "&" as a shortcut mark: "&&" shows "&".
+    BtnSpecial->setText(m_displaySpecial ? QStringLiteral("ABC") : QStringLiteral("@&&*"));
     QFont font = BtnSpecial->font();
     font.setPointSize(kKeyPointSize);
     const QFontMetricsF metrics(font);

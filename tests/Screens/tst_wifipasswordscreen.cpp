@@ -121,7 +121,7 @@ private slots:
         auto s = makeScreen();
         XPushButton* special = button(s.get(), "BtnSpecial");
         QVERIFY(special->isVisible());
-        QCOMPARE(special->text(), QStringLiteral("@&*"));
+        QCOMPARE(special->text(), QStringLiteral("@&&*")); // shows "@&*"
         QCOMPARE(s->currentRow(), WifiPasswordScreen::CapitalRow);
         tap(special);
         QCOMPARE(s->currentRow(), WifiPasswordScreen::CapitalSpecialRow);
@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(s->currentRow(), WifiPasswordScreen::LowerSpecialRow);
         tap(special);
         QCOMPARE(s->currentRow(), WifiPasswordScreen::LowerRow);
-        QCOMPARE(special->text(), QStringLiteral("@&*"));
+        QCOMPARE(special->text(), QStringLiteral("@&&*")); // shows "@&*"
         // Only the shown row is live.
         for (int row = 0; row < 4; ++row) {
             for (KeyPadLabel* k : s->keys().at(row))

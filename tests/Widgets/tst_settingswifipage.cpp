@@ -688,7 +688,7 @@ private slots:
         QMetaObject::invokeMethod(m_page.data(), "onDebounceTimeut");
         tap(switchOf());
         QTRY_VERIFY_WITH_TIMEOUT(rowsOf(m_page).first().startsWith(QLatin1String("switch Off")), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(rowsOf(m_page).size() == 4, 10000);
+        waitForList(QStringLiteral("Depot"));
         QCoreApplication::processEvents();
         QVERIFY(m_host->grab(QRect(0, 0, 320, 480)).save(dir + QStringLiteral("/wifi-page-off.png")));
     }
