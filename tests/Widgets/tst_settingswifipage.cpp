@@ -144,16 +144,17 @@ private:
         m_clock->advance(1000);
         QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, pos);
     }
-    void setMacFile(bool present)
+    // The radio's address file with this text; none for a null text.
+    void setMacFile(const QByteArray& text)
     {
         const QString path = m_root + QStringLiteral("/sys/class/net/wlan0/address");
         QFile::remove(path);
-        if (!present)
+        if (text.isNull())
             return;
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(kMac.toLatin1() + "\n");
+        f.write(text);
     }
     // The page as the navigator shows it; Back deletes it later, as the navigator does.
     void makePage()
@@ -262,7 +263,7 @@ private slots:
         QCOMPARE(CmdOut_SetEnableWifi(true), STATUS_OK);
         m_sim.control(QStringLiteral("wifi-network Workshop known=1 connected=1"));
         QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getSystemStatus().getWifiState(), WIFI_STATUS_CONNECTED, 5000);
-        setMacFile(true);
+        setMacFile(kMac.toLatin1() + "\n");
         m_popups.clear();
     }
 
@@ -314,14 +315,18 @@ private slots:
 
     void wifiOffShowsTheMacAndKnownNetworksOnly_data()
     {
-        QTest::addColumn<bool>("macFile");
+        QTest::addColumn<QByteArray>("macFile");
         QTest::addColumn<QString>("switchRow");
-        QTest::newRow("with the MAC file") << true << QStringLiteral("switch Off[%1] off").arg(kMac);
-        QTest::newRow("without it: empty brackets") << false << QStringLiteral("switch Off[] off");
+        QTest::newRow("with the MAC file") << kMac.toLatin1() + "\n" << QStringLiteral("switch Off[%1] off").arg(kMac);
+        QTest::newRow("only its first word") << " " + kMac.toLatin1() + " more words\n"
+                                             << QStringLiteral("switch Off[%1] off").arg(kMac);
+        QTest::newRow("a huge file: only its start is read")
+            << QByteArray(100000, 'f') << QStringLiteral("switch Off[%1] off").arg(QString(64, QLatin1Char('f')));
+        QTest::newRow("without it: empty brackets") << QByteArray() << QStringLiteral("switch Off[] off");
     }
     void wifiOffShowsTheMacAndKnownNetworksOnly()
     {
-        QFETCH(bool, macFile);
+        QFETCH(QByteArray, macFile);
         QFETCH(QString, switchRow);
         setMacFile(macFile);
         m_sim.control(QStringLiteral("wifi-network Depot known=1 range=0"));
