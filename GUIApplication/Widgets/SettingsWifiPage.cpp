@@ -158,6 +158,9 @@ void SettingsWifiPage::onCreateSpinner()
 {
     m_spinnyCircle.show();
     m_spinnyCircle.raise();
+    // An open keyboard stays above the list and its spinner.
+    if (m_pWifiPasswordScreen)
+        m_pWifiPasswordScreen->raise();
 }
 
 void SettingsWifiPage::clearList()

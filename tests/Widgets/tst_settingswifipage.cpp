@@ -655,6 +655,9 @@ private slots:
         }
         QCOMPARE(m_page->passwordScreen(), second);
         QVERIFY(second->isVisible());
+        // A rescan meanwhile leaves the keyboard on top of the spinner.
+        QMetaObject::invokeMethod(m_page.data(), "onWifiStateChanged", Q_ARG(WIFI_STATUS_T, WIFI_STATUS_ON_NO_CONNECTION));
+        QCOMPARE(m_page->childAt(160, 250), second->childAt(160, 250) ? second->childAt(160, 250) : second);
         QVERIFY(!m_page->isJoining());
         QCOMPARE(m_sim.history(kAdd).size(), 0);
         // Home on the keyboard, then Back: the keyboard closes, nothing is sent.
