@@ -92,11 +92,9 @@ SettingsWifiPage::SettingsWifiPage(QWidget* parent)
     onCreateSpinner();
 }
 
-SettingsWifiPage::~SettingsWifiPage()
-{
-    // The spinner is held by value: it leaves the object tree before the base goes.
-    m_spinnyCircle.setParent(nullptr);
-}
+// The spinner, held by value, leaves the object tree as it is destroyed,
+// before the base deletes the children (rows, mappers, an open keyboard).
+SettingsWifiPage::~SettingsWifiPage() = default;
 
 void SettingsWifiPage::init()
 {
