@@ -3,9 +3,15 @@
 // forgetting a network, scans and the verification of a new network.
 //
 // After a change the service is busy: the next wifi.busy_calls changing
-// commands answer status 19 and do nothing. A verification answers status
+// commands answer status 19 and do nothing. A scan takes wifi.scan_ms, during
+// which changing commands answer 19 as well. A verification answers status
 // 19 ("pending") wifi.verify_pending_calls times after a network was added,
 // then status 0 with 0 (joined), 1 (wrong key) or 2 (not in range).
+//
+// Every accepted change, the end of a scan and a factory reset raise the
+// Wi-Fi list's settings bit, so the program reloads the list. Known networks
+// are listed while the radio is off or they are out of range (not connected,
+// quality 0); several access points may share one SSID.
 //
 // Keys arrive in the clear on this protocol. They are kept only as hashes,
 // and never logged.
@@ -17,6 +23,7 @@
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <QTimer>
 
 namespace {
 
@@ -38,7 +45,11 @@ const int32_t kVerifyPending = 3;
 const char* const kBusyCalls = "wifi.busy_calls";
 const char* const kPendingCalls = "wifi.verify_pending_calls";
 const char* const kListDelay = "wifi.list_delay_ms";
-const char* const kDefaultAddress = "192.0.2.15";
+const char* const kScanMs = "wifi.scan_ms";
+// As the service words it: address, mask, and "dynamic" for one obtained by DHCP.
+const char* const kDefaultAddress = "192.0.2.15 255.255.255.0 dynamic";
+// The settings bit that asks the program to reload the network list.
+const uint32_t kWifiListBit = 1u << 23;
 
 QByteArray keyHash(const QString& key)
 {
@@ -60,14 +71,22 @@ struct SimNetwork {
     QByteArray rightKey;   // hash of the key the access point takes
     QByteArray savedKey;   // hash of the key the service was given
 
-    bool open() const { return authentication == QLatin1String("NONE") || authentication.isEmpty(); }
+    bool open() const
+    {
+        return authentication == QLatin1String("OPEN") || authentication == QLatin1String("NONE")
+            || authentication.isEmpty();
+    }
     bool keyFits() const { return open() || (!savedKey.isEmpty() && savedKey == rightKey); }
 };
 
 class WifiFamily : public CommandFamily
 {
 public:
-    WifiFamily() { restoreNetworks(); }
+    WifiFamily()
+    {
+        restoreNetworks();
+        m_scanTimer.setSingleShot(true);
+    }
 
     QString name() const override { return QStringLiteral("wifi"); }
 
@@ -79,7 +98,9 @@ public:
         m_address = QLatin1String(kDefaultAddress);
         m_enabled = true;
         m_busyLeft = 0;
+        m_scanTimer.stop();
         publish(context);
+        context.state.raiseSettingsBits(kWifiListBit);
     }
     QVector<int32_t> codes() const override
     {
@@ -94,6 +115,7 @@ public:
         settings.declare(QLatin1String(kPendingCalls), 2,
                          QStringLiteral("verifications answered pending after a network was added"));
         settings.declare(QLatin1String(kListDelay), 0, QStringLiteral("delay of the network list reply"));
+        settings.declare(QLatin1String(kScanMs), 300, QStringLiteral("duration of a scan (busy meanwhile)"));
     }
 
     void handle(int32_t code, CmdData& request, CmdData& reply, SimContext& context) override
@@ -129,9 +151,13 @@ public:
             SimNetwork* n = find(ssid);
             if (!n || !n->known)
                 throw STATUS_BAD_CMD_ARG;
-            n->known = false;
-            n->connected = false;
-            n->savedKey.clear();
+            for (SimNetwork& same : m_networks) {
+                if (same.ssid != ssid)
+                    continue;
+                same.known = false;
+                same.connected = false;
+                same.savedKey.clear();
+            }
             changed(context);
             break;
         }
@@ -150,7 +176,7 @@ public:
         }
         case kTriggerWifiScan:
             refuseWhileBusy();
-            changed(context);
+            startScan(context);
             break;
         default:
             throw STATUS_BAD_CMD;
@@ -175,7 +201,8 @@ public:
             return true;
         }
         if (verb == QLatin1String("wifi-address")) {
-            m_address = words.size() > 1 ? words.at(1) : QString();
+            // The whole rest of the line: the service's text has several words.
+            m_address = words.mid(1).join(QLatin1Char(' '));
             answer = QStringLiteral("OK");
             return true;
         }
@@ -220,7 +247,7 @@ private:
         SimNetwork guest;
         guest.ssid = QStringLiteral("Guest");
         guest.mac = QStringLiteral("02:00:5e:10:00:03");
-        guest.authentication = QStringLiteral("NONE");
+        guest.authentication = QStringLiteral("OPEN");
         guest.levelDbm = -81;
         guest.quality = 0.25f;
         guest.channel = QStringLiteral("1");
@@ -237,6 +264,10 @@ private:
         return nullptr;
     }
 
+    // Listed: what the radio sees, and every known network whether seen or not.
+    bool listed(const SimNetwork& n) const { return n.known || (m_enabled && n.inRange); }
+    bool seen(const SimNetwork& n) const { return m_enabled && n.inRange; }
+
     const SimNetwork* connected() const
     {
         if (!m_enabled)
@@ -250,30 +281,33 @@ private:
 
     void appendList(CmdData& reply) const
     {
-        QVector<const SimNetwork*> seen;
+        QVector<const SimNetwork*> shown;
         for (const SimNetwork& n : m_networks) {
-            if (m_enabled && n.inRange)
-                seen.append(&n);
+            if (listed(n))
+                shown.append(&n);
         }
-        reply.append_si32(seen.size());
-        for (const SimNetwork* n : seen) {
+        reply.append_si32(shown.size());
+        for (const SimNetwork* n : shown) {
+            const bool inSight = seen(*n);
             reply.appendString(n->ssid);
             reply.appendString(n->mac);
             reply.appendString(n->authentication);
-            reply.appendString(QString::number(n->levelDbm) + QStringLiteral(" dBm"));
+            reply.appendString(inSight ? QString::number(n->levelDbm) + QStringLiteral(" dBm") : QString());
             reply.appendString(QStringLiteral("Cell ") + QString::number(n - m_networks.constData() + 1));
             reply.appendString(n->channel);
             reply.appendString(n->frequency);
-            reply.append_f32(n->quality);
+            reply.append_f32(inSight ? n->quality : 0.0f);
             reply.append_ui8(n->open() ? 0 : 1);
             reply.append_ui8(n->known ? 1 : 0);
-            reply.append_ui8(n->connected ? 1 : 0);
+            reply.append_ui8(inSight && n->connected ? 1 : 0);
             reply.append_si32(n->priority);
         }
     }
 
     void refuseWhileBusy()
     {
+        if (m_scanTimer.isActive())
+            throw kStatusWifiBusy;
         if (m_busyLeft > 0) {
             --m_busyLeft;
             throw kStatusWifiBusy;
@@ -284,6 +318,23 @@ private:
     {
         m_busyLeft = int(context.settings.value(QLatin1String(kBusyCalls)));
         publish(context);
+        context.state.raiseSettingsBits(kWifiListBit);
+    }
+
+    // The radio is busy for the scan; its end asks the program to reload.
+    void startScan(SimContext& context)
+    {
+        m_busyLeft = int(context.settings.value(QLatin1String(kBusyCalls)));
+        const qint64 ms = context.settings.value(QLatin1String(kScanMs));
+        SimState* state = &context.state;
+        if (ms <= 0) {
+            state->raiseSettingsBits(kWifiListBit);
+            return;
+        }
+        QObject::disconnect(m_scanDone);
+        m_scanDone = QObject::connect(&m_scanTimer, &QTimer::timeout, state,
+                                      [state] { state->raiseSettingsBits(kWifiListBit); });
+        m_scanTimer.start(int(ms));
     }
 
     // The state reply's Wi-Fi fields follow the connection.
@@ -333,14 +384,20 @@ private:
             m_networks.append(unseen);
             n = &m_networks.last();
         }
-        n->authentication = authentication;
-        n->savedKey = key;
-        n->priority = priority;
-        n->known = true;
-        if (m_enabled && n->inRange && n->keyFits())
-            join(*n);
-        else
-            n->connected = false;
+        SimNetwork* best = nullptr;
+        for (SimNetwork& same : m_networks) {
+            if (same.ssid != ssid)
+                continue;
+            same.authentication = authentication;
+            same.savedKey = key;
+            same.priority = priority;
+            same.known = true;
+            same.connected = false;
+            if (m_enabled && same.inRange && same.keyFits() && (!best || same.quality > best->quality))
+                best = &same;
+        }
+        if (best)
+            join(*best);
     }
 
     void verify(const QString& ssid, CmdData& reply)
@@ -354,8 +411,12 @@ private:
             return;
         }
         m_pending.remove(ssid);
-        const SimNetwork* n = find(ssid);
-        if (!m_enabled || !n || !n->inRange) {
+        const SimNetwork* n = nullptr;
+        for (const SimNetwork& same : m_networks) {
+            if (same.ssid == ssid && (!n || (seen(same) && !seen(*n))))
+                n = &same;
+        }
+        if (!n || !seen(*n)) {
             reply.appendString(QStringLiteral("not in range"));
             reply.append_si32(kVerifyNotInRange);
         } else if (!n->keyFits()) {
@@ -367,18 +428,33 @@ private:
         }
     }
 
-    // wifi-network SSID [auth=A] [key=K] [level=DBM] [quality=Q] [known=0|1]
+    // wifi-network SSID [mac=M] [auth=A] [key=K] [level=DBM] [quality=Q] [known=0|1]
     //              [range=0|1] [connected=0|1] [priority=P]
+    // With mac= the access point of that SSID and MAC (a new one when there
+    // is none: several may share an SSID); without it the SSID's first.
     QString networkLine(const QStringList& words, SimContext& context)
     {
         if (words.size() < 2)
-            return QStringLiteral("ERR usage: wifi-network SSID [auth=A] [key=K] [level=DBM] [quality=Q] "
+            return QStringLiteral("ERR usage: wifi-network SSID [mac=M] [auth=A] [key=K] [level=DBM] [quality=Q] "
                                   "[known=0|1] [range=0|1] [connected=0|1] [priority=P]");
-        SimNetwork* n = find(words.at(1));
+        QString mac;
+        for (const QString& word : words.mid(2)) {
+            if (word.startsWith(QLatin1String("mac=")))
+                mac = word.mid(4);
+        }
+        SimNetwork* n = nullptr;
+        for (SimNetwork& candidate : m_networks) {
+            if (candidate.ssid == words.at(1) && (mac.isEmpty() || candidate.mac == mac)) {
+                n = &candidate;
+                break;
+            }
+        }
         if (!n) {
             SimNetwork fresh;
             fresh.ssid = words.at(1);
-            fresh.mac = QStringLiteral("02:00:5e:20:00:%1").arg(m_networks.size() + 1, 2, 16, QLatin1Char('0'));
+            fresh.mac = mac.isEmpty()
+                ? QStringLiteral("02:00:5e:20:00:%1").arg(m_networks.size() + 1, 2, 16, QLatin1Char('0'))
+                : mac;
             m_networks.append(fresh);
             n = &m_networks.last();
         }
@@ -389,6 +465,8 @@ private:
             const QString value = eq < 0 ? QString() : word.mid(eq + 1);
             qint64 v = 0;
             const bool number = parseSimNumber(value, v);
+            if (field == QLatin1String("mac"))
+                continue;
             if (field == QLatin1String("auth"))
                 n->authentication = value;
             else if (field == QLatin1String("key"))
@@ -413,6 +491,7 @@ private:
         else if (joinWish == 0)
             n->connected = false;
         publish(context);
+        context.state.raiseSettingsBits(kWifiListBit);
         return QStringLiteral("OK");
     }
 
@@ -421,6 +500,8 @@ private:
     QString m_address = QLatin1String(kDefaultAddress);
     bool m_enabled = true;
     int m_busyLeft = 0;
+    QTimer m_scanTimer;
+    QMetaObject::Connection m_scanDone;
 };
 
 } // namespace

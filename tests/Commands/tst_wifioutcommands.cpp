@@ -4,7 +4,9 @@
 #include "Instrument.h"
 #include "ServiceLink.h"
 #include "ServiceSimRunner.h"
+#include "SystemOutCommands.h"
 #include "SystemOutWifiCommands.h"
+#include "SystemStatus.h"
 #include "TcpClient.h"
 #include "TestSupport.h"
 
@@ -109,6 +111,12 @@ private slots:
     void verificationStatusWithAndWithoutItsFields();
     void deleteForgetsAKnownNetwork();
     void noLogLineCarriesTheKey();
+    void knownNetworksListedWhileOffOrOutOfRange();
+    void accessPointsSharingAnSsidAreListedEach();
+    void openNetworkJoinsWithoutAKey();
+    void changesAndTheEndOfAScanAskForAReload_data();
+    void changesAndTheEndOfAScanAskForAReload();
+    void scanKeepsTheServiceBusyWhileItRuns();
     void unusedCommunicationsCommands();
 
 private:
@@ -124,7 +132,8 @@ void tst_WifiOutCommands::initTestCase()
 {
     TestSupport::failOnUnexpectedWarnings();
     QVERIFY(ServiceLink::startAndConnect(m_sim, QStringLiteral("set wifi.busy_calls 0\n"
-                                                               "set wifi.verify_pending_calls 0\n")));
+                                                               "set wifi.verify_pending_calls 0\n"
+                                                               "set wifi.scan_ms 0\n")));
 }
 
 void tst_WifiOutCommands::init()
@@ -132,6 +141,7 @@ void tst_WifiOutCommands::init()
     control(QStringLiteral("clear-faults"));
     control(QStringLiteral("set wifi.busy_calls 0"));
     control(QStringLiteral("set wifi.verify_pending_calls 0"));
+    control(QStringLiteral("set wifi.scan_ms 0"));
     control(QStringLiteral("wifi-busy 0"));
 }
 
@@ -180,6 +190,8 @@ void tst_WifiOutCommands::networksWithLevelsKnownAndConnected()
 
 void tst_WifiOutCommands::networkListCountZeroEmptiesTheList()
 {
+    // With Wi-Fi off only known networks are listed: none once Workshop is not.
+    control(QStringLiteral("wifi-network Workshop known=0"));
     QCOMPARE(untilNotBusy([] { return CmdOut_SetEnableWifi(false); }), STATUS_OK);
     QVector<NETWORK_DESCRIPTION_T> list(3);
     QCOMPARE(CmdOut_GetWifiSettings(list), STATUS_OK);
@@ -187,6 +199,7 @@ void tst_WifiOutCommands::networkListCountZeroEmptiesTheList()
     QString ssid = QStringLiteral("before");
     QCOMPARE(CmdOut_GetConnectedWifiSSID(ssid), STATUS_OK);
     QCOMPARE(ssid, QString());
+    control(QStringLiteral("wifi-network Workshop known=1"));
     QCOMPARE(untilNotBusy([] { return CmdOut_SetEnableWifi(true); }), STATUS_OK);
     QCOMPARE(CmdOut_GetConnectedWifiSSID(ssid), STATUS_OK);
     QCOMPARE(ssid, QStringLiteral("Workshop"));
@@ -416,6 +429,148 @@ void tst_WifiOutCommands::unusedCommunicationsCommands()
     // No code of its own: the empty command, which the service does not know.
     QCOMPARE(CmdOut_SetWIFISettings(), STATUS_BAD_CMD_ARG);
     QCOMPARE(controlAnswer(QStringLiteral("received 0")), QStringLiteral("OK 1"));
+}
+
+namespace {
+
+const unsigned int kWifiListBit = 1u << 23;
+
+const NETWORK_DESCRIPTION_T* findSsid(const QVector<NETWORK_DESCRIPTION_T>& list, const QString& ssid)
+{
+    for (const NETWORK_DESCRIPTION_T& n : list) {
+        if (n.SSID == ssid)
+            return &n;
+    }
+    return nullptr;
+}
+
+// The settings bits the next state reply carries (each is delivered once).
+unsigned int nextSettingsBits()
+{
+    SystemStatus status;
+    if (CmdOut_GetState(status) != STATUS_OK)
+        return 0xFFFFFFFFu;
+    return status.getSettingsBits();
+}
+
+} // namespace
+
+void tst_WifiOutCommands::knownNetworksListedWhileOffOrOutOfRange()
+{
+    control(QStringLiteral("wifi-network Depot auth=WPA2 known=1 range=0 quality=0.7"));
+    QVector<NETWORK_DESCRIPTION_T> list;
+    QCOMPARE(CmdOut_GetWifiSettings(list), STATUS_OK);
+    const NETWORK_DESCRIPTION_T* depot = findSsid(list, QStringLiteral("Depot"));
+    QVERIFY(depot);
+    QVERIFY(depot->Known);
+    QVERIFY(!depot->Connected);
+    QCOMPARE(depot->Quality, 0.0f);
+
+    QCOMPARE(untilNotBusy([] { return CmdOut_SetEnableWifi(false); }), STATUS_OK);
+    QCOMPARE(CmdOut_GetWifiSettings(list), STATUS_OK);
+    QStringList ssids;
+    for (const NETWORK_DESCRIPTION_T& n : qAsConst(list)) {
+        ssids << n.SSID;
+        QVERIFY(n.Known);
+        QVERIFY(!n.Connected);
+        QCOMPARE(n.Quality, 0.0f);
+    }
+    QCOMPARE(ssids, (QStringList{QStringLiteral("Workshop"), QStringLiteral("Depot")}));
+    QCOMPARE(untilNotBusy([] { return CmdOut_SetEnableWifi(true); }), STATUS_OK);
+    control(QStringLiteral("wifi-remove Depot"));
+}
+
+void tst_WifiOutCommands::accessPointsSharingAnSsidAreListedEach()
+{
+    control(QStringLiteral("wifi-network Hall mac=02:00:5e:30:00:01 quality=0.3"));
+    control(QStringLiteral("wifi-network Hall mac=02:00:5e:30:00:02 quality=0.8"));
+    control(QStringLiteral("wifi-network Hall mac=02:00:5e:30:00:02 level=-50"));
+    QVector<NETWORK_DESCRIPTION_T> list;
+    QCOMPARE(CmdOut_GetWifiSettings(list), STATUS_OK);
+    QStringList macs;
+    for (const NETWORK_DESCRIPTION_T& n : qAsConst(list)) {
+        if (n.SSID == QLatin1String("Hall"))
+            macs << n.MAC;
+    }
+    QCOMPARE(macs, (QStringList{QStringLiteral("02:00:5e:30:00:01"), QStringLiteral("02:00:5e:30:00:02")}));
+    control(QStringLiteral("wifi-remove Hall"));
+}
+
+void tst_WifiOutCommands::openNetworkJoinsWithoutAKey()
+{
+    QVector<NETWORK_DESCRIPTION_T> list;
+    QCOMPARE(CmdOut_GetWifiSettings(list), STATUS_OK);
+    const NETWORK_DESCRIPTION_T* guest = findSsid(list, QStringLiteral("Guest"));
+    QVERIFY(guest);
+    QCOMPARE(guest->Authentication, QStringLiteral("OPEN"));
+    QVERIFY(!guest->EncryptionKey);
+
+    QCOMPARE(CmdOut_AddWifiSetting(*guest, QString(), 0), STATUS_OK);
+    int response = -1;
+    QCOMPARE(CmdOut_VerifyWifiSettings(QStringLiteral("Guest"), &response), STATUS_OK);
+    QCOMPARE(response, 0);
+    QString ssid;
+    QCOMPARE(CmdOut_GetConnectedWifiSSID(ssid), STATUS_OK);
+    QCOMPARE(ssid, QStringLiteral("Guest"));
+    QCOMPARE(CmdOut_DeleteWifiSetting(QStringLiteral("Guest")), STATUS_OK);
+    control(QStringLiteral("wifi-network Workshop connected=1"));
+}
+
+void tst_WifiOutCommands::changesAndTheEndOfAScanAskForAReload_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("switched on") << QStringLiteral("enable");
+    QTest::newRow("network added") << QStringLiteral("add");
+    QTest::newRow("network forgotten") << QStringLiteral("delete");
+    QTest::newRow("scan ended") << QStringLiteral("scan");
+    QTest::newRow("network changed on the service's side") << QStringLiteral("control");
+}
+
+void tst_WifiOutCommands::changesAndTheEndOfAScanAskForAReload()
+{
+    QFETCH(QString, change);
+    control(QStringLiteral("wifi-network Spare auth=WPA2 key=spare-key known=1"));
+    control(QStringLiteral("set wifi.scan_ms 50"));
+    nextSettingsBits(); // drops what is pending
+    QCOMPARE(nextSettingsBits() & kWifiListBit, 0u);
+
+    if (change == QLatin1String("enable")) {
+        QCOMPARE(CmdOut_SetEnableWifi(true), STATUS_OK);
+    } else if (change == QLatin1String("add")) {
+        QCOMPARE(CmdOut_AddWifiSetting(network(QStringLiteral("Office"), QStringLiteral("WPA2")), kKey, 0),
+                 STATUS_OK);
+    } else if (change == QLatin1String("delete")) {
+        QCOMPARE(CmdOut_DeleteWifiSetting(QStringLiteral("Spare")), STATUS_OK);
+    } else if (change == QLatin1String("control")) {
+        control(QStringLiteral("wifi-network Spare quality=0.2"));
+    } else {
+        QCOMPARE(CmdOut_TriggerWifiScan(), STATUS_OK);
+        QCOMPARE(nextSettingsBits() & kWifiListBit, 0u); // not before the scan's end
+        // Each bit is delivered once: remember it once seen.
+        bool raised = false;
+        QTRY_VERIFY((raised = raised || (nextSettingsBits() & kWifiListBit) != 0));
+        control(QStringLiteral("wifi-remove Spare"));
+        return;
+    }
+    QCOMPARE(nextSettingsBits() & kWifiListBit, kWifiListBit);
+    QCOMPARE(nextSettingsBits() & kWifiListBit, 0u);
+    control(QStringLiteral("wifi-remove Spare"));
+    control(QStringLiteral("wifi-network Office known=0"));
+    control(QStringLiteral("wifi-network Workshop connected=1"));
+}
+
+void tst_WifiOutCommands::scanKeepsTheServiceBusyWhileItRuns()
+{
+    control(QStringLiteral("set wifi.scan_ms 400"));
+    QCOMPARE(CmdOut_TriggerWifiScan(), STATUS_OK);
+    QCOMPARE(CmdOut_TriggerWifiScan(), STATUS_WIFI_BUSY);
+    QCOMPARE(CmdOut_SetEnableWifi(true), STATUS_WIFI_BUSY);
+    // Once accepted, a new scan runs: the first acceptance is the one to see.
+    bool accepted = false;
+    QTRY_VERIFY((accepted = accepted || CmdOut_TriggerWifiScan() == STATUS_OK));
+    control(QStringLiteral("set wifi.scan_ms 0"));
+    accepted = false;
+    QTRY_VERIFY((accepted = accepted || CmdOut_TriggerWifiScan() == STATUS_OK));
 }
 
 VELMARIN_TEST_GUILESS_MAIN(tst_WifiOutCommands)

@@ -371,7 +371,13 @@ void tst_ServiceSimControl::factoryResetRestoresEveryFamily()
     QCOMPARE(ssid, QStringLiteral("Workshop"));
     QString address;
     QCOMPARE(CmdOut_GetIpAddress(address), STATUS_OK);
-    QCOMPARE(address, QStringLiteral("192.0.2.15"));
+    QCOMPARE(address, QStringLiteral("192.0.2.15 255.255.255.0 dynamic"));
+    QVector<NETWORK_DESCRIPTION_T> networks;
+    QCOMPARE(CmdOut_GetWifiSettings(networks), STATUS_OK);
+    QStringList ssids;
+    for (const NETWORK_DESCRIPTION_T& n : qAsConst(networks))
+        ssids << n.SSID + QLatin1Char(' ') + n.Authentication;
+    QCOMPARE(ssids, (QStringList{QStringLiteral("Workshop WPA2"), QStringLiteral("Office WPA2"), QStringLiteral("Guest OPEN")}));
     QVector<TEST> tests;
     QCOMPARE(CmdOut_GetSelfTestList(tests), STATUS_OK);
     QCOMPARE(tests.size(), testsAtStart.size());

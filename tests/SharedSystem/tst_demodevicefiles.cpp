@@ -68,6 +68,13 @@ private slots:
         QCOMPARE(int(tags.getRules()), 3);
     }
 
+    // The Wi-Fi page shows the first word of the radio's address file.
+    void demoMacAddressFileHoldsOneAddress()
+    {
+        const QString text = QString::fromLatin1(readAll(device("/sys/class/net/wlan0/address")));
+        QVERIFY(QRegularExpression(QStringLiteral("^([0-9a-f]{2}:){5}[0-9a-f]{2}\\n$")).match(text).hasMatch());
+    }
+
     void demoKeypadsParse()
     {
         const QStringList files = QDir(device("/opt/GUI/Keypad")).entryList({QStringLiteral("keypad_*.xml")});

@@ -22,6 +22,16 @@ public:
 
     // A line exactly this.
     bool contains(const QString& line) const { return lines().contains(line); }
+    // Some line holding text anywhere.
+    bool containsAnywhere(const QString& text) const
+    {
+        for (const QString& line : lines()) {
+            if (line.contains(text))
+                return true;
+        }
+        return false;
+    }
+    int count() const { return lines().size(); }
     // A line beginning with start.
     bool containsLineStartingWith(const QString& start) const
     {
