@@ -357,7 +357,7 @@ TAG_ENTRY_DATA_T JobTagEditScreen::chosenTag(const QString& text) const
     if (exact != m_beginsWithMatches.cend()) {
         tag.id = exact->id;
         tag.filterName = exact->filterName;
-    } else if (m_beginsWithMatches.isEmpty()) {
+    } else if (m_beginsWithMatches.isEmpty() || !text.isEmpty()) {
         // Not among the matches the job's other levels allow, but known at
         // this level elsewhere in the tree: a tag without its filter name
         // would never reach the service.
