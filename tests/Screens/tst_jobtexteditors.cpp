@@ -141,8 +141,10 @@ private slots:
     {
         TestSupport::failOnUnexpectedWarnings();
         const QString root = TestSupport::makeTemporaryDeviceRoot();
-        for (const char* file : {"Filter.xml", "FilterTranslation.xml", "FilterSchema.xsd", "TranslationSchema.xsd"}) {
-            const QString path = QStringLiteral("/opt/Filter/") + QLatin1String(file);
+        for (const char* file : {"/opt/Filter/Filter.xml", "/opt/Filter/FilterTranslation.xml",
+                                 "/opt/Filter/FilterSchema.xsd", "/opt/Filter/TranslationSchema.xsd",
+                                 "/opt/GUI/Keypad/keypad_ko.xml"}) {
+            const QString path = QLatin1String(file);
             QVERIFY(copyFile(QStringLiteral(VELMARIN_DEVICE_DIR) + path, root + path));
         }
         registerQueuedMetaTypes();
@@ -172,6 +174,8 @@ private slots:
     {
         m_master.reset();
         m_sim.control(QStringLiteral("clear-faults"));
+        if (UserParams::instance()->getLanguageCode() != QLatin1String("en"))
+            DataManager::instance()->setLanguageCode(QStringLiteral("en"));
     }
 
     void nameEditorStartsWithTheNameSelected()
@@ -436,6 +440,26 @@ private slots:
                                  10000);
         QCOMPARE(serviceJob(QStringLiteral("Door")).getDisplayName(), QStringLiteral("Fender"));
         QCOMPARE(serviceJob(QStringLiteral("Door")).getNotes(), QStringLiteral("Polished"));
+    }
+
+    // In Korean the name is composed: G A gives 가, Enter commits it.
+    void nameComposedInKorean()
+    {
+        m_master.reset();
+        DataManager::instance()->setLanguageCode(QStringLiteral("ko"));
+        m_master.reset(new ScreenMaster);
+        m_master->show();
+        QTRY_VERIFY(m_master->currentScreen());
+        openEditor(QStringLiteral("Door"), JOB_NAME_SCREEN_ID);
+        JobKeypadScreen* screen = editor();
+        KeyboardFinger::clear(screen);
+        QCOMPARE(KeyboardFinger::type(screen, QStringLiteral("GA")), QString());
+        QVERIFY(screen->multilingualPopup());
+        QCOMPARE(screen->getTextEditPointer()->toPlainText(), QStringLiteral("가"));
+        KeyboardFinger::click(screen, "BtnEnter");
+        QVERIFY(!screen->multilingualPopup());
+        nextAndWaitForClose();
+        QCOMPARE(serviceJob(QStringLiteral("Door")).getDisplayName(), QStringLiteral("가"));
     }
 
     void screenshotOfTheNameEditor()
