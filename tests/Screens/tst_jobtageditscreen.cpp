@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <algorithm>
@@ -511,7 +512,7 @@ private slots:
 
         // A choice from the list: the name, all of it selected; the list goes
         // once the click is over.
-        m_recorder->clear();
+        QSignalSpy sounds(screen.data(), &VelmarinPanel::playASound);
         QPointer<WordWrapButton> chosen = buttons.last();
         QTest::mouseClick(chosen, Qt::LeftButton);
         QCOMPARE(screen->getTextEditPointer()->toPlainText(), listed.last());
@@ -519,7 +520,7 @@ private slots:
         QVERIFY(!more->property("selected").toBool());
         QVERIFY(screen->autoFillButtons().isEmpty());
         QTRY_VERIFY(!chosen);
-        QCOMPARE(m_recorder->plays().size(), 1);
+        QCOMPARE(sounds.size(), 1);
         nextAndWaitForClose();
         QCOMPARE(defaultName(serviceJob(QStringLiteral("Door")).getTagData(TAG_STATE_1)), listed.last());
     }
@@ -566,9 +567,10 @@ private slots:
         QCOMPARE(screen->leftButton()->text(), QStringLiteral("Alba Motors"));
         shoot(QStringLiteral("editors-tagpicker-korean.png"));
 
-        m_recorder->clear();
+        // The button's click and the choice's: two click sounds.
+        QSignalSpy sounds(screen, &VelmarinPanel::playASound);
         KeyboardFinger::click(screen, "m_pBtnLeft");
-        QCOMPARE(m_recorder->plays().size(), 2);
+        QCOMPARE(sounds.size(), 2);
         QVERIFY(!screen->multilingualPopup());
         QVERIFY(screen->multilingualBuffer().isEmpty());
         QCOMPARE(screen->getTextEditPointer()->toPlainText(), QStringLiteral("Alba Motors"));

@@ -188,6 +188,7 @@ private slots:
         QCOMPARE(edit->toPlainText(), QStringLiteral("Door"));
         QCOMPARE(edit->textCursor().selectedText(), QStringLiteral("Door"));
         QCOMPARE(screen->entryLength(), 20);
+        shoot(QStringLiteral("editors-name.png"));
         // The first key replaces the whole name.
         QCOMPARE(KeyboardFinger::type(screen, QStringLiteral("W")), QString());
         QCOMPARE(edit->toPlainText(), QStringLiteral("W"));
@@ -462,13 +463,6 @@ private slots:
         QCOMPARE(serviceJob(QStringLiteral("Door")).getDisplayName(), QStringLiteral("가"));
     }
 
-    void screenshotOfTheNameEditor()
-    {
-        if (qEnvironmentVariableIsEmpty("VELMARIN_SCREENSHOT_DIR"))
-            QSKIP("screenshots only");
-        openEditor(QStringLiteral("Door"), JOB_NAME_SCREEN_ID);
-        shoot(QStringLiteral("editors-name.png"));
-    }
 };
 
 VELMARIN_TEST_MAIN(tst_JobTextEditors)
