@@ -10,7 +10,10 @@
 #include "Commands.h"
 #include "DataManager.h"
 #include "GUIAPI.h"
+#include "FlickList.h"
 #include "JobListScreen.h"
+#include "JobMeasureScreen.h"
+#include "JobSummaryEditSelectionItem.h"
 #include "JobOutCommands.h"
 #include "JobTagEditScreen.h"
 #include "KeyPadLabel.h"
@@ -20,6 +23,7 @@
 #include "ScreenMaster.h"
 #include "ServiceSimRunner.h"
 #include "SoundRecorder.h"
+#include "SpinnyCircle.h"
 #include "TestSupport.h"
 #include "UserParams.h"
 #include "WordWrapButton.h"
@@ -28,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidgetItem>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
@@ -541,6 +546,48 @@ private slots:
         // The next text change brings them back.
         QCOMPARE(KeyboardFinger::type(screen, QStringLiteral("B")), QString());
         QVERIFY(screen->leftButton()->isVisible());
+    }
+
+    // From the job details: a make, a model and a colour group picked in
+    // turn; the details show them once the service has them.
+    void pickedFromTheJobDetails()
+    {
+        QVERIFY(UserParams::instance()->getUseFilterFile());
+        resetJob(QString());
+        QVERIFY(m_master->onAddScreenToStack(JOB_MEASURE_SCREEN_ID));
+        QPointer<JobMeasureScreen> details = qobject_cast<JobMeasureScreen*>(m_master->currentScreen());
+        QVERIFY(details);
+        QTRY_VERIFY_WITH_TIMEOUT(!details->spinner()->isVisibleTo(details) && details->sampleList()->count() > 0, 10000);
+        auto row = [&](const QString& description) -> JobSummaryEditSelectionItem* {
+            FlickList* list = details->sampleList();
+            for (int i = 0; i < list->count(); ++i) {
+                auto* r = qobject_cast<JobSummaryEditSelectionItem*>(list->itemWidget(list->item(i)));
+                if (r && r->description() == description)
+                    return r;
+            }
+            return nullptr;
+        };
+        const struct {
+            const char* row;
+            const char* typed;
+        } picks[] = {{"Make:", "Alba"}, {"Model:", "Corsa"}, {"Colour Group:", "Red"}};
+        for (const auto& pick : picks) {
+            const QString description = QLatin1String(pick.row);
+            QTRY_VERIFY(row(description) && details->isEnabled());
+            QTest::mouseClick(row(description), Qt::LeftButton, Qt::NoModifier, QPoint(150, 30));
+            QVERIFY(picker());
+            QCOMPARE(KeyboardFinger::type(picker(), QLatin1String(pick.typed)), QString());
+            // The first match completes it.
+            KeyboardFinger::click(picker(), "m_pBtnLeft");
+            nextAndWaitForClose();
+            QCOMPARE(m_master->currentScreen(), details.data());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(row(QStringLiteral("Colour Group:")) &&
+                                     row(QStringLiteral("Colour Group:"))->value() == QLatin1String("Red"),
+                                 10000);
+        QCOMPARE(row(QStringLiteral("Make:"))->value(), QStringLiteral("Alba Motors"));
+        QCOMPARE(row(QStringLiteral("Model:"))->value(), QStringLiteral("Corsa"));
+        QCOMPARE(serviceLevels(true), QStringLiteral("mk-alba|md-alba-corsa|cg-red"));
     }
 
     // A Korean composition runs when a tag is chosen: it ends, so nothing
