@@ -135,6 +135,7 @@ public:
     QStringList tagAutoLookupBeginsWithStringList(TAG_STATES_T state, const QString& beginsWith);
     QStringList tagSmartAutoLookupBeginsWithStringList(TAG_STATES_T state, const QString& beginsWith);
     TAG_ENTRY_DATA_T getParentFilterTag(const TAG_ENTRY_DATA_T& childTag);
+    QVector<TAG_ENTRY_DATA_T> getAncestorTags(const TAG_ENTRY_DATA_T& childTag, TAG_STATES_T ancestorState);
     quint8 getTagRules();
     QString getTagStateName(TAG_STATES_T TagState);
     // The filter name of a tag level as the filter file writes it ("default" language).

@@ -133,6 +133,12 @@ TAG_ENTRY_DATA_T DataManager::getParentFilterTag(const TAG_ENTRY_DATA_T& childTa
     return m_TagFilters.getParentFilterTag(childTag);
 }
 
+QVector<TAG_ENTRY_DATA_T> DataManager::getAncestorTags(const TAG_ENTRY_DATA_T& childTag, TAG_STATES_T ancestorState)
+{
+    RankedLocker locker(dataManagerLock());
+    return m_TagFilters.getAncestorTags(childTag, ancestorState);
+}
+
 quint8 DataManager::getTagRules()
 {
     RankedLocker locker(dataManagerLock());

@@ -24,28 +24,6 @@ QString PlaceholderScreen::title() const
     return m_title->text();
 }
 
-JobNameEditScreen::JobNameEditScreen(QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("JobNameEditScreen"), tr("Job Name"), parent)
-{
-}
-
-JobTagEditScreen::JobTagEditScreen(TAG_STATES_T tagState, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("JobTagEditScreen"), tr("Tag %1").arg(int(tagState) + 1), parent)
-    , m_tagState(tagState)
-{
-}
-
-JobTagFreeEditScreen::JobTagFreeEditScreen(TAG_STATES_T tagState, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("JobTagFreeEditScreen"), tr("Tag %1").arg(int(tagState) + 1), parent)
-    , m_tagState(tagState)
-{
-}
-
-JobFreeTextEditScreen::JobFreeTextEditScreen(QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("JobFreeTextEditScreen"), tr("Notes"), parent)
-{
-}
-
 SampleViewScreen::SampleViewScreen(QWidget* parent)
     : PlaceholderScreen(QStringLiteral("SampleViewScreen"), tr("Sample"), parent)
 {

@@ -30,42 +30,6 @@ private:
     QLabel* m_title;
 };
 
-class JobNameEditScreen : public PlaceholderScreen
-{
-    Q_OBJECT
-public:
-    explicit JobNameEditScreen(QWidget* parent);
-};
-
-class JobTagEditScreen : public PlaceholderScreen
-{
-    Q_OBJECT
-public:
-    JobTagEditScreen(TAG_STATES_T tagState, QWidget* parent);
-    TAG_STATES_T tagState() const { return m_tagState; }
-
-private:
-    TAG_STATES_T m_tagState;
-};
-
-class JobTagFreeEditScreen : public PlaceholderScreen
-{
-    Q_OBJECT
-public:
-    JobTagFreeEditScreen(TAG_STATES_T tagState, QWidget* parent);
-    TAG_STATES_T tagState() const { return m_tagState; }
-
-private:
-    TAG_STATES_T m_tagState;
-};
-
-class JobFreeTextEditScreen : public PlaceholderScreen
-{
-    Q_OBJECT
-public:
-    explicit JobFreeTextEditScreen(QWidget* parent);
-};
-
 class SampleViewScreen : public PlaceholderScreen
 {
     Q_OBJECT

@@ -4,10 +4,39 @@
 #include "Logging.h"
 #include "XMLParser.h"
 
+#include <algorithm>
+
 namespace {
 QString defaultName(const TAG_ENTRY_DATA_T& data)
 {
     return data.nameHash.value(QStringLiteral("default"));
+}
+
+bool liesBelow(const TAG_ENTRY_T& entry, const TAG_ENTRY_DATA_T& child)
+{
+    for (const TAG_FILTER_T& f : entry.filters) {
+        for (const TAG_ENTRY_T& e : f.entries) {
+            if ((e.data.id == child.id && defaultName(e.data) == defaultName(child)) || liesBelow(e, child))
+                return true;
+        }
+    }
+    return false;
+}
+
+void collectAncestors(const TAG_FILTER_T& filter, const QString& ancestorFilter, const TAG_ENTRY_DATA_T& child,
+                      QVector<TAG_ENTRY_DATA_T>& into)
+{
+    for (const TAG_ENTRY_T& e : filter.entries) {
+        if (filter.name == ancestorFilter && liesBelow(e, child)) {
+            const bool known = std::any_of(into.cbegin(), into.cend(), [&e](const TAG_ENTRY_DATA_T& d) {
+                return d.id == e.data.id && defaultName(d) == defaultName(e.data);
+            });
+            if (!known)
+                into.append(e.data);
+        }
+        for (const TAG_FILTER_T& below : e.filters)
+            collectAncestors(below, ancestorFilter, child, into);
+    }
 }
 
 XMLParser deviceParser()
@@ -244,6 +273,17 @@ TAG_ENTRY_DATA_T Tags::getParentFilterTag(TAG_ENTRY_DATA_T childTag) const
     TAG_ENTRY_DATA_T none;
     none.nameHash.insert(QStringLiteral("default"), QString());
     return none;
+}
+
+QVector<TAG_ENTRY_DATA_T> Tags::getAncestorTags(TAG_ENTRY_DATA_T childTag, TAG_STATES_T ancestorState) const
+{
+    QVector<TAG_ENTRY_DATA_T> result;
+    if (int(ancestorState) < 0 || int(ancestorState) >= m_stateIdentifiers.size())
+        return result;
+    const QString name = getFilterName(ancestorState, QStringLiteral("default"));
+    for (const TAG_FILTER_T& top : tagsArray)
+        collectAncestors(top, name, childTag, result);
+    return result;
 }
 
 bool Tags::doesTagNameExistHelper(const QVector<TAG_ENTRY_DATA_T>& list, const QString& tagName)

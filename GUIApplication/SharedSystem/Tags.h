@@ -30,6 +30,10 @@ public:
     QVector<TAG_ENTRY_DATA_T> getSmartEntryDatasForState(TAG_STATES_T state, TAG_ENTRY_DATA_T tagFilter1,
                                                          TAG_ENTRY_DATA_T tagFilter2) const;
     TAG_ENTRY_DATA_T getParentFilterTag(TAG_ENTRY_DATA_T childTag) const;
+    // The entries of a level under which the tag lies (same identifier and
+    // default name), in entry order, each once: a tag repeated under several
+    // parents has several.
+    QVector<TAG_ENTRY_DATA_T> getAncestorTags(TAG_ENTRY_DATA_T childTag, TAG_STATES_T ancestorState) const;
     bool doesTagNameExist(const QString& tagName) const;
     bool doesTagNameExist(TAG_STATES_T state, const QString& tagName) const;
 

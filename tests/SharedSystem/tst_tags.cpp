@@ -195,6 +195,48 @@ private slots:
         QVERIFY(parent.nameHash.contains(QStringLiteral("default")));
     }
 
+    // (tree, child, level) -> the entries of that level the child lies under
+    void ancestorLookup_data()
+    {
+        QTest::addColumn<bool>("sharedRed");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QStringList>("ancestors");
+        QTest::newRow("colour's model") << false << "c1" << "Red" << int(TAG_STATE_2) << QStringList{"a1"};
+        QTest::newRow("same name, other id: its own model") << false << "c5" << "Red" << int(TAG_STATE_2)
+                                                            << QStringList{"b1"};
+        QTest::newRow("colour's make") << false << "c3" << "Blue" << int(TAG_STATE_1) << QStringList{"m1"};
+        QTest::newRow("one colour under two models: both, in tree order")
+            << true << "c1" << "Red" << int(TAG_STATE_2) << QStringList{"a1", "b1"};
+        QTest::newRow("one colour under two makes: both makes") << true << "c1" << "Red" << int(TAG_STATE_1)
+                                                                << QStringList{"m1", "m2"};
+        QTest::newRow("a model's make") << false << "b1" << "Delta" << int(TAG_STATE_1) << QStringList{"m2"};
+        QTest::newRow("nothing above a make") << false << "m1" << "Alba" << int(TAG_STATE_2) << QStringList{};
+        QTest::newRow("a tag is not its own ancestor") << false << "c1" << "Red" << int(TAG_STATE_3) << QStringList{};
+        QTest::newRow("name must match too") << false << "c1" << "Rosso" << int(TAG_STATE_2) << QStringList{};
+        QTest::newRow("no such level") << false << "c1" << "Red" << 3 << QStringList{};
+    }
+    void ancestorLookup()
+    {
+        QFETCH(bool, sharedRed);
+        QFETCH(QString, id);
+        QFETCH(QString, name);
+        QFETCH(int, level);
+        QFETCH(QStringList, ancestors);
+        QByteArray xml(kTree), lang(kTranslations);
+        if (sharedRed)
+            xml.replace("<Entry Id=\"c5\" Name=\"Red\"/>", "<Entry Id=\"c1\" Name=\"Red\"/>");
+        Tags tags;
+        QVERIFY(tags.setTagsArray(xml, lang));
+        TAG_ENTRY_DATA_T child = tag(name);
+        child.id = id;
+        QStringList found;
+        for (const TAG_ENTRY_DATA_T& d : tags.getAncestorTags(child, TAG_STATES_T(level)))
+            found << d.id;
+        QCOMPARE(found, ancestors);
+    }
+
     void existence_data()
     {
         QTest::addColumn<int>("state");

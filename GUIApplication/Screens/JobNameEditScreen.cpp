@@ -1,0 +1,79 @@
+#include "JobNameEditScreen.h"
+
+#include "DataManager.h"
+#include "JobEditSender.h"
+#include "NotificationPopup.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+JobNameEditScreen::JobNameEditScreen(QWidget* parent)
+    : JobKeypadScreen(parent)
+{
+    setObjectName(QStringLiteral("JobNameEditScreen"));
+    setTitle(tr("Name"));
+    setChangeColor(true);
+    setEntryLength(kNameLength);
+    presetText(DataManager::instance()->getActiveJobObject().getDisplayName());
+}
+
+void JobNameEditScreen::presetText(const QString& text)
+{
+    QPlainTextEdit* edit = getTextEditPointer();
+    edit->setPlainText(text);
+    QTextCursor cursor = edit->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    edit->setTextCursor(cursor);
+    edit->setMouseTracking(false);
+}
+
+void JobNameEditScreen::useTallField(int entryLength)
+{
+    QPlainTextEdit* edit = getTextEditPointer();
+    QRect field = edit->geometry();
+    field.setHeight(field.height() * 2);
+    edit->setGeometry(field);
+    edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setEntryLength(entryLength);
+    setChangeColor(false);
+
+    auto* strip = new QLabel(this);
+    strip->setObjectName(QStringLiteral("m_pBtnBackground"));
+    strip->setGeometry(0, 104, 320, 44);
+    strip->setPixmap(QPixmap(QStringLiteral(":/Assets/entry_field.png")));
+    strip->setScaledContents(true);
+    strip->raise();
+    edit->raise();
+}
+
+void JobNameEditScreen::onNextAction()
+{
+    DataManager* data = DataManager::instance();
+    const Job job = data->getActiveJobObject();
+    const QString name = getTextEditPointer()->toPlainText().trimmed();
+    const bool taken = data->doesJobDisplayNameExist(name) && name != job.getDisplayName();
+    if (name.isEmpty() || taken) {
+        createPopup();
+        return;
+    }
+    if (sendJobEdit([&] { data->editCurrentJobDisplayName(name); }))
+        CloseScreen();
+}
+
+void JobNameEditScreen::createPopup()
+{
+    auto* popup = new NotificationPopup(parentWidget());
+    popup->setButtonText(tr("OK"));
+    if (getTextEditPointer()->toPlainText().trimmed().isEmpty()) {
+        popup->setHeaderText(tr("Job Name cannot be empty"));
+        popup->setMessageText(tr("Enter a unique job name that is not empty"));
+    } else {
+        popup->setHeaderText(tr("Job Name Already Exists"));
+        popup->setMessageText(tr("This job name already exists.  Please change the name to a unique name"));
+    }
+    connect(popup, &NotificationPopup::btnClicked, this, qOverload<>(&DaddyPanel::onClosePopup));
+    onAddPopup(popup);
+}
