@@ -46,16 +46,6 @@ JobFreeTextEditScreen::JobFreeTextEditScreen(QWidget* parent)
 {
 }
 
-SampleViewScreen::SampleViewScreen(QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("SampleViewScreen"), tr("Sample"), parent)
-{
-}
-
-ImageViewScreen::ImageViewScreen(QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("ImageViewScreen"), tr("Image"), parent)
-{
-}
-
 ConfigMainScreen::ConfigMainScreen(QWidget* parent)
     : PlaceholderScreen(QStringLiteral("ConfigMainScreen"), tr("Settings"), parent)
 {

@@ -66,20 +66,6 @@ public:
     explicit JobFreeTextEditScreen(QWidget* parent);
 };
 
-class SampleViewScreen : public PlaceholderScreen
-{
-    Q_OBJECT
-public:
-    explicit SampleViewScreen(QWidget* parent);
-};
-
-class ImageViewScreen : public PlaceholderScreen
-{
-    Q_OBJECT
-public:
-    explicit ImageViewScreen(QWidget* parent);
-};
-
 class ConfigMainScreen : public PlaceholderScreen
 {
     Q_OBJECT
