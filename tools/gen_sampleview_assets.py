@@ -18,7 +18,8 @@ from gen_widget_assets import (BAR, BLUE, BLUE_DARK, EDGE, OUT, SLATE,  # noqa: 
 def chevron(name, pointing_right):
     # 12x12, shown as the arrows of the page headers and of the image viewer.
     shape = "polyline 4,1.5 9,6 4,10.5" if pointing_right else "polyline 8,1.5 3,6 8,10.5"
-    convert(name, "12x12", [line(WHITE, 2.2, shape)])
+    # Blue: seen on the dark page headers and on the light image stage.
+    convert(name, "12x12", [line(BLUE, 2.2, shape)])
 
 
 def magnifier(cx, cy, r, colour, plus):
@@ -52,8 +53,9 @@ def main():
     chevron("page_right_ind.png", True)
     chevron("page_left_ind.png", False)
 
-    # Image viewer: a dark stage, the zoom-out button and the image frame.
-    convert("detail_swatch_zoom_bg.png", "320x480", [fill(SLATE, "rectangle 0,0 319,479")])
+    # Image viewer: a light stage (the angle name below the image is dark
+    # grey), the zoom-out button and the image frame.
+    convert("detail_swatch_zoom_bg.png", "320x480", [fill(TRACK, "rectangle 0,0 319,479")])
     convert("zoom_out.png", "66x66",
             [fill(BLUE, "circle 32.5,32.5 32.5,4", BLUE_DARK, 1)] + magnifier(29, 29, 10, WHITE, False))
     convert("zoom_large_frame.png", "244x300", [
