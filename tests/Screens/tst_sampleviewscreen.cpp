@@ -392,6 +392,21 @@ private slots:
         QCOMPARE(imageView()->pageContainer()->getCurrentPage(), 2);
     }
 
+    void imageViewerOfAnAngleTheModelLacks()
+    {
+        // The diffuse image chosen on a six-camera model, then a five-camera
+        // sample: the viewer opens on the first image instead of failing.
+        openDetails(1);
+        openSample(0);
+        waitForLoads(true);
+        DataManager::instance()->setActiveImage(IMAGE_DIFFUSE);
+        QVERIFY(m_master->onAddScreenToStack(IMAGE_VIEW_SCREEN_ID));
+        QVERIFY(imageView());
+        QCOMPARE(imageView()->pageContainer()->getNumberOfPages(), 5);
+        QCOMPARE(imageView()->pageContainer()->getCurrentPage(), 0);
+        QVERIFY(!child<QWidget>(imageView(), "BtnPageLeft")->isVisibleTo(imageView()));
+    }
+
     void previewOffOpensNoImage()
     {
         UserParams::instance()->setDisplayPreviewImages(false);
