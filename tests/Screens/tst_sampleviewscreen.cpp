@@ -16,6 +16,7 @@
 #include "FlickList.h"
 #include "HorizontalPageContainer.h"
 #include "ImageViewScreen.h"
+#include "Job.h"
 #include "JobListScreen.h"
 #include "JobMeasureScreen.h"
 #include "JobOutCommands.h"
@@ -121,17 +122,18 @@ private:
     }
 
     // A fresh job of three samples measured on the model, its details open.
-    void openDetails(int model)
+    void openDetails(int model, const QStringList& lines = {QStringLiteral("job-add f1 Door samples=3")})
     {
         useModel(model);
         QCOMPARE(CmdOut_DeleteJob(QString()), STATUS_T(STATUS_OK));
         QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getAllJobs().size(), 0, 10000);
-        QVERIFY(m_sim.sendControl(QStringLiteral("job-add f1 Door samples=3")).startsWith(QLatin1String("OK")));
+        for (const QString& line : lines)
+            QVERIFY2(m_sim.sendControl(line).startsWith(QLatin1String("OK")), qPrintable(line));
         QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getAllJobs().size(), 1, 10000);
         DataManager::instance()->setActiveJob(0);
         QVERIFY(m_master->onAddScreenToStack(JOB_MEASURE_SCREEN_ID));
         QTRY_VERIFY_WITH_TIMEOUT(details() && !details()->spinner()->isVisibleTo(details())
-                                     && rowOf(0),
+                                     && (rowOf(0) || rowOf(Job::kAveragedSampleIndex)),
                                  10000);
     }
 
@@ -295,6 +297,30 @@ private slots:
             QTest::mouseClick(child<QWidget>(container->page(i), "BtnPageLeft"), Qt::LeftButton);
         }
         QCOMPARE(container->getCurrentPage(), 0);
+    }
+
+    void numberFieldShowsTheSampleNumber_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("sampleIndex");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("the first sample: 1") << QStringList{QStringLiteral("job-add f1 Door samples=3")} << 0 << "1";
+        QTest::newRow("the averaged sample: 1")
+            << QStringList{QStringLiteral("job-add f2 Hood mode=AVERAGE size=3 samples=3"),
+                           QStringLiteral("job-averaged Hood")}
+            << int(Job::kAveragedSampleIndex) << "1";
+    }
+    void numberFieldShowsTheSampleNumber()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, sampleIndex);
+        QFETCH(QString, number);
+        openDetails(2, lines);
+        openSample(sampleIndex);
+        QCOMPARE(DataManager::instance()->getActiveSample(), unsigned(sampleIndex));
+        QCOMPARE(child<QLabel>(sampleView(), "labelNumber")->text(), number);
+        waitForLoads(true);
+        QCOMPARE(describe(sampleView()->pageContainer()), (QStringList{"results>", "<45>", "<texture"}));
     }
 
     void oneTextureViewerHoweverOftenTheTexturesLoad()
