@@ -39,6 +39,10 @@ JobMeasureScreen::JobMeasureScreen(QWidget* parent)
     connect(data, &DataManager::loadQuickCurrentJobSamplesComplete, this,
             &JobMeasureScreen::onQuickLoadCurrentJobSamplesComplete);
     connect(this, &JobMeasureScreen::syncJob, SyncObject::instance(), &SyncObject::onSyncJob);
+    // Direct: the sample view raises it in this thread, before it closes and
+    // makes this screen active again.
+    connect(API_SignalMaster::instance(), &API_SignalMaster::SampleCurrentDelete, this,
+            &JobMeasureScreen::onSampleDeleteRequested, Qt::DirectConnection);
 
     m_spinnyCircle.setParent(this);
     m_spinnyCircle.move(width() / 2 - m_spinnyCircle.width() / 2, kSpinnerTop);
@@ -352,6 +356,14 @@ void JobMeasureScreen::onDelete()
     API_SignalMaster::instance()->emitJobDeleteCurrent(job.getDBIndex());
 }
 
+void JobMeasureScreen::onSampleDeleteRequested()
+{
+    // The list still shows the deleted sample until the job is reloaded;
+    // a tap on it would open whichever sample then takes its place.
+    setEnabled(false);
+    m_deletePending = true;
+}
+
 PopupPanel* JobMeasureScreen::onMeasurementIssue(int issue)
 {
     PopupPanel* popup = DaddyPanel::onMeasurementIssue(issue);
@@ -391,7 +403,7 @@ void JobMeasureScreen::keyPressEvent(QKeyEvent* event)
 void JobMeasureScreen::SetActiveStatus(bool active)
 {
     DaddyPanel::SetActiveStatus(active);
-    if (active)
+    if (active && !m_deletePending)
         setEnabled(true);
 }
 

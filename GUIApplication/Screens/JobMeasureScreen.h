@@ -52,6 +52,7 @@ protected:
 
 private slots:
     void onDelete();
+    void onSampleDeleteRequested();
     void on_BtnBack_clicked();
     void onReadSwitchPressed();
     void onQuickLoadCurrentJobSamplesComplete();
@@ -76,7 +77,8 @@ private:
     SpinnyCircle m_spinnyCircle;
     SCREEN_ID_T m_screenToOpen = JOB_NAME_SCREEN_ID;
     bool m_jobEditable = false;
-    // Set from the confirmed delete until a refresh or an issue shows its end.
+    // Set from a confirmed delete (of the job, or of a sample in the sample
+    // view above) until a refresh or an issue shows its end.
     bool m_deletePending = false;
     bool m_wifiConnected = false;
     WebSyncButton* m_pWebSyncButton = nullptr;

@@ -24,13 +24,6 @@ QString PlaceholderScreen::title() const
     return m_title->text();
 }
 
-SampleViewScreen::SampleViewScreen(QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("SampleViewScreen"), tr("Sample"), parent)
-{
-}
-
-ImageViewScreen::ImageViewScreen(QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("ImageViewScreen"), tr("Image"), parent)
 {
 }
 

@@ -30,18 +30,6 @@ private:
     QLabel* m_title;
 };
 
-class SampleViewScreen : public PlaceholderScreen
-{
-    Q_OBJECT
-public:
-    explicit SampleViewScreen(QWidget* parent);
-};
-
-class ImageViewScreen : public PlaceholderScreen
-{
-    Q_OBJECT
-public:
-    explicit ImageViewScreen(QWidget* parent);
 };
 
 class ConfigMainScreen : public PlaceholderScreen

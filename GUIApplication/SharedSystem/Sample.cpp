@@ -281,6 +281,18 @@ QImage Sample::getSampleThumbnail(IMAGE_ANGLE_T angle) const
     return m_Thumbnails[imageIndex(angle)].image;
 }
 
+QImage Sample::getSampleThumbnailPicture(IMAGE_ANGLE_T angle) const
+{
+    RankedLocker locker(sampleLock());
+    const QByteArray& bytes = m_Thumbnails[imageIndex(angle)].buffer;
+    if (bytes.size() != kThumbnailSourceBytes)
+        return QImage();
+    // copy(): the picture must not share the sample's bytes.
+    return QImage(reinterpret_cast<const uchar*>(bytes.constData()), kThumbnailSourceWidth, kThumbnailSourceHeight,
+                  kThumbnailSourceWidth * 3, QImage::Format_RGB888)
+        .copy();
+}
+
 QImage Sample::getSampleImage(IMAGE_ANGLE_T angle) const
 {
     RankedLocker locker(sampleLock());

@@ -61,6 +61,9 @@ public:
 
     unsigned int getImageFileID(IMAGE_ANGLE_T angle) const;
     QImage getSampleThumbnail(IMAGE_ANGLE_T angle) const;
+    // The whole thumbnail picture as the service sent it (56 x 78), not the
+    // square cut of getSampleThumbnail; null without one.
+    QImage getSampleThumbnailPicture(IMAGE_ANGLE_T angle) const;
     QImage getSampleImage(IMAGE_ANGLE_T angle) const;
     bool hasImage(IMAGE_ANGLE_T angle) const;
     bool hasTexture(IMAGE_ANGLE_T angle) const;

@@ -69,6 +69,9 @@ protected:
     bool m_hasFocus;
     bool m_firstDirection;
     int m_slideTimeMs;
+    // Milliseconds between the frames of a slide, for containers that pace
+    // their own; the geometry animation follows Qt's animation timer.
+    int m_slideRefreshRate;
     int m_minSlideDistance;
     QEasingCurve m_easingCurve;
     QPropertyAnimation m_propertyAnimation;

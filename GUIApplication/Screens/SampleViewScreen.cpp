@@ -1,0 +1,126 @@
+#include "SampleViewScreen.h"
+#include "ui_SampleViewScreen.h"
+
+#include "DataManager.h"
+#include "DeleteSamplePopup.h"
+#include "GUIAPI.h"
+#include "Job.h"
+#include "Logging.h"
+#include "SampleViewPageContainer.h"
+#include "UserParams.h"
+
+#include <QEvent>
+
+SampleViewScreen::SampleViewScreen(QWidget* parent)
+    : DaddyPanel(TRANSITION_DIRECTION_IN_LEFT, parent)
+    , ui(new Ui::SampleViewScreen)
+{
+    DataManager* data = DataManager::instance();
+    const unsigned int sampleIndex = data->getActiveSample();
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("SampleViewScreen"));
+
+    const Sample sample = data->getActiveSampleObject();
+    if (sample.isSampleValid()) {
+        setTitle(sample.getTimeStampString(UserParams::instance()->getTimeFormat()));
+        ui->labelNumber->setText(sampleIndex == unsigned(Job::kAveragedSampleIndex) ? QStringLiteral("1")
+                                                                                     : QString::number(sampleIndex + 1));
+    } else {
+        // The form's sample texts must not pass for a sample's.
+        setTitle(QString());
+        ui->labelNumber->setText(QString());
+    }
+
+    connect(ui->PageContainer, &SampleViewPageContainer::gotoImageViewScreen, this,
+            &SampleViewScreen::onGotoImageViewScreen);
+    connect(this, &DaddyPanel::pageInView, ui->PageContainer, &SampleViewPageContainer::onPageInView);
+}
+
+SampleViewScreen::~SampleViewScreen()
+{
+    delete ui;
+}
+
+SampleViewPageContainer* SampleViewScreen::pageContainer() const
+{
+    return ui->PageContainer;
+}
+
+void SampleViewScreen::setTitle(const QString& title)
+{
+    ui->labelTimestamp->setText(title);
+}
+
+void SampleViewScreen::on_BtnBack_clicked()
+{
+    playSoundButtonClick();
+    CloseScreen();
+}
+
+void SampleViewScreen::on_BtnTrash_clicked()
+{
+    playSoundButtonClick();
+    createPopup();
+}
+
+void SampleViewScreen::createPopup()
+{
+    auto* popup = new DeleteSamplePopup(parentWidget());
+    connect(popup, &DeleteSamplePopup::confirmClicked, this, &SampleViewScreen::onDelete);
+    connect(popup, &DeleteSamplePopup::confirmClicked, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
+    connect(popup, &DeleteSamplePopup::cancelClicked, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
+    connect(popup, &PopupPanel::closePopup, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
+    onAddPopup(popup);
+}
+
+void SampleViewScreen::onDelete()
+{
+    DataManager* data = DataManager::instance();
+    const Job job = data->getActiveJobObject();
+    const unsigned int sampleIndex = data->getActiveSample();
+    setEnabled(false);
+    // The sample confirmed now, named by its job's identity: the delete runs
+    // later, in the data-manager thread, after whatever reload comes first.
+    if (job.isJobValid() && data->getActiveSampleObject().isSampleValid())
+        API_SignalMaster::instance()->emitSampleCurrentDelete(job.getDBIndex(), sampleIndex);
+    else
+        qCWarning(lcUi) << "Sample view: the sample to delete is no longer listed";
+    CloseScreen();
+}
+
+void SampleViewScreen::onGotoImageViewScreen()
+{
+    m_coveredByImageView = true;
+    GotoScreen(IMAGE_VIEW_SCREEN_ID);
+}
+
+void SampleViewScreen::SetActiveStatus(bool active)
+{
+    DaddyPanel::SetActiveStatus(active);
+    // The screens share one always-visible stack, so no show event marks the
+    // return from the image viewer.
+    if (active && m_coveredByImageView && !isCloseRequested()) {
+        m_coveredByImageView = false;
+        emit pageInView();
+    }
+}
+
+void SampleViewScreen::onUpdateScreen()
+{
+    if (isCloseRequested())
+        return;
+    if (!DataManager::instance()->getActiveSampleObject().isSampleValid())
+        CloseScreen();
+}
+
+void SampleViewScreen::changeEvent(QEvent* event)
+{
+    DaddyPanel::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        const QString title = ui->labelTimestamp->text();
+        const QString number = ui->labelNumber->text();
+        ui->retranslateUi(this);
+        ui->labelTimestamp->setText(title);
+        ui->labelNumber->setText(number);
+    }
+}
