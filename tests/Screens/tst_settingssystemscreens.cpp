@@ -301,6 +301,8 @@ private slots:
         SettingsSystemAndDiagnosticsPage* menu = openDiagnostics();
         QVERIFY(menu);
         QCOMPARE(rowTexts(menu), entries);
+        if (pictures && selfTest)
+            shoot(QStringLiteral("settings2-system-diagnostics.png"));
         if (selfTest) {
             tapRow(subMenuRow(menu, QStringLiteral("Self Test")));
             QTRY_COMPARE(m_master->currentScreen()->objectName(), QStringLiteral("CalibrationWizardScreen"));
