@@ -6,7 +6,18 @@
 #include "SettingsListSelectionSubMenuItem.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QSignalMapper>
+
+namespace {
+// A file name is shown as it is, never as markup.
+void plainTexts(QWidget* row)
+{
+    const QList<QLabel*> labels = row->findChildren<QLabel*>();
+    for (QLabel* label : labels)
+        label->setTextFormat(Qt::PlainText);
+}
+} // namespace
 
 SettingsDirectoryExplorerPage::SettingsDirectoryExplorerPage(const QDir& dir, QWidget* parent, const QString& root)
     : SettingsPage(dir.dirName(), parent)
@@ -48,6 +59,7 @@ void SettingsDirectoryExplorerPage::onCreatePage()
         row->setBtnSettingText(folder.fileName());
         row->setBtnStatusText(QString());
         row->setBtnIcon(QString());
+        plainTexts(row);
         list->addWidget(row);
         connect(row, &SettingsListSelectionItem::clicked, m_signalMapper, qOverload<>(&QSignalMapper::map));
         m_signalMapper->setMapping(row, folder.fileName());
@@ -62,6 +74,7 @@ void SettingsDirectoryExplorerPage::onCreatePage()
         if (!isInside(m_root, file.absoluteFilePath()) || !QFileInfo(file.canonicalFilePath()).isFile())
             continue;
         auto* row = new SettingsListSelectionSubMenuItem(file.fileName(), this);
+        plainTexts(row);
         list->addWidget(row);
         connect(row, &SettingsListSelectionSubMenuItem::clicked, m_signalMapper2, qOverload<>(&QSignalMapper::map));
         m_signalMapper2->setMapping(row, file.fileName());

@@ -20,6 +20,10 @@ SettingsListSelectionSystemInfo::SettingsListSelectionSystemInfo(QWidget* parent
     , ui(new Ui::SettingsListSelectionSystemInfo)
 {
     ui->setupUi(this);
+    // The values come from the service: shown as they are, never as markup.
+    const QList<QLabel*> labels = findChildren<QLabel*>();
+    for (QLabel* label : labels)
+        label->setTextFormat(Qt::PlainText);
 
     QString serial;
     if (CmdOut_GetSerialNum(serial) != STATUS_OK)
