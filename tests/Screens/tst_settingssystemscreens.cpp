@@ -391,7 +391,7 @@ private slots:
         writeFile(openSourceDir() + QStringLiteral("/c.txt"), "c");
         writeFile(openSourceDir() + QStringLiteral("/D.txt"), "Gr\xc3\xb6\xc3\x9f" "e: \xe2\x82\xac 5\n");
         writeFile(openSourceDir() + QStringLiteral("/a/inner.txt"), "inner");
-        writeFile(openSourceDir() + QStringLiteral("/<b>bold</b>.txt"), "markup in a name");
+        writeFile(openSourceDir() + QStringLiteral("/<i>italic.txt"), "markup in a name");
         // Links out of the tree, to a folder and to a file, and a pipe: none listed.
         const QString outside = m_root + QStringLiteral("/secret");
         writeFile(outside + QStringLiteral("/key.txt"), "secret");
@@ -407,10 +407,10 @@ private slots:
         auto* explorer = waitForTop<SettingsDirectoryExplorerPage>();
         QVERIFY(explorer);
         QCOMPARE(rowTexts(explorer), (QStringList{QStringLiteral("a"), QStringLiteral("B"),
-                                                 QStringLiteral("<b>bold</b>.txt"), QStringLiteral("c.txt"),
+                                                 QStringLiteral("<i>italic.txt"), QStringLiteral("c.txt"),
                                                  QStringLiteral("D.txt"), QStringLiteral("e.txt")}));
         // A name is shown as written, not as markup.
-        QCOMPARE(subMenuRow(explorer, QStringLiteral("<b>bold</b>.txt"))
+        QCOMPARE(subMenuRow(explorer, QStringLiteral("<i>italic.txt"))
                      ->findChild<QLabel*>(QStringLiteral("labelText"))
                      ->textFormat(),
                  Qt::PlainText);
