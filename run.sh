@@ -18,6 +18,7 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/plain -j"$(nproc)" --target VelmarinGUIApp service-sim
 export VELMARIN_ROOT="$PWD/device"
+mkdir -p device/opt/GUI/Languages
 for qm in build/plain/GUIApplication/*.qm; do [ -e "$qm" ] && cp "$qm" device/opt/GUI/Languages/; done
 
 # Every child is ended with this script: by the trap on a normal exit or a

@@ -22,6 +22,7 @@ const uint32_t kSelectorFactory = 0x2000;
 
 const char* const kRebootOffline = "power.reboot_offline_ms";
 const char* const kShutdownOffline = "power.shutdown_offline_ms";
+const char* const kRefuse = "power.refuse";
 
 class PowerFamily : public CommandFamily
 {
@@ -35,6 +36,8 @@ public:
                          QStringLiteral("how long a reboot refuses connections"));
         settings.declare(QLatin1String(kShutdownOffline), 24 * 3600 * 1000,
                          QStringLiteral("how long a shutdown refuses connections"));
+        settings.declare(QLatin1String(kRefuse), 0,
+                         QStringLiteral("not 0: every guarded power word is answered with this status and not acted on"));
     }
 
     void handle(int32_t code, CmdData& request, CmdData& reply, SimContext& context) override
@@ -49,6 +52,10 @@ public:
         }
         if ((word & 0xFFFFu) != kPowerGuard)
             throw STATUS_BAD_CMD_ARG;
+        if (const int refusal = context.settings.value(QLatin1String(kRefuse))) {
+            qCInfo(lcSim) << "Power: refused";
+            throw STATUS_T(refusal);
+        }
         switch (word >> 16) {
         case kSelectorReboot:
             qCInfo(lcSim) << "Power: reboot";

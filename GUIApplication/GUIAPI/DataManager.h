@@ -162,6 +162,8 @@ public:
 
     // ---- Wi-Fi
     QString loadWifiSSID();
+    // The connected network's name as the last Wi-Fi load found it; asks nothing.
+    QString getWifiSSID();
     QString getIpAddress();
     QVector<NETWORK_DESCRIPTION_T> getKnownNetworkDescriptions();
     QVector<NETWORK_DESCRIPTION_T> getUnknownNetworkDescriptions();
@@ -206,7 +208,8 @@ signals:
     // The end of a reload asked for by onUpdateJobInfos, failed or not.
     void jobInfosReloaded(bool ok);
     void completedJobsDeleted();
-    void DataBaseWiped();
+    // After the request to delete every job; wiped is false when the service refused it.
+    void DataBaseWiped(bool wiped);
     void syncJobPercent(QString jobIdentifier, bool complete, int percentComplete);
     void loadQuickCurrentJobSamplesComplete();
     void loadCurrentSamplesImagesComplete();

@@ -366,7 +366,7 @@ void DataManager::deleteAllJobs()
     const STATUS_T status = CmdOut_DeleteJob(QString());
     if (status != STATUS_OK)
         reportIssue(status);
-    emit DataBaseWiped();
+    emit DataBaseWiped(status == STATUS_OK);
 }
 
 void DataManager::deleteSample(unsigned int SampleIndex)

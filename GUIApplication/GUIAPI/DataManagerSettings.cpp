@@ -287,15 +287,20 @@ QString DataManager::getLanguageStringFromCode(const QString& languageCode)
 
 void DataManager::setLanguageCode(const QString& languageCode)
 {
-    RankedLocker locker(dataManagerLock());
     // The code becomes part of file names (language file, keyboard,
     // translations): anything but a plain code is English.
     const QString code = safeLanguageCode(languageCode);
-    params()->setLanguageCode(code);
-    loadKeypad(code, m_keypadKeys);
-    PARAMETER_CONTENT_TYPES value;
-    value.parameterString = code;
-    SysAPI_SetParameter(PARAMETER_CURRENT_LANGUAGE_ID, value);
+    {
+        RankedLocker locker(dataManagerLock());
+        params()->setLanguageCode(code);
+        loadKeypad(code, m_keypadKeys);
+        PARAMETER_CONTENT_TYPES value;
+        value.parameterString = code;
+        SysAPI_SetParameter(PARAMETER_CURRENT_LANGUAGE_ID, value);
+    }
+    // Outside the lock: called from the user-interface thread (the language
+    // page), the screen manager loads the translation at once, under its own
+    // lock, which ranks before this one.
     emit languageChanged(code);
 }
 
@@ -341,6 +346,12 @@ QString DataManager::loadWifiSSID()
 {
     RankedLocker locker(dataManagerLock());
     SysAPI_GetConnectedWifiSSID(m_wifiSSID);
+    return m_wifiSSID;
+}
+
+QString DataManager::getWifiSSID()
+{
+    RankedLocker locker(dataManagerLock());
     return m_wifiSSID;
 }
 

@@ -27,12 +27,6 @@ QString PlaceholderScreen::title() const
 {
 }
 
-ConfigMainScreen::ConfigMainScreen(QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("ConfigMainScreen"), tr("Settings"), parent)
-{
-    SetTransitionOutDirection(TRANSITION_DIRECTION_OUT_RIGHT);
-}
-
 CalibrationWizard::CalibrationWizard(QWidget* parent)
     : PlaceholderScreen(QStringLiteral("CalibrationWizard"), tr("Calibration"), parent)
 {
@@ -69,18 +63,9 @@ SelfTestScreen::SelfTestScreen(SELF_TEST_TYPE type, QWidget* parent)
 {
 }
 
-RestoreFactorySettingsPopup::RestoreFactorySettingsPopup(QWidget* parent)
-    : RestoreFactorySettingsPopup(QStringLiteral("RestoreFactorySettingsPopup"), tr("Restore Factory Settings"), parent)
+SettingsWifiPage::SettingsWifiPage(QWidget* parent)
+    : SettingsPage(tr("Wi-Fi"), QStringLiteral(":/Assets/settings_wifi_icon.png"), parent)
 {
 }
 
-RestoreFactorySettingsPopup::RestoreFactorySettingsPopup(const QString& objectName, const QString& title,
-                                                         QWidget* parent)
-    : PlaceholderScreen(objectName, title, parent)
-{
-}
-
-DeleteAllSamplesPopup::DeleteAllSamplesPopup(QWidget* parent)
-    : RestoreFactorySettingsPopup(QStringLiteral("DeleteAllSamplesPopup"), tr("Clear Database"), parent)
-{
-}
+void SettingsWifiPage::onUpdatePage() {}

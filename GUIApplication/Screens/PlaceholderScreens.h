@@ -7,6 +7,7 @@
 
 #include "DaddyPanel.h"
 #include "Instrument.h"
+#include "SettingsPage.h"
 
 class QLabel;
 
@@ -30,13 +31,6 @@ private:
     QLabel* m_title;
 };
 
-};
-
-class ConfigMainScreen : public PlaceholderScreen
-{
-    Q_OBJECT
-public:
-    explicit ConfigMainScreen(QWidget* parent);
 };
 
 class CalibrationWizard : public PlaceholderScreen
@@ -68,21 +62,15 @@ private:
     SELF_TEST_TYPE m_type;
 };
 
-class RestoreFactorySettingsPopup : public PlaceholderScreen
+// The Wi-Fi settings page: only its title so far.
+class SettingsWifiPage : public SettingsPage
 {
     Q_OBJECT
 public:
-    explicit RestoreFactorySettingsPopup(QWidget* parent);
+    explicit SettingsWifiPage(QWidget* parent);
 
-protected:
-    RestoreFactorySettingsPopup(const QString& objectName, const QString& title, QWidget* parent);
-};
-
-class DeleteAllSamplesPopup : public RestoreFactorySettingsPopup
-{
-    Q_OBJECT
-public:
-    explicit DeleteAllSamplesPopup(QWidget* parent);
+public slots:
+    void onUpdatePage() override;
 };
 
 #endif

@@ -1,7 +1,9 @@
 #include "ScreenMaster.h"
 
+#include "ConfigMainScreen.h"
 #include "DaddyPanel.h"
 #include "DataManager.h"
+#include "DeleteAllSamplesPopup.h"
 #include "DevicePath.h"
 #include "GUIAPI.h"
 #include "ImageViewScreen.h"
@@ -16,6 +18,7 @@
 #include "Logging.h"
 #include "PlaceholderScreens.h"
 #include "RankedMutex.h"
+#include "RestoreFactorySettingsPopup.h"
 #include "SadPuppyScreen.h"
 #include "SampleViewScreen.h"
 #include "TargetingScreen.h"

@@ -362,7 +362,13 @@ void tst_DataManagerJobs::deleteAllReportsWipeEvenWhenRefused()
     QSignalSpy issues(API_SignalMaster::instance(), &API_SignalMaster::MeasurementIssue);
     m_dm->deleteAllJobs();
     QCOMPARE(wiped.count(), 1);
+    // The refusal travels with the signal, so no one shows the wipe as done.
+    QCOMPARE(wiped.first().first().toBool(), false);
     QCOMPARE(issues.count(), 1);
+
+    m_dm->deleteAllJobs();
+    QCOMPARE(wiped.count(), 2);
+    QCOMPARE(wiped.last().first().toBool(), true);
 }
 
 void tst_DataManagerJobs::jobDeleteHitsTheConfirmedJob()

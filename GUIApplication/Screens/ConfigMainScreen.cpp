@@ -1,0 +1,44 @@
+#include "ConfigMainScreen.h"
+
+#include "SettingsNavigator.h"
+
+#include "ui_ConfigMainScreen.h"
+
+#include <QEvent>
+
+ConfigMainScreen::ConfigMainScreen(QWidget* parent)
+    : DaddyPanel(TRANSITION_DIRECTION_IN_LEFT, parent)
+    , ui(new Ui::ConfigMainScreen)
+{
+    ui->setupUi(this);
+    SetTransitionOutDirection(TRANSITION_DIRECTION_OUT_RIGHT);
+
+    SettingsNavigator* navigator = ui->settingsNavigator;
+    connect(navigator, &SettingsNavigator::GotoScreen, this, &ConfigMainScreen::onGotoScreen);
+    connect(navigator, &SettingsNavigator::displayPopup, this, &ConfigMainScreen::onAddPopup);
+    connect(navigator, &SettingsNavigator::closePopup, this,
+            static_cast<void (DaddyPanel::*)(PopupPanel*)>(&DaddyPanel::onClosePopup));
+    connect(navigator, &SettingsNavigator::closeSettings, this, &ConfigMainScreen::onCloseSettings);
+}
+
+ConfigMainScreen::~ConfigMainScreen()
+{
+    delete ui;
+}
+
+SettingsNavigator* ConfigMainScreen::navigator() const
+{
+    return ui->settingsNavigator;
+}
+
+void ConfigMainScreen::onCloseSettings()
+{
+    CloseScreen();
+}
+
+void ConfigMainScreen::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+}

@@ -1,0 +1,34 @@
+#ifndef CONFIGMAINSCREEN_H
+#define CONFIGMAINSCREEN_H
+
+#include "DaddyPanel.h"
+
+class SettingsNavigator;
+
+namespace Ui {
+class ConfigMainScreen;
+}
+
+// The settings screen: one navigator of settings pages filling it. Other
+// screens asked for by the pages open above it, their popups belong to it,
+// and Back on the main page closes it.
+class ConfigMainScreen : public DaddyPanel
+{
+    Q_OBJECT
+public:
+    explicit ConfigMainScreen(QWidget* parent);
+    ~ConfigMainScreen() override;
+
+    SettingsNavigator* navigator() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+protected slots:
+    void onCloseSettings();
+
+private:
+    Ui::ConfigMainScreen* ui;
+};
+
+#endif

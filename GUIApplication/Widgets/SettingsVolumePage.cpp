@@ -1,0 +1,36 @@
+#include "SettingsVolumePage.h"
+
+#include "DataManager.h"
+#include "FlickList.h"
+#include "SettingsListSelectionSliderItem.h"
+#include "UserParams.h"
+
+SettingsVolumePage::SettingsVolumePage(QWidget* parent)
+    : SettingsPage(tr("Beeper Volume"), QStringLiteral(":/Assets/settings_beeper_volume_icon.png"), parent)
+{
+    onCreatePage();
+}
+
+void SettingsVolumePage::onCreatePage()
+{
+    getSettingsList()->clear();
+    m_beeperSlider = new SettingsListSelectionSliderItem(this);
+    m_beeperSlider->setMinValue(0);
+    m_beeperSlider->setMaxValue(100);
+    m_beeperSlider->setValue(int(UserParams::instance()->getBeeperVolume()));
+    m_beeperSlider->setSummaryText(tr("Beeper Volume"));
+    getSettingsList()->addWidget(m_beeperSlider);
+    connect(m_beeperSlider, &SettingsListSelectionSliderItem::sliderChanged, this, &SettingsVolumePage::onSliderChanged);
+    connect(DataManager::instance(), &DataManager::beeperVolumeChanged, this, &SettingsVolumePage::onUpdatePage);
+}
+
+void SettingsVolumePage::onUpdatePage()
+{
+    m_beeperSlider->setValue(int(UserParams::instance()->getBeeperVolume()));
+}
+
+void SettingsVolumePage::onSliderChanged(int value)
+{
+    playSoundButtonClick();
+    DataManager::instance()->setBeeperVolume(unsigned(qMax(0, value)));
+}

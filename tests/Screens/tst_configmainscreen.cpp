@@ -1,0 +1,526 @@
+// TSAN-BLIND: live back end
+// The settings screen against service-sim: the navigator's slides, the main
+// page's rows and status texts, the language, volume, display and power
+// pages, driven by taps on their named widgets.
+
+#include "ApplicationCore.h"
+#include "BackEndStart.h"
+#include "Commands.h"
+#include "ConfigMainScreen.h"
+#include "DataManager.h"
+#include "DeletePopup.h"
+#include "FlickList.h"
+#include "GUIAPI.h"
+#include "KLabel.h"
+#include "NotificationPopup.h"
+#include "PlaceholderScreens.h"
+#include "PowerRecorder.h"
+#include "ScreenMaster.h"
+#include "ServiceSimRunner.h"
+#include "SettingsDisplayPage.h"
+#include "SettingsLanguagePage.h"
+#include "SettingsListSelectionCheckableItem.h"
+#include "SettingsListSelectionItem.h"
+#include "SettingsListSelectionSliderItem.h"
+#include "SettingsListSelectionSubMenuItem.h"
+#include "SettingsMainPage.h"
+#include "SettingsNavigator.h"
+#include "SettingsPowerPage.h"
+#include "SettingsSystemAndDiagnosticsPage.h"
+#include "SettingsVolumePage.h"
+#include "SliderGestures.h"
+#include "SoundRecorder.h"
+#include "SystemOutSelfTestPowerCommands.h"
+#include "TestAnimationDriver.h"
+#include "TestSupport.h"
+#include "UserParams.h"
+#include "XPushButton.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidgetItem>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char kValidCalibration[] = "calibration external 100000 2024-02-28T17:45:12 0 24.5";
+const char kExpiredCalibration[] = "calibration external 0 2024-02-28T17:45:12 0 24.5";
+const char kConnectedSSID[] = "0x400a0d20";
+const char kPower[] = "0x400a1000";
+const char kSetParameter[] = "0x400a0e10";
+const char kSetBeeperVolume[] = "0x400a0a10";
+const char kSetBrightness[] = "0x400a0a30";
+
+QString topClass(const ScreenMaster& master)
+{
+    return QString::fromLatin1(master.currentScreen()->metaObject()->className());
+}
+
+// Scrolls the row into the list's view and taps it.
+void tapRow(QWidget* row)
+{
+    QVERIFY(row);
+    auto* list = qobject_cast<FlickList*>(row->parentWidget() ? row->parentWidget()->parentWidget() : nullptr);
+    QVERIFY(list);
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->itemWidget(list->item(i)) == row)
+            list->scrollToItem(list->item(i));
+    }
+    QCoreApplication::processEvents();
+    QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(100, row->height() / 2));
+}
+
+void tapBack(QWidget* page)
+{
+    QTest::mouseClick(page->findChild<XPushButton*>(QStringLiteral("BtnBack")), Qt::LeftButton);
+}
+
+SettingsListSelectionSubMenuItem* subMenuRow(QWidget* page, const QString& text)
+{
+    for (auto* row : page->findChildren<SettingsListSelectionSubMenuItem*>()) {
+        if (row->getText() == text)
+            return row;
+    }
+    return nullptr;
+}
+
+QString titleOf(QWidget* page)
+{
+    return page->findChild<KLabel*>(QStringLiteral("labelSubHeader"))->text();
+}
+
+// The payload of a power command with this action's word (little-endian si32).
+QByteArray powerPayload(POWER_T power)
+{
+    const int32_t word = powerActionWord(power);
+    QByteArray bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes.append(char((uint32_t(word) >> (8 * i)) & 0xFF));
+    return bytes;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(POWER_T)
+
+class tst_ConfigMainScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    ServiceSimRunner m_sim;
+    std::unique_ptr<SoundRecorder> m_sounds;
+    std::unique_ptr<PowerRecorder> m_power;
+    std::unique_ptr<ScreenMaster> m_master;
+    QPointer<ConfigMainScreen> m_screen;
+
+    int received(const char* code) const
+    {
+        const QString answer = m_sim.sendControl(QStringLiteral("received ") + QLatin1String(code));
+        return answer.startsWith(QLatin1String("OK ")) ? answer.mid(3).toInt() : -1;
+    }
+
+    // Until every request queued to the data-manager thread so far has run.
+    static void drainDataManager()
+    {
+        QMetaObject::invokeMethod(DataManager::instance(), [] {}, Qt::BlockingQueuedConnection);
+        QCoreApplication::processEvents();
+    }
+
+    SettingsNavigator* navigator() const { return m_screen->navigator(); }
+    SettingsMainPage* mainPage() const { return qobject_cast<SettingsMainPage*>(navigator()->pages().first()); }
+    SettingsPage* top() const { return navigator()->topPage(); }
+
+    // A fresh settings screen on top of the job list, its slides finished.
+    void openSettings()
+    {
+        m_master->onGotoHomeScreen();
+        QTRY_COMPARE(m_master->screens().size(), 1);
+        m_screen = qobject_cast<ConfigMainScreen*>(m_master->onAddScreenToStack(CONFIG_MAIN_SCREEN_ID));
+        QVERIFY(m_screen);
+        QCOMPARE(m_screen->objectName(), QStringLiteral("ConfigMainScreen"));
+        QVERIFY(QTest::qWaitForWindowExposed(m_master.get()));
+    }
+
+    // Taps the main page's row and waits until the page it opens is on top.
+    template <typename Page>
+    Page* openFromMain(SETTINGS_T setting)
+    {
+        tapRow(mainPage()->row(setting));
+        if (!QTest::qWaitFor([this] { return qobject_cast<Page*>(top()) && !mainPage()->isVisible(); }, 5000))
+            return nullptr;
+        return qobject_cast<Page*>(top());
+    }
+
+    void goBack()
+    {
+        SettingsPage* leaving = top();
+        QPointer<SettingsPage> guard(leaving);
+        tapBack(leaving);
+        QTRY_VERIFY(!guard);
+    }
+
+    void shoot(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("VELMARIN_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        QCoreApplication::processEvents();
+        QVERIFY(m_master->grab().save(dir + QLatin1Char('/') + name));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::failOnUnexpectedWarnings();
+        const QString root = TestSupport::makeTemporaryDeviceRoot();
+        // The demo translation as the build made it, where the program looks for it.
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/opt/GUI/Languages")));
+        const QString qm = QCoreApplication::applicationDirPath() + QStringLiteral("/../GUIApplication/VelGuiApp_de.qm");
+        QVERIFY2(QFile::copy(qm, root + QStringLiteral("/opt/GUI/Languages/VelGuiApp_de.qm")), qPrintable(qm));
+        registerQueuedMetaTypes();
+        registerWidgetQueuedMetaTypes();
+        m_sounds = std::make_unique<SoundRecorder>();
+        m_power = std::make_unique<PowerRecorder>();
+        QVERIFY(m_sim.start(QStringList{QString::fromLatin1(kValidCalibration), QStringLiteral("set power.reboot_offline_ms 300"),
+                                        QStringLiteral("set power.shutdown_offline_ms 300")}
+                                .join(QLatin1Char('\n'))));
+        setIpAddress(QStringLiteral("127.0.0.1"));
+        setIpPort(m_sim.port());
+        Commands::instance()->setWatchdogInterval(100);
+        startBackEnd();
+        m_master.reset(new ScreenMaster);
+        m_master->show();
+        QTRY_VERIFY_WITH_TIMEOUT(DataManager::instance()->getDataInitialized(), 15000);
+    }
+
+    void init()
+    {
+        TestSupport::allowWarning(QRegularExpression(QStringLiteral("does not support grabbing the keyboard")));
+        UserParams::instance()->setWifiEnabled(true);
+    }
+
+    void cleanupTestCase()
+    {
+        m_master.reset();
+        QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
+    }
+
+    void mainPageListsItsEntries_data()
+    {
+        QTest::addColumn<bool>("wifi");
+        QTest::newRow("with Wi-Fi: nine rows") << true;
+        QTest::newRow("without Wi-Fi: eight rows, no network asked for") << false;
+    }
+    void mainPageListsItsEntries()
+    {
+        QFETCH(bool, wifi);
+        UserParams::instance()->setWifiEnabled(wifi);
+        drainDataManager();
+        const int asked = received(kConnectedSSID);
+        openSettings();
+        SettingsMainPage* page = mainPage();
+        QCOMPARE(page->objectName(), QStringLiteral("SettingsSettingsPage"));
+        QCOMPARE(page->getSettingsList()->count(), wifi ? 9 : 8);
+        QCOMPARE(page->row(SETTING_WIFI) != nullptr, wifi);
+        const QStringList names{QStringLiteral("Power"), QStringLiteral("Language"), QStringLiteral("Calibration"),
+                                QStringLiteral("Measurement Options"), QStringLiteral("Wi-Fi"),
+                                QStringLiteral("Display Settings"), QStringLiteral("Beeper Volume"),
+                                QStringLiteral("Power Saving Options"), QStringLiteral("System & Diagnostics")};
+        QStringList shown;
+        for (int i = 0; i < page->getSettingsList()->count(); ++i)
+            shown << qobject_cast<SettingsListSelectionItem*>(page->getSettingsList()->getWidget(i))->getBtnSettingText();
+        QStringList expected = names;
+        if (!wifi)
+            expected.removeAt(SETTING_WIFI);
+        QCOMPARE(shown, expected);
+
+        page->onUpdatePage();
+        page->onUpdatePage();
+        drainDataManager();
+        if (wifi) {
+            // One load in flight at a time, however often the page refreshes.
+            QTRY_VERIFY(received(kConnectedSSID) > asked);
+            QVERIFY(received(kConnectedSSID) <= asked + 2);
+        } else {
+            QCOMPARE(received(kConnectedSSID), asked);
+        }
+        shoot(wifi ? QStringLiteral("settings2-main-page.png") : QStringLiteral("settings2-main-page-no-wifi.png"));
+
+        // Every row keeps its own entry, the last one included.
+        tapRow(page->row(SETTING_SYSTEM));
+        QTRY_VERIFY(qobject_cast<SettingsSystemAndDiagnosticsPage*>(top()));
+    }
+
+    void statusTexts()
+    {
+        openSettings();
+        SettingsMainPage* page = mainPage();
+        UserParams::instance()->setBeeperVolume(55);
+        UserParams::instance()->setDisplayBrightness(55);
+        m_sim.control(QString::fromLatin1(kExpiredCalibration));
+        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getCalState().nextExternalWhiteCal, 0, 5000);
+        page->onUpdatePage();
+        QCOMPARE(page->row(SETTING_VOLUME)->getBtnStatusText(), QStringLiteral("55%"));
+        QCOMPARE(page->row(SETTING_DISPLAY)->getBtnStatusText(), QStringLiteral("55"));
+        QCOMPARE(page->row(SETTING_CALIBRATION)->getBtnStatusText(), QStringLiteral("Expired"));
+        QCOMPARE(page->row(SETTING_LANGUAGE)->getBtnStatusText(), QStringLiteral("English"));
+        QVERIFY(page->row(SETTING_POWER)->getBtnStatusText().isEmpty());
+
+        // The signal alone turns it valid, without a refresh.
+        emit DataManager::instance()->updateCalValid(true);
+        QCOMPARE(page->row(SETTING_CALIBRATION)->getBtnStatusText(), QStringLiteral("Valid"));
+        m_sim.control(QString::fromLatin1(kValidCalibration));
+    }
+
+    void networkNameStatus_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("connected, name in quotes") << QStringList{QStringLiteral("wifi-network Workshop connected=0"),
+                                                                  QStringLiteral("wifi-network \"Lab\" connected=1")}
+                                                   << QStringLiteral("Lab");
+        QTest::newRow("no connection") << QStringList{QStringLiteral("wifi-network Workshop connected=0"),
+                                                      QStringLiteral("wifi-network \"Lab\" connected=0")}
+                                       << QStringLiteral("Not Connected");
+        QTest::newRow("connected again") << QStringList{QStringLiteral("wifi-network Workshop connected=1")}
+                                         << QStringLiteral("Workshop");
+    }
+    void networkNameStatus()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, shown);
+        openSettings();
+        for (const QString& line : lines)
+            m_sim.control(line);
+        mainPage()->onUpdatePage();
+        QTRY_COMPARE_WITH_TIMEOUT(mainPage()->row(SETTING_WIFI)->getBtnStatusText(), shown, 5000);
+    }
+
+    void navigatorSlidesPagesInAndOut()
+    {
+        openSettings();
+        QPointer<SettingsMainPage> page = mainPage();
+        QCOMPARE(page->geometry(), QRect(0, 0, 335, 480));
+        TestSupport::TestAnimationDriver driver;
+        tapRow(page->row(SETTING_VOLUME));
+        QTRY_COMPARE(navigator()->pages().size(), 2);
+        QPointer<SettingsPage> volume = top();
+        QVERIFY(qobject_cast<SettingsVolumePage*>(volume));
+        // The new page is there at once; the old one slides over it to the left.
+        QCOMPARE(volume->pos(), QPoint(0, 0));
+        QVERIFY(volume->isVisible());
+        driver.advanceBy(125);
+        QVERIFY(page->x() < 0 && page->x() > -320);
+        QVERIFY(page->isVisible());
+        driver.advanceBy(200);
+        QCOMPARE(page->pos(), QPoint(-320, 0));
+        QTRY_VERIFY(!page->isVisible());
+        QVERIFY(!page->getSettingsList()->isEnabled());
+        QVERIFY(!page->findChild<XPushButton*>(QStringLiteral("BtnBack"))->isEnabled());
+
+        // Back: the lower page shows fresh values before it slides in.
+        UserParams::instance()->setBeeperVolume(42);
+        tapBack(volume);
+        QCOMPARE(page->row(SETTING_VOLUME)->getBtnStatusText(), QStringLiteral("42%"));
+        QVERIFY(page->isVisible());
+        driver.advanceBy(125);
+        QVERIFY(page->x() < 0 && page->x() > -320);
+        QVERIFY(volume);
+        driver.advanceBy(200);
+        // Deleted later, from the event loop, never under a wait of its own.
+        QVERIFY(volume);
+        QVERIFY(!volume->isVisible());
+        QTRY_VERIFY(!volume);
+        QCOMPARE(page->geometry(), QRect(0, 0, 320, 480));
+        QVERIFY(page->getSettingsList()->isEnabled());
+        QCOMPARE(navigator()->pages().size(), 1);
+    }
+
+    void mainPageBackClosesTheScreen()
+    {
+        openSettings();
+        tapBack(mainPage());
+        QTRY_COMPARE(m_master->screens().size(), 1);
+        QTRY_VERIFY(!m_screen);
+    }
+
+    void calibrationOpensTheWizardAboveTheSettings()
+    {
+        openSettings();
+        tapRow(mainPage()->row(SETTING_CALIBRATION));
+        QTRY_COMPARE(topClass(*m_master), QStringLiteral("CalibrationWizard"));
+        QCOMPARE(m_master->screens().size(), 3);
+        QVERIFY(m_screen);
+        QCOMPARE(navigator()->pages().size(), 1);
+    }
+
+    void languageTapSwitchesTheInterface()
+    {
+        openSettings();
+        auto* page = openFromMain<SettingsLanguagePage>(SETTING_LANGUAGE);
+        QVERIFY(page);
+        const auto rows = page->findChildren<SettingsListSelectionCheckableItem*>();
+        QCOMPARE(rows.size(), DataManager::instance()->getLanguagesInstalled().size());
+        auto rowOf = [&rows](const QString& text) -> SettingsListSelectionCheckableItem* {
+            for (auto* r : rows) {
+                if (r->getText() == text)
+                    return r;
+            }
+            return nullptr;
+        };
+        auto checkedRows = [&rows] {
+            QStringList out;
+            for (auto* r : rows) {
+                if (r->getChecked())
+                    out << r->getText();
+            }
+            return out;
+        };
+        QCOMPARE(checkedRows(), QStringList{QStringLiteral("English")});
+        shoot(QStringLiteral("settings2-language-page.png"));
+
+        m_sim.clearHistory();
+        tapRow(rowOf(QStringLiteral("Deutsch")));
+        QCOMPARE(checkedRows(), QStringList{QStringLiteral("Deutsch")});
+        QCOMPARE(m_sim.sendControl(QStringLiteral("parameter %1").arg(PARAMETER_CURRENT_LANGUAGE_ID)),
+                 QStringLiteral("OK de"));
+        // The translation reaches every page of the screen.
+        QTRY_COMPARE(titleOf(page), QStringLiteral("Sprache"));
+        QTRY_COMPARE(titleOf(mainPage()), QStringLiteral("Einstellungen"));
+        QCOMPARE(mainPage()->row(SETTING_LANGUAGE)->getBtnSettingText(), QStringLiteral("Sprache"));
+        QCOMPARE(mainPage()->row(SETTING_LANGUAGE)->getBtnStatusText(), QStringLiteral("Deutsch"));
+        shoot(QStringLiteral("settings2-language-page-de.png"));
+
+        // A tap on the row already checked leaves it the only one checked.
+        tapRow(rowOf(QStringLiteral("Deutsch")));
+        QCOMPARE(checkedRows(), QStringList{QStringLiteral("Deutsch")});
+
+        tapRow(rowOf(QStringLiteral("English")));
+        QCOMPARE(checkedRows(), QStringList{QStringLiteral("English")});
+        QTRY_COMPARE(titleOf(mainPage()), QStringLiteral("Settings"));
+        QCOMPARE(UserParams::instance()->getLanguageCode(), QStringLiteral("en"));
+    }
+
+    void volumeAndBrightnessSendOnRelease()
+    {
+        openSettings();
+        auto* volume = openFromMain<SettingsVolumePage>(SETTING_VOLUME);
+        QVERIFY(volume);
+        QSlider* slider = volume->findChild<QSlider*>(QStringLiteral("horizontalSlider"));
+        QCOMPARE(slider->minimum(), 0);
+        QCOMPARE(slider->maximum(), 100);
+        const int sent = received(kSetBeeperVolume);
+        m_sounds->clear();
+        QVERIFY(SliderGestures::dragTo(slider, 70, [&] { QCOMPARE(received(kSetBeeperVolume), sent); }));
+        QTRY_COMPARE(received(kSetBeeperVolume), sent + 1);
+        QCOMPARE(UserParams::instance()->getBeeperVolume(), 70u);
+        QCOMPARE(m_sounds->plays().size(), 1);
+        shoot(QStringLiteral("settings2-volume-page.png"));
+        goBack();
+        QCOMPARE(mainPage()->row(SETTING_VOLUME)->getBtnStatusText(), QStringLiteral("70%"));
+
+        auto* display = openFromMain<SettingsDisplayPage>(SETTING_DISPLAY);
+        QVERIFY(display);
+        slider = display->findChild<QSlider*>(QStringLiteral("horizontalSlider"));
+        QCOMPARE(slider->minimum(), 1);
+        const int brightness = received(kSetBrightness);
+        m_sounds->clear();
+        QVERIFY(SliderGestures::dragTo(slider, 40));
+        QTRY_COMPARE(received(kSetBrightness), brightness + 1);
+        QCOMPARE(UserParams::instance()->getDisplayBrightness(), 40u);
+        QCOMPARE(m_sounds->plays().size(), 0);
+        shoot(QStringLiteral("settings2-display-page.png"));
+        goBack();
+        QCOMPARE(mainPage()->row(SETTING_DISPLAY)->getBtnStatusText(), QStringLiteral("40"));
+    }
+
+    void powerNoSendsNothing()
+    {
+        openSettings();
+        auto* page = openFromMain<SettingsPowerPage>(SETTING_POWERDOWN);
+        QVERIFY(page);
+        shoot(QStringLiteral("settings2-power-page.png"));
+        const int sent = received(kPower);
+        tapRow(subMenuRow(page, QStringLiteral("Power Off")));
+        QTRY_COMPARE(m_screen->popups().size(), 1);
+        QPointer<DeletePopup> popup = qobject_cast<DeletePopup*>(m_screen->popups().first());
+        QVERIFY(popup);
+        QCOMPARE(popup->findChild<KLabel*>(QStringLiteral("labelHeader"))->text(), QStringLiteral("Shutdown Instrument?"));
+        shoot(QStringLiteral("settings2-power-popup.png"));
+        QTest::mouseClick(popup->findChild<QPushButton*>(QStringLiteral("BtnCancel")), Qt::LeftButton);
+        QTRY_VERIFY(!popup);
+        QVERIFY(m_screen->popups().isEmpty());
+        QCOMPARE(received(kPower), sent);
+    }
+
+    void powerRefusedClosesThePopupAndSaysSo()
+    {
+        openSettings();
+        auto* page = openFromMain<SettingsPowerPage>(SETTING_POWERDOWN);
+        QVERIFY(page);
+        TestSupport::allowWarning(QRegularExpression(QStringLiteral("Power command 0 refused")));
+        m_sim.control(QStringLiteral("set power.refuse 2"));
+        m_sim.clearHistory();
+        tapRow(subMenuRow(page, QStringLiteral("Reboot")));
+        QTRY_COMPARE(m_screen->popups().size(), 1);
+        QPointer<DeletePopup> popup = qobject_cast<DeletePopup*>(m_screen->popups().first());
+        QTest::mouseClick(popup->findChild<QPushButton*>(QStringLiteral("BtnConfirm")), Qt::LeftButton);
+        QTRY_VERIFY(!popup);
+        QCOMPARE(m_sim.history(0x400a1000), QList<QByteArray>{powerPayload(POWER_REBOOT)});
+        QCOMPARE(m_screen->popups().size(), 1);
+        auto* refusal = qobject_cast<NotificationPopup*>(m_screen->popups().first());
+        QVERIFY(refusal);
+        QCOMPARE(refusal->headerText(), QStringLiteral("Reboot Failed"));
+        QVERIFY(m_power->calls().isEmpty());
+        QTest::mouseClick(refusal->findChild<QPushButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+        QTRY_VERIFY(m_screen->popups().isEmpty());
+        m_sim.control(QStringLiteral("set power.refuse 0"));
+    }
+
+    // Last: the service drops the link after an accepted power command.
+    void powerYesSendsTheWordAndDisablesTheButtons_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<POWER_T>("power");
+        QTest::newRow("power off") << QStringLiteral("Power Off") << POWER_SHUTDOWN;
+        QTest::newRow("reboot") << QStringLiteral("Reboot") << POWER_REBOOT;
+    }
+    void powerYesSendsTheWordAndDisablesTheButtons()
+    {
+        QFETCH(QString, row);
+        QFETCH(POWER_T, power);
+        QTRY_VERIFY_WITH_TIMEOUT(DataManager::instance()->getDataInitialized(), 15000);
+        openSettings();
+        auto* page = openFromMain<SettingsPowerPage>(SETTING_POWERDOWN);
+        QVERIFY(page);
+        m_sim.clearHistory();
+        tapRow(subMenuRow(page, row));
+        QTRY_COMPARE(m_screen->popups().size(), 1);
+        QPointer<DeletePopup> popup = qobject_cast<DeletePopup*>(m_screen->popups().first());
+        QPushButton* yes = popup->findChild<QPushButton*>(QStringLiteral("BtnConfirm"));
+        QPushButton* no = popup->findChild<QPushButton*>(QStringLiteral("BtnCancel"));
+        QCOMPARE(yes->text(), QStringLiteral("Yes"));
+        QCOMPARE(no->text(), QStringLiteral("No"));
+        QSignalSpy reconnected(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
+        QTest::mouseClick(yes, Qt::LeftButton);
+        QCOMPARE(m_sim.history(0x400a1000), QList<QByteArray>{powerPayload(power)});
+        // The popup stays while the instrument goes down, and takes no second answer.
+        QVERIFY(popup);
+        QVERIFY(!yes->isEnabled());
+        QVERIFY(!no->isEnabled());
+        QVERIFY(m_power->calls().isEmpty());
+        // The service drops the link and comes back after its short offline time.
+        QVERIFY(reconnected.wait(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(DataManager::instance()->getDataInitialized(), 15000);
+    }
+};
+
+VELMARIN_TEST_MAIN(tst_ConfigMainScreen)
+#include "tst_configmainscreen.moc"
