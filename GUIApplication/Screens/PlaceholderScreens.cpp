@@ -24,9 +24,6 @@ QString PlaceholderScreen::title() const
     return m_title->text();
 }
 
-{
-}
-
 CalibrationWizard::CalibrationWizard(QWidget* parent)
     : PlaceholderScreen(QStringLiteral("CalibrationWizard"), tr("Calibration"), parent)
 {
@@ -62,10 +59,3 @@ SelfTestScreen::SelfTestScreen(SELF_TEST_TYPE type, QWidget* parent)
     , m_type(type)
 {
 }
-
-SettingsWifiPage::SettingsWifiPage(QWidget* parent)
-    : SettingsPage(tr("Wi-Fi"), QStringLiteral(":/Assets/settings_wifi_icon.png"), parent)
-{
-}
-
-void SettingsWifiPage::onUpdatePage() {}

@@ -7,7 +7,6 @@
 
 #include "DaddyPanel.h"
 #include "Instrument.h"
-#include "SettingsPage.h"
 
 class QLabel;
 
@@ -29,8 +28,6 @@ public:
 
 private:
     QLabel* m_title;
-};
-
 };
 
 class CalibrationWizard : public PlaceholderScreen
@@ -60,17 +57,6 @@ public:
 
 private:
     SELF_TEST_TYPE m_type;
-};
-
-// The Wi-Fi settings page: only its title so far.
-class SettingsWifiPage : public SettingsPage
-{
-    Q_OBJECT
-public:
-    explicit SettingsWifiPage(QWidget* parent);
-
-public slots:
-    void onUpdatePage() override;
 };
 
 #endif

@@ -11,6 +11,7 @@
 #include "SettingsPowerPage.h"
 #include "SettingsSystemAndDiagnosticsPage.h"
 #include "SettingsVolumePage.h"
+#include "SettingsWifiPage.h"
 #include "UserParams.h"
 
 #include <QEvent>
