@@ -19,6 +19,7 @@ constexpr long kTargetingInfo = 0x41000220;
 constexpr long kAddJob = 0x40010030;
 constexpr long kDeleteJob = 0x40010040;
 constexpr long kJobSaved = 0x40010070;
+constexpr long kPower = 0x400a1000;
 
 // "Fender" is open, "Hood" complete (as many samples as its size).
 const char kScenario[] = "calibration external 100000 2024-02-28T17:45:12 0 24.5\n"
@@ -141,8 +142,30 @@ private slots:
         QTRY_VERIFY(!m_flow.findText(name));
     }
 
+    void powerButtonHeldOffersPowerDownAndCancelSendsNothing()
+    {
+        // The instrument's button is the Return key; held, it asks.
+        QVERIFY2(m_flow.keyDown(Qt::Key_Return), m_flow.why());
+        QVERIFY2(m_flow.waitForWidget(QStringLiteral("PowerDownPopup")), m_flow.why());
+        QVERIFY2(m_flow.keyUp(Qt::Key_Return), m_flow.why());
+        QVERIFY2(m_flow.find(QStringLiteral("BtnPowerOff")) && m_flow.find(QStringLiteral("BtnReboot")),
+                 "the popup offers no power action");
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnCancel")), m_flow.why());
+        QTRY_VERIFY(!m_flow.find(QStringLiteral("PowerDownPopup")));
+        QCOMPARE(m_flow.topName(), QStringLiteral("JobListScreen"));
+        QCOMPARE(m_flow.received(kPower), 0);
+    }
+
+    void lostConnectionDuringTargetingShowsTheErrorScreenAndTheWayBack_data()
+    {
+        QTest::addColumn<bool>("tapOkWhileAway");
+        QTest::newRow("OK tapped while the service is away") << true;
+        QTest::newRow("the service back first") << false;
+    }
+
     void lostConnectionDuringTargetingShowsTheErrorScreenAndTheWayBack()
     {
+        QFETCH(bool, tapOkWhileAway);
         QVERIFY2(openJob(QStringLiteral("Fender"), false), m_flow.why());
         QVERIFY2(targetingRuns(), m_flow.why());
 
@@ -151,17 +174,19 @@ private slots:
         // Home first: the error screen stands alone over the job list.
         QCOMPARE(m_flow.stackNames(), (QStringList{QStringLiteral("JobListScreen"), QStringLiteral("SadPuppyScreen")}));
         QVERIFY2(m_flow.findText(QStringLiteral("Error")), "the error screen has no title");
+        if (tapOkWhileAway) {
+            QVERIFY2(m_flow.tap(QStringLiteral("Btn")), m_flow.why());
+            QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
+        }
 
+        // Back and synchronised again, the program is home on the job list.
         QSignalSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
-        QVERIFY(m_flow.sim().restart());
-        QVERIFY(up.wait(10000));
-        // One error screen for one loss, and its button leads home.
-        QCOMPARE(m_flow.stackNames().size(), 2);
-        QVERIFY2(m_flow.tap(QStringLiteral("Btn")), m_flow.why());
+        QVERIFY2(m_flow.restartService(), m_flow.why());
+        QVERIFY(!up.isEmpty());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
+        QCOMPARE(m_flow.stackNames(), QStringList{QStringLiteral("JobListScreen")});
 
         // And the way on works again over the new connection.
-        QVERIFY2(m_flow.waitForWidget(QStringLiteral("BtnAddJob")), m_flow.why());
         QVERIFY2(openJob(QStringLiteral("Fender"), false), m_flow.why());
         QVERIFY2(targetingRuns(), m_flow.why());
         QCOMPARE(m_flow.history(kTargetingOn).size(), 1);

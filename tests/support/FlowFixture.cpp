@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -349,6 +350,24 @@ bool FlowFixture::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
     return true;
 }
 
+bool FlowFixture::keyDown(Qt::Key key)
+{
+    QWidget* screen = top();
+    if (!screen)
+        return failWith(QStringLiteral("no screen"));
+    QTest::keyPress(screen, key);
+    return true;
+}
+
+bool FlowFixture::keyUp(Qt::Key key)
+{
+    QWidget* screen = top();
+    if (!screen)
+        return failWith(QStringLiteral("no screen"));
+    QTest::keyRelease(screen, key);
+    return true;
+}
+
 // ------------------------------------------------------------ the service's side
 
 int FlowFixture::received(long code) const
@@ -367,6 +386,16 @@ QByteArray FlowFixture::last(long code) const
 QList<QByteArray> FlowFixture::history(long code) const
 {
     return m_sim.history(code);
+}
+
+bool FlowFixture::restartService(int timeoutMs)
+{
+    QSignalSpy synchronised(DataManager::instance(), &DataManager::DataManagerInitComplete);
+    if (!m_sim.restart())
+        return failWith(QStringLiteral("service-sim did not start again"));
+    if (synchronised.isEmpty() && !synchronised.wait(timeoutMs))
+        return failWith(QStringLiteral("the data manager did not synchronise again"));
+    return waitForJobList(timeoutMs);
 }
 
 bool FlowFixture::control(const QString& line)

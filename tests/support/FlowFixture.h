@@ -90,6 +90,9 @@ public:
     bool swipe(QWidget* widget, QPoint from, QPoint to, int steps = 8);
     // A key pressed and released on the top screen (it holds the keyboard).
     bool press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The same in two halves, for a key held while something happens.
+    bool keyDown(Qt::Key key);
+    bool keyUp(Qt::Key key);
 
     // ------------------------------------------------------------ the service's side
     // How many commands of this code came, the payload of the last one, and
@@ -97,6 +100,10 @@ public:
     int received(long code) const;
     QByteArray last(long code) const;
     QList<QByteArray> history(long code) const;
+    // service-sim started again on its ports with its scenario; then until
+    // the link is back, the data manager has synchronised again and the job
+    // list shows the service's jobs (a tap before that may find its job gone).
+    bool restartService(int timeoutMs = 20000);
     // One control line; false unless answered OK.
     bool control(const QString& line);
 
