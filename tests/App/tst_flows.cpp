@@ -82,7 +82,9 @@ private slots:
         QVERIFY2(openJob(QStringLiteral("Hood"), true), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobMeasureScreen")), m_flow.why());
         QVERIFY2(m_flow.waitForText(QStringLiteral("Hood")), m_flow.why());
-        QCOMPARE(m_flow.stackNames(), (QStringList{QStringLiteral("JobListScreen"), QStringLiteral("JobMeasureScreen")}));
+        // The sync overlay of a slow sample load may stand between them for a moment.
+        QTRY_COMPARE_WITH_TIMEOUT(m_flow.stackNames(),
+                                  (QStringList{QStringLiteral("JobListScreen"), QStringLiteral("JobMeasureScreen")}), 10000);
 
         // The check button saves the job and closes the details.
         QVERIFY2(m_flow.tap(QStringLiteral("BtnNext")), m_flow.why());
