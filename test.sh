@@ -53,6 +53,12 @@ run_tests() { # dir, label, time-out, extra ctest arguments...
 
 build build/plain -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_tests build/plain plain 300
+# Two minutes of random taps, swipes and keys against a misbehaving service;
+# what it leaves running carries the run mark, so the trap ends it.
+echo "=== monkey soak: plain, 2 minutes ==="
+if ! python3 tools/monkey_soak.py --build build/plain --duration 120; then
+  status=1
+fi
 build build/asan -DCMAKE_BUILD_TYPE=Debug -DVELMARIN_SANITIZE=address -DVELMARIN_BENCH=OFF
 run_tests build/asan "ASan+UBSan" 300
 if [ "${VELMARIN_TSAN:-1}" = 1 ] && [ -f tests/tsan.enabled ]; then

@@ -1,5 +1,7 @@
 #include "ApplicationCore.h"
 #include "BackEndStart.h"
+#include "ConnectByName.h"
+#include "Heartbeat.h"
 #include "Logging.h"
 #include "MyApplication.h"
 #include "RankedMutex.h"
@@ -14,6 +16,8 @@
 int main(int argc, char* argv[])
 {
     LockRankCheck::useProgramMode();
+    // Before the first connection: a name that does not resolve is an error.
+    ByName::installQtConnectionCheck();
     MyApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VelmarinGUIApp"));
 
@@ -41,6 +45,9 @@ int main(int argc, char* argv[])
     QPixmap cursor(16, 16);
     cursor.fill(Qt::transparent);
     QApplication::setOverrideCursor(QCursor(cursor, 8, 8));
+
+    // Only when a watcher asks for it (the soak): the user-interface thread's pulse.
+    Heartbeat::startFromEnvironment(&app);
 
     const int rc = app.exec();
     delete mainWindow;

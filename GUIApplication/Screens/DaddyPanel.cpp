@@ -1,18 +1,19 @@
 #include "DaddyPanel.h"
 
+#include "ConnectByName.h"
 #include "DataManager.h"
 #include "GUIAPI.h"
 #include "LockScreen.h"
 #include "Logging.h"
 #include "NotificationPopup.h"
 #include "PowerDownPopup.h"
+#include "ScreenMaster.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
-#include <QMetaMethod>
 
 #include <mutex>
 
@@ -49,20 +50,6 @@ DaddyPanelPopupFactory& factorySetting()
     return factory;
 }
 
-// Joins signal to slot by their signatures when both exist: the screen's
-// parent, or a sender still being written, may not offer them.
-bool connectByName(QObject* sender, const char* signal, QObject* receiver, const char* slot)
-{
-    if (!sender || !receiver)
-        return false;
-    const QMetaObject* sm = sender->metaObject();
-    const QMetaObject* rm = receiver->metaObject();
-    const int si = sm->indexOfSignal(QMetaObject::normalizedSignature(signal).constData());
-    const int ri = rm->indexOfMethod(QMetaObject::normalizedSignature(slot).constData());
-    if (si < 0 || ri < 0)
-        return false;
-    return bool(QObject::connect(sender, sm->method(si), receiver, rm->method(ri), Qt::AutoConnection));
-}
 } // namespace
 
 DaddyPanel::DaddyPanel(QWidget* parent)
@@ -168,8 +155,8 @@ void DaddyPanel::init(TRANSITION_EFFECT_T effect, TRANSITION_DIRECTION_T directi
     connect(hub, &API_SignalMaster::JobInfoUpdated, this, &DaddyPanel::onUpdateScreen);
     connect(hub, &API_SignalMaster::MeasurementIssue, this, &DaddyPanel::onMeasurementIssue);
     DataManager* data = DataManager::instance();
-    connectByName(data, "showMessageBox(QString,QString)", this, "onShowMessageBoxPopup(QString,QString)");
-    connectByName(data, "updateSystemState(SYSTEM_STATE_T)", this, "onUpdateSystemState(SYSTEM_STATE_T)");
+    ByName::connect(data, "showMessageBox(QString,QString)", this, "onShowMessageBoxPopup(QString,QString)");
+    ByName::connect(data, "updateSystemState(SYSTEM_STATE_T)", this, "onUpdateSystemState(SYSTEM_STATE_T)");
 }
 
 void DaddyPanel::connectToParent()
@@ -177,13 +164,16 @@ void DaddyPanel::connectToParent()
     QObject* p = parent();
     if (!p)
         return;
-    connectByName(this, "AddScreenToStack(SCREEN_ID_T)", p, "onAddScreenToStack(SCREEN_ID_T)");
-    connectByName(this, "CloseCurrentScreen()", p, "onCloseCurrentScreen()");
-    connectByName(this, "CloseScreenSignal(QWidget*)", p, "onCloseScreen(QWidget*)");
-    connectByName(this, "RemoveAndAddScreenToStack(QWidget*,SCREEN_ID_T)", p,
-                  "onRemoveAndAddScreenToStack(QWidget*,SCREEN_ID_T)");
-    connectByName(this, "GotoHomeScreenSignal()", p, "onGotoHomeScreen()");
-    connectByName(this, "GotoSyncScreenSignal()", p, "onGotoSyncScreen()");
+    // The screen manager takes every request, so a name it does not offer is
+    // a fault; another parent takes only the requests it has slots for.
+    const auto join = qobject_cast<ScreenMaster*>(p) ? &ByName::connect : &ByName::connectIfOffered;
+    join(this, "AddScreenToStack(SCREEN_ID_T)", p, "onAddScreenToStack(SCREEN_ID_T)", Qt::AutoConnection);
+    join(this, "CloseCurrentScreen()", p, "onCloseCurrentScreen()", Qt::AutoConnection);
+    join(this, "CloseScreenSignal(QWidget*)", p, "onCloseScreen(QWidget*)", Qt::AutoConnection);
+    join(this, "RemoveAndAddScreenToStack(QWidget*,SCREEN_ID_T)", p,
+         "onRemoveAndAddScreenToStack(QWidget*,SCREEN_ID_T)", Qt::AutoConnection);
+    join(this, "GotoHomeScreenSignal()", p, "onGotoHomeScreen()", Qt::AutoConnection);
+    join(this, "GotoSyncScreenSignal()", p, "onGotoSyncScreen()", Qt::AutoConnection);
 }
 
 // ------------------------------------------------------------- navigation
@@ -325,7 +315,7 @@ PopupPanel* DaddyPanel::onShowErrorPopup(QString btnText, QString headerText, QS
 {
     PopupPanel* popup = popupFactory().notificationPopup(parentWidget(), DaddyPanelPopupFactory::Error, btnText,
                                                          headerText, messageText);
-    connectByName(popup, "btnClicked()", this, "onClosePopup()");
+    ByName::connect(popup, "btnClicked()", this, "onClosePopup()");
     onAddPopup(popup);
     return popup;
 }
@@ -334,7 +324,7 @@ PopupPanel* DaddyPanel::onShowNotificationPopup(QString btnText, QString headerT
 {
     PopupPanel* popup = popupFactory().notificationPopup(parentWidget(), DaddyPanelPopupFactory::Notification,
                                                          btnText, headerText, messageText);
-    connectByName(popup, "btnClicked()", this, "onClosePopup()");
+    ByName::connect(popup, "btnClicked()", this, "onClosePopup()");
     onAddPopup(popup);
     return popup;
 }
@@ -345,7 +335,7 @@ PopupPanel* DaddyPanel::onShowMessageBoxPopup(QString headerText, QString messag
     PopupPanel* box = popupFactory().notificationPopup(parentWidget(), DaddyPanelPopupFactory::Notification,
                                                        tr("OK"), headerText, messageText);
     m_messageBox = box;
-    connectByName(box, "btnClicked()", this, "onCloseMessageBox()");
+    ByName::connect(box, "btnClicked()", this, "onCloseMessageBox()");
     box->raise();
     box->show();
     return box;

@@ -1,6 +1,7 @@
 #include "ScreenMaster.h"
 
 #include "ConfigMainScreen.h"
+#include "ConnectByName.h"
 #include "DaddyPanel.h"
 #include "DataManager.h"
 #include "DeleteAllSamplesPopup.h"
@@ -29,7 +30,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMetaMethod>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStackedLayout>
@@ -39,19 +39,6 @@ namespace {
 // Guards the stack and the translator. Recursive: slots call slots, and a
 // replacement processes events (queued navigation runs inside it).
 RankedMutex lock(LOCK_RANK_SCREEN_MANAGER, "ScreenMaster");
-
-bool connectByName(QObject* sender, const char* signal, QObject* receiver, const char* slot)
-{
-    if (!sender || !receiver)
-        return false;
-    const QMetaObject* sm = sender->metaObject();
-    const QMetaObject* rm = receiver->metaObject();
-    const int si = sm->indexOfSignal(QMetaObject::normalizedSignature(signal).constData());
-    const int ri = rm->indexOfMethod(QMetaObject::normalizedSignature(slot).constData());
-    if (si < 0 || ri < 0)
-        return false;
-    return bool(QObject::connect(sender, sm->method(si), receiver, rm->method(ri), Qt::AutoConnection));
-}
 
 DaddyPanel* asScreen(QWidget* widget)
 {
@@ -89,7 +76,7 @@ ScreenMaster::ScreenMaster(QWidget* parent)
     LaunchFirstScreen();
 
     // The data manager offers the language signal once it mirrors the service.
-    connectByName(DataManager::instance(), "languageChanged(QString)", this, "onLoadLanguage(QString)");
+    ByName::connect(DataManager::instance(), "languageChanged(QString)", this, "onLoadLanguage(QString)");
     API_SignalMaster* hub = API_SignalMaster::instance();
     connect(hub, &API_SignalMaster::LockStarted, this, &ScreenMaster::onGotoLockScreen);
     connect(hub, &API_SignalMaster::LockFinished, this, &ScreenMaster::onCloseLockScreen);

@@ -35,6 +35,9 @@ FlickList::FlickList(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setTopShadowOpacity(0);
     setBottomShadowOpacity(0);
+    // Drawn over the first and last rows shown: a finger there means the row.
+    ui->labelShadowTop->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ui->labelShadowBottom->setAttribute(Qt::WA_TransparentForMouseEvents);
     kineticScroller = new QsKineticScroller(nullptr, Qt::Vertical);
     kineticScroller->enableKineticScrollFor(this);
     m_showShadow = true;

@@ -1,10 +1,10 @@
 #include "WebSyncWidget.h"
 
+#include "ConnectByName.h"
 #include "DataManager.h"
 #include "KLabel.h"
 #include "SyncObject.h"
 
-#include <QMetaMethod>
 #include <QPixmap>
 #include <QStackedLayout>
 
@@ -29,12 +29,8 @@ WebSyncWidget::WebSyncWidget(QWidget* parent)
 
     // Both senders live in other threads: the slot runs queued in ours.
     connect(SyncObject::instance(), &SyncObject::syncJobPercent, this, &WebSyncWidget::onWebSync);
-    if (DataManager* data = DataManager::instance()) {
-        const int signal = data->metaObject()->indexOfSignal("syncJobPercent(QString,bool,int)");
-        if (signal >= 0)
-            connect(data, data->metaObject()->method(signal), this,
-                    metaObject()->method(metaObject()->indexOfSlot("onWebSync(QString,bool,int)")));
-    }
+    if (DataManager* data = DataManager::instance())
+        ByName::connect(data, "syncJobPercent(QString,bool,int)", this, "onWebSync(QString,bool,int)");
     setLayout(m_pScreenStack);
 }
 

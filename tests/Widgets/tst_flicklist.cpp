@@ -254,6 +254,32 @@ private slots:
         QCOMPARE(f.list->topShadowOpacity(), 0.25);
     }
 
+    // The shadows are drawn over the rows; a finger on them still taps the row.
+    void tapOnAShadowReachesTheRowBelow_data()
+    {
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("rowIndex");
+        QTest::newRow("top shadow over the first row") << 7 << 0;
+        QTest::newRow("bottom shadow over the last row shown") << 472 << 7;
+    }
+    void tapOnAShadowReachesTheRowBelow()
+    {
+        QFETCH(int, y);
+        QFETCH(int, rowIndex);
+        Fixture f(20, 60);
+        f.list->setTopShadowOpacity(1);
+        f.list->setBottomShadowOpacity(1);
+        QVERIFY(f.list->topShadow()->isVisible() && f.list->bottomShadow()->isVisible());
+        const QPoint at(100, y);
+        QWidget* under = f.window.childAt(at);
+        QVERIFY(under);
+        QSignalSpy clicks(f.rows.at(rowIndex), &QAbstractButton::clicked);
+        send(under, QEvent::MouseButtonPress, under->mapFrom(&f.window, at));
+        send(under, QEvent::MouseButtonRelease, under->mapFrom(&f.window, at));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(clicks.count(), 1);
+    }
+
     void horizontalListHidesShadows()
     {
         Fixture f(10, 60);

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "ConnectByName.h"
 #include "PowerRecorder.h"
 #include "SoundRecorder.h"
 
@@ -23,6 +24,13 @@ void guardHandler(QtMsgType type, const QMessageLogContext& context, const QStri
         s_previous(type, context, message);
     if (type == QtDebugMsg || type == QtInfoMsg)
         return;
+    // A name that did not resolve is a fault of the program, whatever the
+    // test allows: a connection or call is missing.
+    if (ByName::isConnectionFailure(message)) {
+        const QByteArray text = "Name that does not resolve: " + message.toLocal8Bit();
+        QTest::qFail(text.constData(), context.file ? context.file : __FILE__, context.line);
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(s_mutex);
         for (const QRegularExpression& re : qAsConst(s_allowed)) {

@@ -1,0 +1,199 @@
+// TSAN-BLIND: live back end
+// The program end to end: its screen manager over the real back end and a
+// real service-sim, driven only by taps and keys on what the screens show,
+// checking the screens that follow and what the service received.
+
+#include "DataManager.h"
+#include "FlowFixture.h"
+#include "GUIAPI.h"
+#include "TestSupport.h"
+#include "UserParams.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+constexpr long kTargetingOn = 0x41000200;
+constexpr long kTargetingOff = 0x41000210;
+constexpr long kTargetingInfo = 0x41000220;
+constexpr long kAddJob = 0x40010030;
+constexpr long kDeleteJob = 0x40010040;
+constexpr long kJobSaved = 0x40010070;
+constexpr long kPower = 0x400a1000;
+
+// "Fender" is open, "Hood" complete (as many samples as its size).
+const char kScenario[] = "calibration external 100000 2024-02-28T17:45:12 0 24.5\n"
+                         "job-add f1 Fender\n"
+                         "job-add f2 Hood\n"
+                         "job-samples 5 Hood\n"
+                         "set jobs.max 1000\n";
+
+bool payloadNames(const QByteArray& payload, const QString& name)
+{
+    return payload.contains(name.toUtf8());
+}
+
+int simJobs(FlowFixture& flow)
+{
+    const QString answer = flow.sim().sendControl(QStringLiteral("jobs"));
+    return answer.startsWith(QLatin1String("OK ")) ? answer.mid(3).toInt() : -1;
+}
+} // namespace
+
+class tst_Flows : public QObject
+{
+    Q_OBJECT
+
+private:
+    FlowFixture m_flow;
+
+    // From the job list, a job's row and its actions popup's first button.
+    bool openJob(const QString& name, bool completedTab)
+    {
+        if (completedTab && !m_flow.tap(QStringLiteral("BtnRightTab")))
+            return false;
+        return m_flow.waitForText(name) && m_flow.tapText(name) && m_flow.waitForPopup(QStringLiteral("JobActionsPopup"))
+               && m_flow.tap(QStringLiteral("BtnViewEditStart"));
+    }
+
+    // The targeting screen shown and its live loop asking the service.
+    bool targetingRuns()
+    {
+        if (!m_flow.waitForScreen(QStringLiteral("TargetingScreen")))
+            return false;
+        const int before = m_flow.received(kTargetingInfo);
+        return QTest::qWaitFor([&] { return m_flow.received(kTargetingInfo) > before + 2; }, 10000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        UserParams::instance()->setEnableViewMeasurements(true);
+        UserParams::instance()->setAllowSync(false);
+        QVERIFY2(m_flow.start(QString::fromLatin1(kScenario)), m_flow.why());
+    }
+
+    void init() { QVERIFY2(m_flow.reset(), m_flow.why()); }
+
+    void cleanupTestCase() { m_flow.finish(); }
+
+    void completedJobToItsDetailsAndSavedBackToTheList()
+    {
+        QVERIFY2(openJob(QStringLiteral("Hood"), true), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobMeasureScreen")), m_flow.why());
+        QVERIFY2(m_flow.waitForText(QStringLiteral("Hood")), m_flow.why());
+        // The sync overlay of a slow sample load may stand between them for a moment.
+        QTRY_COMPARE_WITH_TIMEOUT(m_flow.stackNames(),
+                                  (QStringList{QStringLiteral("JobListScreen"), QStringLiteral("JobMeasureScreen")}), 10000);
+
+        // The check button saves the job and closes the details.
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnNext")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
+        const QList<QByteArray> saved = m_flow.history(kJobSaved);
+        QCOMPARE(saved.size(), 1);
+        QVERIFY(payloadNames(saved.first(), QStringLiteral("Hood")));
+        QCOMPARE(m_flow.received(kDeleteJob), 0);
+    }
+
+    void openJobToTargetingAndBackWithoutLosingIt()
+    {
+        QVERIFY2(openJob(QStringLiteral("Fender"), false), m_flow.why());
+        QVERIFY2(targetingRuns(), m_flow.why());
+        QCOMPARE(m_flow.history(kTargetingOn).size(), 1);
+        QVERIFY2(m_flow.findText(QStringLiteral("Fender")), "the targeting title does not name the job");
+
+        // Back asks first; cancelling keeps targeting.
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnBack")), m_flow.why());
+        QVERIFY2(m_flow.waitForPopup(QStringLiteral("DeletePopup")), m_flow.why());
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnCancel")), m_flow.why());
+        QTRY_VERIFY(m_flow.popups().isEmpty());
+        QVERIFY2(targetingRuns(), m_flow.why());
+        QCOMPARE(m_flow.received(kTargetingOff), 0);
+
+        // Confirmed: a downloaded job loses only its samples, never itself.
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnBack")), m_flow.why());
+        QVERIFY2(m_flow.waitForPopup(QStringLiteral("DeletePopup")), m_flow.why());
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnConfirm")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
+        QTRY_VERIFY(m_flow.received(kTargetingOff) >= 1);
+        QCOMPARE(m_flow.sim().sendControl(QStringLiteral("job-state Fender")).section(QLatin1Char(' '), 0, 0),
+                 QStringLiteral("OK"));
+        QVERIFY2(m_flow.findText(QStringLiteral("Fender")), "the open job left the list");
+    }
+
+    void newJobOpensTargetingAndStoppingDeletesIt()
+    {
+        const int jobsBefore = simJobs(m_flow);
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnAddJob")), m_flow.why());
+        QVERIFY2(targetingRuns(), m_flow.why());
+        const QList<QByteArray> added = m_flow.history(kAddJob);
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(simJobs(m_flow), jobsBefore + 1);
+        const QString name = DataManager::instance()->getActiveJobObject().getName();
+        QVERIFY(!name.isEmpty());
+        QVERIFY(payloadNames(added.first(), name));
+
+        // A job made here goes with its samples when targeting stops.
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnBack")), m_flow.why());
+        QVERIFY2(m_flow.waitForPopup(QStringLiteral("DeletePopup")), m_flow.why());
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnConfirm")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
+        QTRY_COMPARE(m_flow.history(kDeleteJob).size(), 1);
+        QVERIFY(payloadNames(m_flow.history(kDeleteJob).first(), name));
+        QTRY_COMPARE(simJobs(m_flow), jobsBefore);
+        QTRY_VERIFY(!m_flow.findText(name));
+    }
+
+    void powerButtonHeldOffersPowerDownAndCancelSendsNothing()
+    {
+        // The instrument's button is the Return key; held, it asks.
+        QVERIFY2(m_flow.keyDown(Qt::Key_Return), m_flow.why());
+        QVERIFY2(m_flow.waitForWidget(QStringLiteral("PowerDownPopup")), m_flow.why());
+        QVERIFY2(m_flow.keyUp(Qt::Key_Return), m_flow.why());
+        QVERIFY2(m_flow.find(QStringLiteral("BtnPowerOff")) && m_flow.find(QStringLiteral("BtnReboot")),
+                 "the popup offers no power action");
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnCancel")), m_flow.why());
+        QTRY_VERIFY(!m_flow.find(QStringLiteral("PowerDownPopup")));
+        QCOMPARE(m_flow.topName(), QStringLiteral("JobListScreen"));
+        QCOMPARE(m_flow.received(kPower), 0);
+    }
+
+    void lostConnectionDuringTargetingShowsTheErrorScreenAndTheWayBack_data()
+    {
+        QTest::addColumn<bool>("tapOkWhileAway");
+        QTest::newRow("OK tapped while the service is away") << true;
+        QTest::newRow("the service back first") << false;
+    }
+
+    void lostConnectionDuringTargetingShowsTheErrorScreenAndTheWayBack()
+    {
+        QFETCH(bool, tapOkWhileAway);
+        QVERIFY2(openJob(QStringLiteral("Fender"), false), m_flow.why());
+        QVERIFY2(targetingRuns(), m_flow.why());
+
+        m_flow.sim().stop();
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("SadPuppyScreen")), m_flow.why());
+        // Home first: the error screen stands alone over the job list.
+        QCOMPARE(m_flow.stackNames(), (QStringList{QStringLiteral("JobListScreen"), QStringLiteral("SadPuppyScreen")}));
+        QVERIFY2(m_flow.findText(QStringLiteral("Error")), "the error screen has no title");
+        if (tapOkWhileAway) {
+            QVERIFY2(m_flow.tap(QStringLiteral("Btn")), m_flow.why());
+            QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
+        }
+
+        // Back and synchronised again, the program is home on the job list.
+        QSignalSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
+        QVERIFY2(m_flow.restartService(), m_flow.why());
+        QVERIFY(!up.isEmpty());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
+        QCOMPARE(m_flow.stackNames(), QStringList{QStringLiteral("JobListScreen")});
+
+        // And the way on works again over the new connection.
+        QVERIFY2(openJob(QStringLiteral("Fender"), false), m_flow.why());
+        QVERIFY2(targetingRuns(), m_flow.why());
+        QCOMPARE(m_flow.history(kTargetingOn).size(), 1);
+    }
+};
+
+VELMARIN_TEST_MAIN(tst_Flows)
+#include "tst_flows.moc"

@@ -1,0 +1,407 @@
+#include "FlowFixture.h"
+
+#include "ApplicationCore.h"
+#include "AudioPlayer.h"
+#include "BackEndStart.h"
+#include "Commands.h"
+#include "DaddyPanel.h"
+#include "DataManager.h"
+#include "JobListScreen.h"
+#include "PopupPanel.h"
+#include "ScreenMaster.h"
+#include "SoundRecorder.h"
+#include "TestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+constexpr int kSyncTimeoutMs = 20000;
+
+JobListScreen* jobListOf(ScreenMaster* master)
+{
+    return master ? qobject_cast<JobListScreen*>(master->screens().value(0)) : nullptr;
+}
+
+// What a finger on the widget touches: a widget that lets the mouse
+// through (a label drawn on a row) passes the touch to its parent.
+QWidget* touched(QWidget* widget)
+{
+    while (widget && widget->testAttribute(Qt::WA_TransparentForMouseEvents) && widget->parentWidget())
+        widget = widget->parentWidget();
+    return widget;
+}
+
+QString textOf(QWidget* widget)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    return QString();
+}
+} // namespace
+
+FlowFixture::FlowFixture() = default;
+
+FlowFixture::~FlowFixture()
+{
+    finish();
+}
+
+bool FlowFixture::failWith(const QString& reason)
+{
+    m_error = reason;
+    return false;
+}
+
+const char* FlowFixture::why() const
+{
+    m_errorText = m_error.toLocal8Bit();
+    return m_errorText.constData();
+}
+
+bool FlowFixture::start(const QString& scenario)
+{
+    TestSupport::failOnUnexpectedWarnings();
+    TestSupport::makeTemporaryDeviceRoot();
+    registerQueuedMetaTypes();
+    registerWidgetQueuedMetaTypes();
+    m_recorder = std::make_unique<SoundRecorder>();
+    if (!m_sim.start(scenario))
+        return failWith(QStringLiteral("service-sim did not start"));
+    setIpAddress(QStringLiteral("127.0.0.1"));
+    setIpPort(m_sim.port());
+    Commands::instance()->setWatchdogInterval(100);
+    JobListScreen::setInitDelay(50);
+    startBackEnd();
+    m_master = std::make_unique<ScreenMaster>();
+    m_master->show(); // the job list's first show starts the link
+    if (!QTest::qWaitFor([] { return DataManager::instance()->getDataInitialized(); }, kSyncTimeoutMs))
+        return failWith(QStringLiteral("the back end did not synchronise with service-sim"));
+    if (!QTest::qWaitFor([this] { return jobListOf(m_master.get())->isReady(); }, kSyncTimeoutMs))
+        return failWith(QStringLiteral("the job list did not become ready"));
+    return waitForJobList();
+}
+
+bool FlowFixture::waitForJobList(int timeoutMs)
+{
+    const QString answer = m_sim.sendControl(QStringLiteral("jobs"));
+    if (!answer.startsWith(QLatin1String("OK ")))
+        return failWith(QStringLiteral("jobs -> ") + answer);
+    const int jobs = answer.mid(3).toInt();
+    JobListScreen* jobList = jobListOf(m_master.get());
+    auto shown = [jobList] { return jobList->openJobCount() + jobList->completedJobCount(); };
+    if (QTest::qWaitFor([&] { return shown() == jobs; }, timeoutMs))
+        return true;
+    return failWith(QStringLiteral("the job list shows %1 jobs, the service holds %2").arg(shown()).arg(jobs));
+}
+
+bool FlowFixture::reset()
+{
+    // The active screen grabs the keyboard, which the offscreen platform cannot.
+    TestSupport::allowWarning(QRegularExpression(QStringLiteral("does not support grabbing the keyboard")));
+    if (!m_master)
+        return failWith(QStringLiteral("not started"));
+    if (!m_sim.isRunning() && !m_sim.restart())
+        return failWith(QStringLiteral("service-sim did not come back"));
+    if (!control(QStringLiteral("clear-faults")) || !control(QStringLiteral("history-clear"))
+        || !control(QStringLiteral("state state INIT")))
+        return false;
+    m_master->onGotoHomeScreen();
+    if (!QTest::qWaitFor([this] { return m_master->screens().size() == 1; }, 5000))
+        return failWith(QStringLiteral("the stack did not go home: ") + stackNames().join(QLatin1Char(' ')));
+    JobListScreen* jobList = jobListOf(m_master.get());
+    jobList->onCloseAllPopups();
+    if (jobList->showsCompleted())
+        QTest::mouseClick(jobList->findChild<QWidget*>(QStringLiteral("BtnLeftTab")), Qt::LeftButton);
+    if (!QTest::qWaitFor([jobList] { return jobList->isEnabled() && jobList->isReady(); }, kSyncTimeoutMs))
+        return failWith(QStringLiteral("the job list did not become ready again"));
+    if (!waitForJobList())
+        return false;
+    m_error.clear();
+    return true;
+}
+
+void FlowFixture::finish()
+{
+    if (!m_master)
+        return;
+    m_master.reset();
+    // The last sound ended, so that no play outlives the recorder.
+    QMetaObject::invokeMethod(AudioPlayer::instance(), [] { AudioPlayer::instance()->playSound(eSoundNone); },
+                              Qt::BlockingQueuedConnection);
+    m_recorder.reset();
+}
+
+// ------------------------------------------------------------ screens
+
+QWidget* FlowFixture::top() const
+{
+    return m_master ? m_master->currentScreen() : nullptr;
+}
+
+QString FlowFixture::topName() const
+{
+    QWidget* screen = top();
+    return screen ? screen->objectName() : QString();
+}
+
+QStringList FlowFixture::stackNames() const
+{
+    QStringList names;
+    if (m_master) {
+        for (QWidget* screen : m_master->screens())
+            names << screen->objectName();
+    }
+    return names;
+}
+
+bool FlowFixture::waitForScreen(const QString& objectName, int timeoutMs)
+{
+    if (QTest::qWaitFor([&] { return topName() == objectName; }, timeoutMs))
+        return true;
+    return failWith(QStringLiteral("the top screen is %1, not %2 (stack: %3)")
+                        .arg(topName(), objectName, stackNames().join(QLatin1Char(' '))));
+}
+
+QList<PopupPanel*> FlowFixture::popups() const
+{
+    auto* screen = qobject_cast<DaddyPanel*>(top());
+    QList<PopupPanel*> out;
+    if (screen) {
+        for (PopupPanel* popup : screen->popups())
+            out << popup;
+    }
+    return out;
+}
+
+PopupPanel* FlowFixture::topPopup() const
+{
+    const QList<PopupPanel*> list = popups();
+    return list.isEmpty() ? nullptr : list.last();
+}
+
+bool FlowFixture::waitForPopup(const QString& objectName, int timeoutMs)
+{
+    auto held = [&] {
+        for (PopupPanel* popup : popups()) {
+            if (popup && popup->objectName() == objectName && popup->isVisible())
+                return true;
+        }
+        return false;
+    };
+    if (QTest::qWaitFor(held, timeoutMs))
+        return true;
+    QStringList names;
+    for (PopupPanel* popup : popups())
+        names << (popup ? popup->objectName() : QStringLiteral("(gone)"));
+    return failWith(QStringLiteral("no popup %1 on %2 (popups: %3)")
+                        .arg(objectName, topName(), names.join(QLatin1Char(' '))));
+}
+
+// ------------------------------------------------------------ widgets
+
+// The window's own children, topmost first: popups and overlays are raised
+// over the screens, and the top screen over the ones below it.
+QList<QWidget*> FlowFixture::layers() const
+{
+    QList<QWidget*> out;
+    if (!m_master)
+        return out;
+    const QObjectList children = m_master->children();
+    for (int i = children.size() - 1; i >= 0; --i) {
+        auto* widget = qobject_cast<QWidget*>(children.at(i));
+        if (widget && !widget->isWindow() && widget->isVisible())
+            out << widget;
+    }
+    return out;
+}
+
+bool FlowFixture::isShown(QWidget* widget) const
+{
+    if (!widget || !m_master || !widget->isVisible() || widget->rect().isEmpty())
+        return false;
+    if (widget->window() != m_master.get())
+        return false;
+    const QPoint centre = widget->mapTo(m_master.get(), widget->rect().center());
+    QWidget* hit = m_master->childAt(centre);
+    QWidget* target = touched(widget);
+    return hit && (hit == target || target->isAncestorOf(hit));
+}
+
+QString FlowFixture::describe(QWidget* widget) const
+{
+    if (!widget)
+        return QStringLiteral("nothing");
+    return QStringLiteral("%1 \"%2\"").arg(QLatin1String(widget->metaObject()->className()), widget->objectName());
+}
+
+QWidget* FlowFixture::find(const QString& objectName) const
+{
+    for (QWidget* layer : layers()) {
+        QList<QWidget*> candidates;
+        if (layer->objectName() == objectName)
+            candidates << layer;
+        candidates += layer->findChildren<QWidget*>(objectName);
+        for (QWidget* candidate : qAsConst(candidates)) {
+            if (isShown(candidate))
+                return candidate;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* FlowFixture::findText(const QString& text) const
+{
+    for (QWidget* layer : layers()) {
+        const QList<QWidget*> all = layer->findChildren<QWidget*>();
+        for (QWidget* candidate : all) {
+            if (textOf(candidate) == text && isShown(candidate))
+                return candidate;
+        }
+    }
+    return nullptr;
+}
+
+bool FlowFixture::waitForText(const QString& text, int timeoutMs)
+{
+    if (QTest::qWaitFor([&] { return findText(text) != nullptr; }, timeoutMs))
+        return true;
+    return failWith(QStringLiteral("nothing shown reads \"%1\" on %2").arg(text, topName()));
+}
+
+bool FlowFixture::waitForWidget(const QString& objectName, int timeoutMs)
+{
+    if (QTest::qWaitFor([&] { return find(objectName) != nullptr; }, timeoutMs))
+        return true;
+    return failWith(QStringLiteral("no shown widget %1 on %2").arg(objectName, topName()));
+}
+
+// ------------------------------------------------------------ the finger and the keys
+
+bool FlowFixture::tap(const QString& objectName)
+{
+    QWidget* widget = find(objectName);
+    if (!widget) {
+        // Say whether it exists at all, and what covers it.
+        QWidget* anywhere = m_master ? m_master->findChild<QWidget*>(objectName) : nullptr;
+        if (anywhere && anywhere->isVisible()) {
+            const QPoint centre = anywhere->mapTo(m_master.get(), anywhere->rect().center());
+            return failWith(QStringLiteral("%1 is covered by %2").arg(objectName, describe(m_master->childAt(centre))));
+        }
+        return failWith(QStringLiteral("no shown widget %1 on %2").arg(objectName, topName()));
+    }
+    return tap(widget);
+}
+
+bool FlowFixture::tapText(const QString& text)
+{
+    QWidget* widget = findText(text);
+    if (!widget)
+        return failWith(QStringLiteral("nothing shown reads \"%1\" on %2").arg(text, topName()));
+    return tap(widget);
+}
+
+bool FlowFixture::tap(QWidget* widget, QPoint at)
+{
+    if (!isShown(widget))
+        return failWith(QStringLiteral("%1 is not shown").arg(describe(widget)));
+    if (!widget->isEnabled())
+        return failWith(QStringLiteral("%1 is disabled").arg(describe(widget)));
+    QWidget* target = touched(widget);
+    const QPoint point = widget->mapTo(target, at.x() < 0 ? widget->rect().center() : at);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, point);
+    return true;
+}
+
+bool FlowFixture::swipe(QWidget* widget, QPoint from, QPoint to, int steps)
+{
+    if (!isShown(widget))
+        return failWith(QStringLiteral("%1 is not shown").arg(describe(widget)));
+    // As the window system delivers a drag: the button held in every move,
+    // which QTest::mouseMove does not send.
+    auto send = [widget](QEvent::Type type, const QPoint& pos, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, pos, widget->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    };
+    QPointer<QWidget> alive(widget);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int i = 1; i <= steps && alive; ++i) {
+        send(QEvent::MouseMove, from + (to - from) * i / steps, Qt::LeftButton);
+        QTest::qWait(10);
+    }
+    if (alive)
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    return true;
+}
+
+bool FlowFixture::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* screen = top();
+    if (!screen)
+        return failWith(QStringLiteral("no screen"));
+    QTest::keyClick(screen, key, modifiers);
+    return true;
+}
+
+bool FlowFixture::keyDown(Qt::Key key)
+{
+    QWidget* screen = top();
+    if (!screen)
+        return failWith(QStringLiteral("no screen"));
+    QTest::keyPress(screen, key);
+    return true;
+}
+
+bool FlowFixture::keyUp(Qt::Key key)
+{
+    QWidget* screen = top();
+    if (!screen)
+        return failWith(QStringLiteral("no screen"));
+    QTest::keyRelease(screen, key);
+    return true;
+}
+
+// ------------------------------------------------------------ the service's side
+
+int FlowFixture::received(long code) const
+{
+    const QString answer = m_sim.sendControl(QStringLiteral("received 0x") + QString::number(quint32(code), 16));
+    return answer.startsWith(QLatin1String("OK ")) ? answer.mid(3).toInt() : -1;
+}
+
+QByteArray FlowFixture::last(long code) const
+{
+    const QString answer = m_sim.sendControl(QStringLiteral("last 0x") + QString::number(quint32(code), 16));
+    return answer.startsWith(QLatin1String("OK")) ? QByteArray::fromHex(answer.mid(2).trimmed().toLatin1())
+                                                  : QByteArray();
+}
+
+QList<QByteArray> FlowFixture::history(long code) const
+{
+    return m_sim.history(code);
+}
+
+bool FlowFixture::restartService(int timeoutMs)
+{
+    QSignalSpy synchronised(DataManager::instance(), &DataManager::DataManagerInitComplete);
+    if (!m_sim.restart())
+        return failWith(QStringLiteral("service-sim did not start again"));
+    if (synchronised.isEmpty() && !synchronised.wait(timeoutMs))
+        return failWith(QStringLiteral("the data manager did not synchronise again"));
+    return waitForJobList(timeoutMs);
+}
+
+bool FlowFixture::control(const QString& line)
+{
+    const QString answer = m_sim.sendControl(line);
+    if (answer.startsWith(QLatin1String("OK")))
+        return true;
+    return failWith(line + QStringLiteral(" -> ") + (answer.isEmpty() ? QStringLiteral("no answer") : answer));
+}

@@ -1,0 +1,127 @@
+#ifndef FLOWFIXTURE_H
+#define FLOWFIXTURE_H
+
+// The whole program in the test's process: the real screen manager,
+// offscreen, over the real back end and a real service-sim, driven only as
+// the operator would, by taps on named or labelled widgets and key presses,
+// with what service-sim received read back through its control port.
+//
+// One fixture serves a whole test case (the back end's singletons live for
+// the process): start() in initTestCase(), reset() in init(). Every action
+// returns false when it could not be done and says why in lastError(), so
+// a flow reads
+//     QVERIFY2(flow.tap("BtnAddJob"), flow.why());
+//     QVERIFY2(flow.waitForScreen("TargetingScreen"), flow.why());
+// A widget counts as shown when it is visible and not covered at its centre
+// by another widget of the window: a tap goes where a finger would land.
+
+#include "ServiceSimRunner.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <Qt>
+
+#include <memory>
+
+class PopupPanel;
+class QWidget;
+class ScreenMaster;
+class SoundRecorder;
+
+class FlowFixture
+{
+public:
+    FlowFixture();
+    ~FlowFixture();
+    FlowFixture(const FlowFixture&) = delete;
+    FlowFixture& operator=(const FlowFixture&) = delete;
+
+    // The warning guard, a temporary device root, a sound recorder,
+    // service-sim with the scenario (control lines), the back end, the main
+    // window shown (the job list starts the link), then the wait until the
+    // job list is ready with the service's jobs.
+    bool start(const QString& scenario);
+    // Between flows: home to the job list with no popup, service-sim's
+    // faults and payload history cleared, the job list ready again.
+    bool reset();
+    // Until the job list shows as many jobs as service-sim holds.
+    bool waitForJobList(int timeoutMs = 20000);
+    // The main window closed (cleanupTestCase()); the sounds ended.
+    void finish();
+
+    ServiceSimRunner& sim() { return m_sim; }
+    ScreenMaster* master() const { return m_master.get(); }
+
+    // ------------------------------------------------------------ screens
+    // The top screen of the stack and its object name.
+    QWidget* top() const;
+    QString topName() const;
+    // The object names of the stacked screens, bottom first.
+    QStringList stackNames() const;
+    // Until the top screen has this object name.
+    bool waitForScreen(const QString& objectName, int timeoutMs = 10000);
+    // The popups the top screen holds, oldest first, and the newest.
+    QList<PopupPanel*> popups() const;
+    PopupPanel* topPopup() const;
+    // Until the top screen holds a popup with this object name.
+    bool waitForPopup(const QString& objectName, int timeoutMs = 10000);
+
+    // ------------------------------------------------------------ widgets
+    // The shown widget with this object name (popups over screens first);
+    // null when none is shown.
+    QWidget* find(const QString& objectName) const;
+    template <typename T> T* find(const QString& objectName) const { return qobject_cast<T*>(find(objectName)); }
+    // The shown label or button whose text is exactly text (a job's name in
+    // its row, a popup's button).
+    QWidget* findText(const QString& text) const;
+    bool waitForWidget(const QString& objectName, int timeoutMs = 10000);
+    bool waitForText(const QString& text, int timeoutMs = 10000);
+
+    // ------------------------------------------------------------ the finger and the keys
+    // A tap on the centre of the shown widget with this name, or text; it
+    // must be enabled.
+    bool tap(const QString& objectName);
+    bool tapText(const QString& text);
+    bool tap(QWidget* widget, QPoint at = QPoint(-1, -1));
+    // A finger drawn across the widget from one point to another, in steps.
+    bool swipe(QWidget* widget, QPoint from, QPoint to, int steps = 8);
+    // A key pressed and released on the top screen (it holds the keyboard).
+    bool press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The same in two halves, for a key held while something happens.
+    bool keyDown(Qt::Key key);
+    bool keyUp(Qt::Key key);
+
+    // ------------------------------------------------------------ the service's side
+    // How many commands of this code came, the payload of the last one, and
+    // every payload since the last reset().
+    int received(long code) const;
+    QByteArray last(long code) const;
+    QList<QByteArray> history(long code) const;
+    // service-sim started again on its ports with its scenario; then until
+    // the link is back, the data manager has synchronised again and the job
+    // list shows the service's jobs (a tap before that may find its job gone).
+    bool restartService(int timeoutMs = 20000);
+    // One control line; false unless answered OK.
+    bool control(const QString& line);
+
+    // Why the last action that returned false failed.
+    QString lastError() const { return m_error; }
+    const char* why() const;
+
+private:
+    bool failWith(const QString& reason);
+    QList<QWidget*> layers() const;
+    bool isShown(QWidget* widget) const;
+    QString describe(QWidget* widget) const;
+
+    ServiceSimRunner m_sim;
+    std::unique_ptr<SoundRecorder> m_recorder;
+    std::unique_ptr<ScreenMaster> m_master;
+    QString m_error;
+    mutable QByteArray m_errorText;
+};
+
+#endif
