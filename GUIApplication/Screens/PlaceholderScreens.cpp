@@ -62,42 +62,6 @@ ConfigMainScreen::ConfigMainScreen(QWidget* parent)
     SetTransitionOutDirection(TRANSITION_DIRECTION_OUT_RIGHT);
 }
 
-CalibrationWizard::CalibrationWizard(QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("CalibrationWizard"), tr("Calibration"), parent)
-{
-}
-
-namespace {
-QString calibrationTitle(CALIBRATION_STATES state)
-{
-    switch (state) {
-    case CALIBRATION_WHITE_STATE:
-        return CalibrationWizardScreen::tr("White Calibration");
-    case CALIBRATION_REFERENCE_CHECK_STATE:
-        return CalibrationWizardScreen::tr("Reference Check");
-    case CALIBRATION_SELF_TEST_WHITE_STATE:
-        return CalibrationWizardScreen::tr("Self Test: White Tile");
-    case CALIBRATION_SELF_TEST_REFERENCE_CHECK_STATE:
-        return CalibrationWizardScreen::tr("Self Test: Reference Tile");
-    case CALIBRATION_SELF_TEST_OTHER_STATE:
-        return CalibrationWizardScreen::tr("Self Test");
-    }
-    return CalibrationWizardScreen::tr("Calibration");
-}
-} // namespace
-
-CalibrationWizardScreen::CalibrationWizardScreen(QWidget* parent, CALIBRATION_STATES state)
-    : PlaceholderScreen(QStringLiteral("CalibrationWizardScreen"), calibrationTitle(state), parent)
-    , m_state(state)
-{
-}
-
-SelfTestScreen::SelfTestScreen(SELF_TEST_TYPE type, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("SelfTestScreen"), tr("Self Test"), parent)
-    , m_type(type)
-{
-}
-
 RestoreFactorySettingsPopup::RestoreFactorySettingsPopup(QWidget* parent)
     : RestoreFactorySettingsPopup(QStringLiteral("RestoreFactorySettingsPopup"), tr("Restore Factory Settings"), parent)
 {

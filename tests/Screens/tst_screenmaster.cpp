@@ -430,9 +430,16 @@ private slots:
         QCOMPARE(qobject_cast<CalibrationWizardScreen*>(master.currentScreen())->state(),
                  CALIBRATION_REFERENCE_CHECK_STATE);
 
-        // The calibration popup goes on top of whatever is shown.
+        // The service's request for a calibration opens no second wizard
+        // over a running one, but goes on top of any other screen.
         API_SignalMaster::instance()->emitDisplayCalibrationPopup();
-        CHECK_STACK(master, JL, QStringLiteral("CalibrationWizardScreen"), QStringLiteral("CalibrationWizard"));
+        CHECK_STACK(master, JL, QStringLiteral("CalibrationWizardScreen"));
+        master.onGotoHomeScreen();
+        master.onAddScreenToStack(JOB_MEASURE_SCREEN_ID);
+        API_SignalMaster::instance()->emitDisplayCalibrationPopup();
+        CHECK_STACK(master, JL, QStringLiteral("JobMeasureScreen"), QStringLiteral("CalibrationWizard"));
+        API_SignalMaster::instance()->emitDisplayCalibrationPopup();
+        CHECK_STACK(master, JL, QStringLiteral("JobMeasureScreen"), QStringLiteral("CalibrationWizard"));
     }
 
     void onlyTheTopScreenTakesAnIssue()
