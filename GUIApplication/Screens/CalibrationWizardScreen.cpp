@@ -31,6 +31,9 @@ CalibrationWizardScreen::CalibrationWizardScreen(QWidget* parent, CALIBRATION_ST
     ui->setupUi(this);
     setObjectName(QStringLiteral("CalibrationWizardScreen"));
     setGeometry(0, 0, 320, 480);
+    // Opaque: the pages paint no background of their own.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("CalibrationWizardScreen { background-color: rgb(241, 242, 242); }"));
     API_SignalMaster* hub = API_SignalMaster::instance();
     connect(hub, &API_SignalMaster::CalibrationComplete, this, &CalibrationWizardScreen::onCalibrationComplete);
     connect(hub, &API_SignalMaster::ReferenceCheckComplete, this, &CalibrationWizardScreen::onCalibrationComplete);

@@ -355,11 +355,16 @@ private slots:
                           Qt::LeftButton);
         QCOMPARE(sounds.count(), 1);
         QTRY_COMPARE(container->getCurrentPage(), 1);
+        auto settled = [container](int index) {
+            return container->page(index)->mapTo(container, QPoint(0, 0)).x() == 0;
+        };
+        QTRY_VERIFY(settled(1));
         if (state == 0) {
             shoot(QStringLiteral("calibration-wizard-state0-step2.png"));
             QTest::mouseClick(container->page(1)->findChild<ClickableLabel*>(QStringLiteral("BtnPageRight")),
                               Qt::LeftButton);
             QTRY_COMPARE(container->getCurrentPage(), 2);
+            QTRY_VERIFY(settled(2));
             shoot(QStringLiteral("calibration-wizard-state0-step3.png"));
         }
         // The last page's button reaches the container's signal.
@@ -379,6 +384,7 @@ private slots:
         clickCalibrate(step);
         QCOMPARE(popupsOf<CalibrationSensorPopup>(step).size(), 1);
         QVERIFY(!step->calibrationPopup());
+        QTRY_VERIFY(!popupsOf<CalibrationSensorPopup>(step).first()->isReadPending());
         shoot(QStringLiteral("calibration-wizard-sensor-popup.png"));
         // While a popup is open the header button and the measurement key do nothing.
         clickCalibrate(step);
