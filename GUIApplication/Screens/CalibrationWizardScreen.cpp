@@ -17,6 +17,7 @@
 #include "ui_CalibrationWizardScreen.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 
 namespace {
 // The issue that asks for a calibration: this screen is that calibration.
@@ -31,9 +32,6 @@ CalibrationWizardScreen::CalibrationWizardScreen(QWidget* parent, CALIBRATION_ST
     ui->setupUi(this);
     setObjectName(QStringLiteral("CalibrationWizardScreen"));
     setGeometry(0, 0, 320, 480);
-    // Opaque: the pages paint no background of their own.
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("CalibrationWizardScreen { background-color: rgb(241, 242, 242); }"));
     API_SignalMaster* hub = API_SignalMaster::instance();
     connect(hub, &API_SignalMaster::CalibrationComplete, this, &CalibrationWizardScreen::onCalibrationComplete);
     connect(hub, &API_SignalMaster::ReferenceCheckComplete, this, &CalibrationWizardScreen::onCalibrationComplete);
@@ -266,4 +264,13 @@ void CalibrationWizardScreen::keyPressEvent(QKeyEvent* event)
         return;
     }
     DaddyPanel::keyPressEvent(event);
+}
+
+void CalibrationWizardScreen::paintEvent(QPaintEvent* event)
+{
+    // Opaque: the pages paint no background of their own, and the job list
+    // stays shown under the stacked screens.
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(241, 242, 242));
+    DaddyPanel::paintEvent(event);
 }

@@ -58,6 +58,7 @@ private slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     Ui::CalibrationWizardScreen* ui;

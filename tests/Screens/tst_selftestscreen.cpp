@@ -114,7 +114,9 @@ private:
 
     void okFinished(SelfTestScreen* screen)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!screen->findChild<QPushButton*>(QStringLiteral("okBtn"))->isHidden(), 20000);
+        QPointer<SelfTestScreen> guard(screen);
+        QTRY_VERIFY_WITH_TIMEOUT(!guard || !guard->findChild<QPushButton*>(QStringLiteral("okBtn"))->isHidden(), 20000);
+        QVERIFY(guard);
     }
 
 private slots:
@@ -133,8 +135,14 @@ private slots:
         startBackEnd();
         JobListScreen::setInitDelay(50);
         m_master.reset(new ScreenMaster);
+        // The start-up's synchronisations each go home: let them pass before
+        // any run screen opens (the second one comes with the job list's own link).
+        QSignalSpy wentHome(API_SignalMaster::instance(), &API_SignalMaster::GoHome);
         m_master->show();
+        (void)QTest::qWaitFor([&wentHome] { return wentHome.count() >= 2; }, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(DataManager::instance()->getDataInitialized(), 15000);
+        // The job list's own start-up is over before any run screen opens.
+        QTRY_VERIFY(qobject_cast<JobListScreen*>(m_master->screens().first())->isReady());
         SelfTestScreen::setStartDelay(0);
     }
 
@@ -217,6 +225,9 @@ private slots:
         // Every test of every kind is listed, with an empty result here.
         QCOMPARE(screen->rows().size(), 3);
         QCOMPARE(screen->rows().at(2)->displayName(), QStringLiteral("Check error logs:"));
+        // Result 0: empty, in dark grey.
+        QCOMPARE(screen->rows().at(2)->resultText(), QString());
+        QCOMPARE(colourOf(screen->rows().at(2)), QStringLiteral("color: rgb(45, 45, 45);"));
         SelfTestListItem* first = screen->rows().first();
         if (errorPopup) {
             QTRY_COMPARE_WITH_TIMEOUT(popupsOf<NotificationPopup>(screen).size(), 1, 10000);
