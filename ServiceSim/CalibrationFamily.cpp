@@ -1,8 +1,8 @@
 // The white calibration, the check on the effect reference tile and the
-// calibration state. A calibration runs as a calibrating phase and then
-// refreshes the external white calibration, or leaves it and puts an error
-// on the list; a reference check runs as a measuring phase and then passes
-// or fails.
+// calibration state. A calibration runs as a calibrating phase and a
+// calculating phase and then refreshes the external white calibration, or
+// leaves it and puts an error on the list; a reference check runs as a
+// measuring phase and then passes or fails.
 
 #include "CommandFamily.h"
 #include "FaultInjector.h"
@@ -24,6 +24,7 @@ const uint8_t kCheckPassed = 1;
 const uint8_t kCheckFailed = 2;
 
 const char* const kCalibrationDuration = "calibration.duration_ms";
+const char* const kCalibrationCalculating = "calibration.calculating_ms";
 const char* const kCalibrationFailError = "calibration.fail_error";
 const char* const kCalibrationValidity = "calibration.next";
 const char* const kReferenceDuration = "refcheck.duration_ms";
@@ -71,7 +72,10 @@ public:
 
     void declareSettings(SimSettings& settings) override
     {
-        settings.declare(QLatin1String(kCalibrationDuration), 4000, QStringLiteral("length of a white calibration"));
+        settings.declare(QLatin1String(kCalibrationDuration), 4000,
+                         QStringLiteral("length of a white calibration's measuring on the tile"));
+        settings.declare(QLatin1String(kCalibrationCalculating), 1500,
+                         QStringLiteral("length of the calculating that follows a white calibration (0: none)"));
         settings.declare(QLatin1String(kCalibrationFailError), 0,
                          QStringLiteral("error identifier a calibration ends with (0: it succeeds)"));
         settings.declare(QLatin1String(kCalibrationValidity), 480,
@@ -86,7 +90,7 @@ public:
         switch (code) {
         case kTriggerCalibration:
             if (!s.startOperation(STATE_CALIBRATING, context.settings.value(QLatin1String(kCalibrationDuration)),
-                                  [this, context]() mutable { calibrationDone(context); }))
+                                  [this, context]() mutable { calibrationMeasured(context); }))
                 throw STATUS_BAD_CMD_ARG;
             break;
         case kTriggerMeasurement:
@@ -156,6 +160,19 @@ private:
         SimWire::appendTime(reply, white.last);
         reply.append_f32(white.dTemp);
         reply.append_f32(white.referenceTemp);
+    }
+
+    // Straight on into the calculating phase, so no state reply sees idle
+    // between the two.
+    void calibrationMeasured(SimContext& context)
+    {
+        const qint64 calculating = context.settings.value(QLatin1String(kCalibrationCalculating));
+        if (calculating <= 0) {
+            calibrationDone(context);
+            return;
+        }
+        context.state.startOperation(STATE_CALCULATING, calculating,
+                                     [this, context]() mutable { calibrationDone(context); });
     }
 
     void calibrationDone(SimContext& context)

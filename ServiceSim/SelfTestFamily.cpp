@@ -1,4 +1,5 @@
-// The self tests: a list numbered by position, a test run as a busy phase,
+// The self tests: a list numbered by position, a test run as a phase (the
+// measuring state by default, so the program shows the test's progress),
 // and each test's result, 0 while it runs and the test's outcome after.
 
 #include "CommandFamily.h"
@@ -14,6 +15,9 @@ const int32_t kGetSelfTestResult = 0x60000102;
 const int32_t kRunSelfTest = 0x400a0300;
 
 const char* const kTestDuration = "selftest.duration_ms";
+const char* const kTestState = "selftest.state";
+// The test's own approximate duration.
+const qint64 kOwnDuration = -1;
 
 // Outcome of a finished test that no control line changed.
 const int32_t kDefaultOutcome = 1;
@@ -39,7 +43,10 @@ public:
 
     void declareSettings(SimSettings& settings) override
     {
-        settings.declare(QLatin1String(kTestDuration), 3000, QStringLiteral("length of one self test"));
+        settings.declare(QLatin1String(kTestDuration), kOwnDuration,
+                         QStringLiteral("length of one self test (-1: the test's approximate duration)"));
+        settings.declare(QLatin1String(kTestState), STATE_MEASURING,
+                         QStringLiteral("system state while a self test runs (a SYSTEM_STATE_T number)"));
     }
 
     void handle(int32_t code, CmdData& request, CmdData& reply, SimContext& context) override
@@ -55,8 +62,13 @@ public:
             break;
         case kTriggerSelfTest: {
             const int num = testNumber(request);
-            if (!context.state.startOperation(STATE_BUSY, context.settings.value(QLatin1String(kTestDuration)),
-                                              [this, num] { finish(num); }))
+            qint64 duration = context.settings.value(QLatin1String(kTestDuration));
+            if (duration < 0)
+                duration = qint64(m_tests.at(num).approxDuration);
+            qint64 phase = context.settings.value(QLatin1String(kTestState));
+            if (phase < 0 || phase >= NUM_OF_SYSTEM_STATES || phase == STATE_INIT)
+                phase = STATE_BUSY;
+            if (!context.state.startOperation(SYSTEM_STATE_T(phase), duration, [this, num] { finish(num); }))
                 throw STATUS_BAD_CMD_ARG;
             m_tests[num].result = 0;
             break;
@@ -110,7 +122,7 @@ public:
         return false;
     }
 
-    // The three tests of the instrument, each with its default outcome.
+    // The instrument's tests, each with its default outcome.
     void factoryReset(SimContext& context) override
     {
         Q_UNUSED(context)
@@ -121,9 +133,14 @@ private:
     void restoreList()
     {
         m_tests.clear();
-        m_tests.append({QStringLiteral("White tile"), SELF_TEST_WHITE_TILE, 5, kDefaultOutcome, 0});
-        m_tests.append({QStringLiteral("Effect tile"), SELF_TEST_EFFECT_TILE, 5, kDefaultOutcome, 0});
-        m_tests.append({QStringLiteral("Device lifted"), SELF_TEST_DEVICE_LIFTED, 3, kDefaultOutcome, 0});
+        // Approximate durations in milliseconds, as the instrument announces them.
+        m_tests.append({QStringLiteral("TEMPERATURE TESTS"), SELF_TEST_WHITE_TILE, 800, kDefaultOutcome, 0});
+        m_tests.append({QStringLiteral("WHITE TRANSFER"), SELF_TEST_WHITE_TILE, 4000, kDefaultOutcome, 0});
+        m_tests.append({QStringLiteral("REFERENCE CHECK ON WHITE"), SELF_TEST_WHITE_TILE, 3000, kDefaultOutcome, 0});
+        m_tests.append({QStringLiteral("REPEATABILITY TESTS"), SELF_TEST_WHITE_TILE, 6000, kDefaultOutcome, 0});
+        m_tests.append({QStringLiteral("EFFECT TILE TEST"), SELF_TEST_EFFECT_TILE, 3000, kDefaultOutcome, 0});
+        m_tests.append({QStringLiteral("PRESSURE SENSOR TEST"), SELF_TEST_DEVICE_LIFTED, 1500, kDefaultOutcome, 0});
+        m_tests.append({QStringLiteral("CHECK ERROR LOGS"), SELF_TEST_DEVICE_LIFTED, 500, kDefaultOutcome, 0});
     }
 
     int testNumber(CmdData& request) const

@@ -17,7 +17,9 @@
 #include "LocaleHelper.h"
 #include "LockScreen.h"
 #include "Logging.h"
-#include "PlaceholderScreens.h"
+#include "CalibrationWizard.h"
+#include "CalibrationWizardScreen.h"
+#include "SelfTestScreen.h"
 #include "RankedMutex.h"
 #include "RestoreFactorySettingsPopup.h"
 #include "SadPuppyScreen.h"
@@ -317,6 +319,13 @@ void ScreenMaster::onGotoSadPuppy()
 
 void ScreenMaster::onDisplayCalibrationPopup()
 {
+    // A wizard already on the stack (its entry, its steps, or a self-test
+    // run above them) is that calibration: no second one over it.
+    for (QWidget* screen : screens()) {
+        if (screen->objectName() == QLatin1String("CalibrationWizardScreen")
+            || screen->objectName() == QLatin1String("CalibrationWizard"))
+            return;
+    }
     onAddScreenToStack(CAL_WIZARD_SCREEN_ID);
 }
 

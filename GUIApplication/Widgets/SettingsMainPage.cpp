@@ -2,7 +2,7 @@
 
 #include "DataManager.h"
 #include "FlickList.h"
-#include "PlaceholderScreens.h"
+#include "CalibrationWizard.h"
 #include "SettingsDisplayPage.h"
 #include "SettingsLanguagePage.h"
 #include "SettingsListSelectionItem.h"

@@ -112,17 +112,22 @@ void tst_SelfTestPowerCommands::selfTestsListedInWireOrderNumberedByPosition()
 {
     QVector<TEST> tests(2);
     QCOMPARE(CmdOut_GetSelfTestList(tests), STATUS_OK);
-    QCOMPARE(tests.size(), 3);
-    const QStringList descriptions = {QStringLiteral("White tile"), QStringLiteral("Effect tile"),
-                                      QStringLiteral("Device lifted")};
-    const QVector<uint32_t> locations = {SELF_TEST_WHITE_TILE, SELF_TEST_EFFECT_TILE, SELF_TEST_DEVICE_LIFTED};
+    const QStringList descriptions = {QStringLiteral("TEMPERATURE TESTS"),    QStringLiteral("WHITE TRANSFER"),
+                                      QStringLiteral("REFERENCE CHECK ON WHITE"), QStringLiteral("REPEATABILITY TESTS"),
+                                      QStringLiteral("EFFECT TILE TEST"),     QStringLiteral("PRESSURE SENSOR TEST"),
+                                      QStringLiteral("CHECK ERROR LOGS")};
+    const QVector<uint32_t> locations = {SELF_TEST_WHITE_TILE,  SELF_TEST_WHITE_TILE,    SELF_TEST_WHITE_TILE,
+                                         SELF_TEST_WHITE_TILE,  SELF_TEST_EFFECT_TILE,   SELF_TEST_DEVICE_LIFTED,
+                                         SELF_TEST_DEVICE_LIFTED};
+    QCOMPARE(tests.size(), descriptions.size());
     for (int i = 0; i < tests.size(); ++i) {
         QCOMPARE(tests.at(i).num, uint32_t(i));
         QCOMPARE(tests.at(i).description, descriptions.at(i));
         QCOMPARE(tests.at(i).deviceLocation, locations.at(i));
         QCOMPARE(tests.at(i).result, 0u);
     }
-    QCOMPARE(tests.at(2).approxDuration, 3u);
+    QCOMPARE(tests.at(0).approxDuration, 800u);
+    QCOMPARE(tests.at(1).approxDuration, 4000u);
 }
 
 void tst_SelfTestPowerCommands::selfTestListCutShortKeepsTheTestsBeforeTheCut()
@@ -130,9 +135,9 @@ void tst_SelfTestPowerCommands::selfTestListCutShortKeepsTheTestsBeforeTheCut()
     control(QStringLiteral("fault truncate bytes=2 code=0x60000100 next=1"));
     QVector<TEST> tests;
     QCOMPARE(CmdOut_GetSelfTestList(tests), STATUS_BAD_CMD_FORMAT);
-    QCOMPARE(tests.size(), 2);
+    QCOMPARE(tests.size(), 6);
     QCOMPARE(tests.at(1).num, 1u);
-    QCOMPARE(tests.at(1).description, QStringLiteral("Effect tile"));
+    QCOMPARE(tests.at(1).description, QStringLiteral("WHITE TRANSFER"));
 }
 
 void tst_SelfTestPowerCommands::selfTestListEmptiedWhenTheExchangeFails()
@@ -148,14 +153,15 @@ void tst_SelfTestPowerCommands::selfTestResultZeroWhileRunningThenTheResult()
     control(QStringLiteral("selftest-outcome 2 7"));
     QVector<TEST> tests;
     QCOMPARE(CmdOut_GetSelfTestList(tests), STATUS_OK);
-    QCOMPARE(tests.size(), 3);
+    QCOMPARE(tests.size(), 7);
 
     QCOMPARE(CmdOut_TriggerSelfTest(tests.at(2).num), STATUS_OK);
     QCOMPARE(controlAnswer(QStringLiteral("last 0x60000101")), QStringLiteral("OK 02000000"));
     unsigned int result = 99;
     QCOMPARE(CmdOut_GetSelfTestResult(2, result), STATUS_OK);
     QCOMPARE(result, 0u);
-    QCOMPARE(serviceState(), STATE_BUSY);
+    // The program shows a running test from the measuring state.
+    QCOMPARE(serviceState(), STATE_MEASURING);
 
     QTRY_VERIFY(CmdOut_GetSelfTestResult(2, result) == STATUS_OK && result != 0);
     QCOMPARE(result, 7u);
@@ -166,7 +172,7 @@ void tst_SelfTestPowerCommands::selfTestResultZeroWhileRunningThenTheResult()
 void tst_SelfTestPowerCommands::selfTestOutOfRangeRefused()
 {
     unsigned int result = 42;
-    QCOMPARE(CmdOut_TriggerSelfTest(3), STATUS_BAD_CMD_ARG);
+    QCOMPARE(CmdOut_TriggerSelfTest(7), STATUS_BAD_CMD_ARG);
     QCOMPARE(CmdOut_GetSelfTestResult(0xFFFFFFFFu, result), STATUS_BAD_CMD_ARG);
     QCOMPARE(result, 42u);
     QCOMPARE(serviceState(), STATE_INIT);

@@ -77,7 +77,9 @@ private slots:
                                            "set measurement.calculating_ms 200\n"
                                            "set calibration.duration_ms 300\n"
                                            "set refcheck.duration_ms 300\n"
-                                           "set selftest.duration_ms 300\n")));
+                                           "set selftest.duration_ms 300\n"
+                                           "set selftest.state 6\n"
+                                           "set calibration.calculating_ms 0\n")));
         control(QStringLiteral("job-add f1 %1").arg(kJob));
         setActiveJobNameSource([this] { return activeJob(); });
         setIpAddress(QStringLiteral("127.0.0.1"));

@@ -13,7 +13,7 @@
 #include "GUIAPI.h"
 #include "KLabel.h"
 #include "NotificationPopup.h"
-#include "PlaceholderScreens.h"
+#include "CalibrationWizard.h"
 #include "PowerRecorder.h"
 #include "ScreenMaster.h"
 #include "ServiceSimRunner.h"

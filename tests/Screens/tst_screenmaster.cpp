@@ -8,7 +8,9 @@
 #include "JobTagFreeEditScreen.h"
 #include "LocaleHelper.h"
 #include "LockScreen.h"
-#include "PlaceholderScreens.h"
+#include "CalibrationWizard.h"
+#include "CalibrationWizardScreen.h"
+#include "SelfTestScreen.h"
 #include "SadPuppyScreen.h"
 #include "ScreenMaster.h"
 #include "SoundRecorder.h"
@@ -356,8 +358,6 @@ private slots:
             QCOMPARE(sync->selfCloseTimer()->interval(), 1500);
         else if (auto* lock = qobject_cast<LockScreen*>(screen))
             QVERIFY(!lock->selfCloseTimer()->isActive());
-        if (auto* placeholder = qobject_cast<PlaceholderScreen*>(screen))
-            QVERIFY(!placeholder->title().isEmpty());
     }
 
     void lockStartedTwiceLeavesOneLockScreen()
@@ -434,9 +434,16 @@ private slots:
         QCOMPARE(qobject_cast<CalibrationWizardScreen*>(master.currentScreen())->state(),
                  CALIBRATION_REFERENCE_CHECK_STATE);
 
-        // The calibration popup goes on top of whatever is shown.
+        // The service's request for a calibration opens no second wizard
+        // over a running one, but goes on top of any other screen.
         API_SignalMaster::instance()->emitDisplayCalibrationPopup();
-        CHECK_STACK(master, JL, QStringLiteral("CalibrationWizardScreen"), QStringLiteral("CalibrationWizard"));
+        CHECK_STACK(master, JL, QStringLiteral("CalibrationWizardScreen"));
+        master.onGotoHomeScreen();
+        master.onAddScreenToStack(JOB_MEASURE_SCREEN_ID);
+        API_SignalMaster::instance()->emitDisplayCalibrationPopup();
+        CHECK_STACK(master, JL, QStringLiteral("JobMeasureScreen"), QStringLiteral("CalibrationWizard"));
+        API_SignalMaster::instance()->emitDisplayCalibrationPopup();
+        CHECK_STACK(master, JL, QStringLiteral("JobMeasureScreen"), QStringLiteral("CalibrationWizard"));
     }
 
     void onlyTheTopScreenTakesAnIssue()

@@ -1,0 +1,23 @@
+#include "CalibrationReferenceWizardPageContainer.h"
+
+#include "CalibrationStep1PageContents.h"
+#include "CalibrationStep2PageContents.h"
+#include "CalibrationStep3PageContents.h"
+#include "CalibrationWizardPage.h"
+
+CalibrationReferenceWizardPageContainer::CalibrationReferenceWizardPageContainer(QWidget* parent)
+    : CalibrationWizardPageContainer(parent)
+{
+    const QString serial = whiteTileSerialNumber();
+    auto* first = new CalibrationStep1PageContents(this);
+    first->setDescriptionText(tr("Verify your instrument by using the effect reference tile included with your instrument. Serial Number: %1").arg(serial));
+    first->setBackgroundToReference();
+    createStep(1, false, true)->addPageContents(first);
+    auto* second = new CalibrationStep2PageContents(this);
+    second->setDescriptionText(tr("Place the instrument on the effect reference tile by aligning the white line on the desired reference"));
+    createStep(2, true, true)->addPageContents(second);
+    auto* last = new CalibrationStep3PageContents(this);
+    createStep(3, true, false)->addPageContents(last);
+    connect(last, &CalibrationStep3PageContents::calibrationClicked, this,
+            &CalibrationWizardPageContainer::calibrationClicked);
+}

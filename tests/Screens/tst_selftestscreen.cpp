@@ -1,0 +1,418 @@
+// TSAN-BLIND: live back end
+// The self-test run screen against a real service-sim: the tests of a group
+// one after the other, each result in its row, the progress popup of the
+// long tests, the error popups that pause the run, failed starts, the
+// group's completion signal, and one start per test whatever else happens.
+
+#include "ApplicationCore.h"
+#include "BackEndStart.h"
+#include "Commands.h"
+#include "DataManager.h"
+#include "FakeClock.h"
+#include "GUIAPI.h"
+#include "IdleStateWait.h"
+#include "JobListScreen.h"
+#include "NotificationPopup.h"
+#include "ScreenMaster.h"
+#include "SelfTestListItem.h"
+#include "SelfTestPopup.h"
+#include "SelfTestScreen.h"
+#include "ServiceSimRunner.h"
+#include "SoundRecorder.h"
+#include "SystemOutSelfTestPowerCommands.h"
+#include "TestSupport.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char kStart[] = "0x60000101";
+const char kState[] = "0x10000000";
+
+QString textOf(QWidget* parent, const char* name)
+{
+    auto* label = parent ? parent->findChild<QLabel*>(QLatin1String(name)) : nullptr;
+    return label ? label->text() : QStringLiteral("<no label %1>").arg(QLatin1String(name));
+}
+
+template <typename T>
+QVector<T*> popupsOf(DaddyPanel* screen)
+{
+    QVector<T*> out;
+    for (PopupPanel* p : screen->popups()) {
+        if (auto* t = qobject_cast<T*>(p))
+            out << t;
+    }
+    return out;
+}
+
+QString colourOf(SelfTestListItem* row)
+{
+    return row->findChild<QLabel*>(QStringLiteral("labelTestResult"))->styleSheet();
+}
+
+} // namespace
+
+class tst_SelfTestScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    ServiceSimRunner m_sim;
+    std::unique_ptr<SoundRecorder> m_recorder;
+    std::unique_ptr<ScreenMaster> m_master;
+
+    int simCount(const QString& line) const
+    {
+        const QString answer = m_sim.sendControl(line);
+        return answer.startsWith(QLatin1String("OK ")) ? answer.section(QLatin1Char(' '), 1, 1).toInt() : -1;
+    }
+    int received(const char* code) const { return simCount(QStringLiteral("received %1").arg(QLatin1String(code))); }
+
+    void letPollingRun(int rounds)
+    {
+        const int before = received(kState);
+        QTRY_VERIFY_WITH_TIMEOUT(received(kState) >= before + rounds, 10000);
+    }
+
+    void shoot(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("VELMARIN_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QCoreApplication::processEvents();
+        QVERIFY(m_master->grab().save(dir + QLatin1Char('/') + name));
+    }
+
+    void home()
+    {
+        m_master->onGotoHomeScreen();
+        QTRY_COMPARE(m_master->screens().size(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The given tests (location, duration, name) as the service's list.
+    void setTests(const QStringList& tests)
+    {
+        m_sim.control(QStringLiteral("selftest-clear"));
+        for (const QString& t : tests)
+            m_sim.control(QStringLiteral("selftest-add ") + t);
+    }
+
+    SelfTestScreen* openRun(SELF_TEST_TYPE type)
+    {
+        home();
+        m_master->onAddScreenToStack(SCREEN_ID_T(SELF_TEST_SCREEN_WHITE_ID + int(type)));
+        return qobject_cast<SelfTestScreen*>(m_master->currentScreen());
+    }
+
+    void okFinished(SelfTestScreen* screen)
+    {
+        QPointer<SelfTestScreen> guard(screen);
+        QTRY_VERIFY_WITH_TIMEOUT(!guard || !guard->findChild<QPushButton*>(QStringLiteral("okBtn"))->isHidden(), 20000);
+        QVERIFY(guard);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::failOnUnexpectedWarnings();
+        TestSupport::makeTemporaryDeviceRoot();
+        registerQueuedMetaTypes();
+        registerWidgetQueuedMetaTypes();
+        m_recorder = std::make_unique<SoundRecorder>();
+        QVERIFY(m_sim.start(QStringLiteral("calibration external 100000 2024-02-28T17:45:12 0 24.5\n"
+                                           "set selftest.duration_ms 200\n")));
+        setIpAddress(QStringLiteral("127.0.0.1"));
+        setIpPort(m_sim.port());
+        Commands::instance()->setWatchdogInterval(100);
+        startBackEnd();
+        JobListScreen::setInitDelay(50);
+        m_master.reset(new ScreenMaster);
+        // The start-up's synchronisations each go home: let them pass before
+        // any run screen opens (the second one comes with the job list's own link).
+        QSignalSpy wentHome(API_SignalMaster::instance(), &API_SignalMaster::GoHome);
+        m_master->show();
+        (void)QTest::qWaitFor([&wentHome] { return wentHome.count() >= 2; }, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(DataManager::instance()->getDataInitialized(), 15000);
+        // The job list's own start-up is over before any run screen opens.
+        QTRY_VERIFY(qobject_cast<JobListScreen*>(m_master->screens().first())->isReady());
+        SelfTestScreen::setStartDelay(0);
+    }
+
+    void init()
+    {
+        TestSupport::allowWarning(QRegularExpression(QStringLiteral("does not support grabbing the keyboard")));
+        IdleStateWait::setTiming(IdleStateWait::kPollMs, IdleStateWait::kLimitMs);
+        m_sim.control(QStringLiteral("clear-faults"));
+        m_sim.control(QStringLiteral("set selftest.duration_ms 200"));
+    }
+
+    void cleanup()
+    {
+        home();
+        m_sim.control(QStringLiteral("state state INIT"));
+    }
+
+    void cleanupTestCase() { m_master.reset(); }
+
+    void mapTestNameKnowsTheServiceNames_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("temperature") << "TEMPERATURE TESTS" << "Temperature tests";
+        QTest::newRow("reference check on white") << "REFERENCE CHECK ON WHITE" << "Reference check on white";
+        QTest::newRow("repeatability") << "REPEATABILITY TESTS" << "Repeatability tests";
+        QTest::newRow("effect tile") << "EFFECT TILE TEST" << "Effect tile test";
+        QTest::newRow("pressure sensor") << "PRESSURE SENSOR TEST" << "Pressure sensor test";
+        QTest::newRow("error logs") << "CHECK ERROR LOGS" << "Check error logs";
+        QTest::newRow("white transfer is the white calibration") << "WHITE TRANSFER" << "White Calibration";
+        QTest::newRow("any letter case") << "White Transfer" << "White Calibration";
+        QTest::newRow("unknown name unchanged") << "Lamp drift" << "Lamp drift";
+        QTest::newRow("empty") << "" << "";
+    }
+    void mapTestNameKnowsTheServiceNames()
+    {
+        QFETCH(QString, service);
+        QFETCH(QString, shown);
+        QCOMPARE(mapTestName(service), shown);
+        SelfTestListItem row(service, 0, nullptr);
+        QCOMPARE(row.displayName(), shown + QLatin1Char(':'));
+        QCOMPARE(row.getTestName(), service);
+    }
+
+    void resultsAreShownAsTheirRowsSay_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<bool>("errorPopup");
+        QTest::addColumn<QString>("heading");
+        const QString done = QStringLiteral("White Tile Complete");
+        QTest::newRow("0: empty, dark grey") << 0 << "" << "color: rgb(45, 45, 45);" << false << done;
+        QTest::newRow("1: pass") << 1 << "Pass" << "color: rgb(0, 146, 69);" << false << done;
+        QTest::newRow("2: fail") << 2 << "Fail" << "color: rgb(255, 62, 62);" << false << done;
+        QTest::newRow("3: canceled stops the run")
+            << 3 << "Canceled" << "color: rgb(28, 117, 188);" << false << "Self Tests Canceled";
+        QTest::newRow("4: error, the run goes on") << 4 << "Error" << "color: rgb(255, 62, 62);" << false << done;
+        QTest::newRow("1000: error, the run goes on") << 1000 << "Error" << "color: rgb(255, 62, 62);" << false << done;
+        QTest::newRow("1001: error popup pauses the run")
+            << 1001 << "Error" << "color: rgb(255, 62, 62);" << true << done;
+        QTest::newRow("1500: an error without a popup does not stall")
+            << 1500 << "Error" << "color: rgb(255, 62, 62);" << false << done;
+    }
+    void resultsAreShownAsTheirRowsSay()
+    {
+        QFETCH(int, result);
+        QFETCH(QString, text);
+        QFETCH(QString, colour);
+        QFETCH(bool, errorPopup);
+        QFETCH(QString, heading);
+        setTests({QStringLiteral("0 500 TEMPERATURE TESTS"), QStringLiteral("0 500 REPEATABILITY TESTS"),
+                  QStringLiteral("2 500 CHECK ERROR LOGS")});
+        m_sim.control(QStringLiteral("selftest-outcome 0 %1").arg(result));
+        m_sim.control(QStringLiteral("selftest-outcome 1 1"));
+        const int starts = received(kStart);
+        SelfTestScreen* screen = openRun(SELF_TEST_WHITE_TILE);
+        QVERIFY(screen);
+        QCOMPARE(textOf(screen, "labelText"), QStringLiteral("White Tile"));
+        // Every test of every kind is listed, with an empty result here.
+        QCOMPARE(screen->rows().size(), 3);
+        QCOMPARE(screen->rows().at(2)->displayName(), QStringLiteral("Check error logs:"));
+        // Result 0: empty, in dark grey.
+        QCOMPARE(screen->rows().at(2)->resultText(), QString());
+        QCOMPARE(colourOf(screen->rows().at(2)), QStringLiteral("color: rgb(45, 45, 45);"));
+        SelfTestListItem* first = screen->rows().first();
+        if (errorPopup) {
+            QTRY_COMPARE_WITH_TIMEOUT(popupsOf<NotificationPopup>(screen).size(), 1, 10000);
+            QCOMPARE(first->resultText(), text);
+            QCOMPARE(received(kStart), starts + 1);
+            shoot(QStringLiteral("calibration-selftest-error.png"));
+            letPollingRun(2);
+            QCOMPARE(received(kStart), starts + 1);
+            QTest::mouseClick(popupsOf<NotificationPopup>(screen).first()->findChild<QPushButton*>(
+                                  QStringLiteral("Btn")),
+                              Qt::LeftButton);
+        }
+        if (result == 3) {
+            QTRY_COMPARE_WITH_TIMEOUT(textOf(screen, "labelText"), heading, 10000);
+            okFinished(screen);
+            letPollingRun(2);
+            QCOMPARE(received(kStart), starts + 1);
+        } else {
+            okFinished(screen);
+            QCOMPARE(textOf(screen, "labelText"), heading);
+            QCOMPARE(screen->rows().at(1)->resultText(), QStringLiteral("Pass"));
+            QCOMPARE(received(kStart), starts + 2);
+        }
+        QCOMPARE(first->resultText(), text);
+        QCOMPARE(colourOf(first), colour);
+        QCOMPARE(first->findChild<QLabel*>(QStringLiteral("labelTestName"))->styleSheet(), colour);
+        // OK sends the group's completion, also after a cancel, and closes.
+        QSignalSpy white(API_SignalMaster::instance(), &API_SignalMaster::SelfTestWhiteComplete);
+        QPointer<SelfTestScreen> guard(screen);
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("okBtn")), Qt::LeftButton);
+        QCOMPARE(white.count(), 1);
+        QTRY_VERIFY(!guard || guard->isScreenClosing());
+    }
+
+    void groupsSendTheirOwnCompletion_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("effect tile") << int(SELF_TEST_EFFECT_TILE) << "Reference Tile Complete";
+        QTest::newRow("lifted") << int(SELF_TEST_DEVICE_LIFTED) << "All Tests Complete";
+    }
+    void groupsSendTheirOwnCompletion()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, heading);
+        setTests({QStringLiteral("0 500 TEMPERATURE TESTS"), QStringLiteral("1 500 EFFECT TILE TEST"),
+                  QStringLiteral("2 500 CHECK ERROR LOGS")});
+        m_sim.control(QStringLiteral("selftest-outcome 0 2"));
+        // The stored results of the earlier runs are shown on these screens.
+        QCOMPARE(CmdOut_TriggerSelfTest(0), STATUS_OK);
+        unsigned int stored = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(CmdOut_GetSelfTestResult(0, stored) == STATUS_OK && stored == 2, 5000);
+        QTRY_COMPARE(DataManager::instance()->getSystemStatus().getSystemState(), STATE_INIT);
+        SelfTestScreen* screen = openRun(SELF_TEST_TYPE(type));
+        QCOMPARE(screen->rows().first()->resultText(), QStringLiteral("Fail"));
+        okFinished(screen);
+        QCOMPARE(textOf(screen, "labelText"), heading);
+        QSignalSpy effect(API_SignalMaster::instance(), &API_SignalMaster::SelfTestReferenceComplete);
+        QSignalSpy other(API_SignalMaster::instance(), &API_SignalMaster::SelfTestOtherComplete);
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("okBtn")), Qt::LeftButton);
+        QCOMPARE(effect.count(), type == SELF_TEST_EFFECT_TILE ? 1 : 0);
+        QCOMPARE(other.count(), type == SELF_TEST_DEVICE_LIFTED ? 1 : 0);
+    }
+
+    void longTestsGetAProgressPopup()
+    {
+        // 1001 ms and 1500 ms long, then one of exactly 1000 ms.
+        setTests({QStringLiteral("0 1001 WHITE TRANSFER"), QStringLiteral("0 1500 REPEATABILITY TESTS"),
+                  QStringLiteral("0 1000 TEMPERATURE TESTS")});
+        m_sim.control(QStringLiteral("set selftest.duration_ms 600"));
+        SelfTestScreen* screen = openRun(SELF_TEST_WHITE_TILE);
+        QTRY_VERIFY(screen->progressPopup());
+        QPointer<SelfTestPopup> first = screen->progressPopup();
+        QCOMPARE(first->objectName(), QStringLiteral("SelfTestPopup"));
+        QCOMPARE(textOf(first, "labelText"), QStringLiteral("White Calibration"));
+        QTRY_VERIFY_WITH_TIMEOUT(!first->findChild<QLabel*>(QStringLiteral("labelWarningSubText"))->isHidden(), 5000);
+        shoot(QStringLiteral("calibration-selftest-running.png"));
+        // The second long test replaces the first popup...
+        QTRY_VERIFY_WITH_TIMEOUT(screen->progressPopup() && screen->progressPopup() != first.data(), 10000);
+        QPointer<SelfTestPopup> second = screen->progressPopup();
+        QCOMPARE(textOf(second, "labelText"), QStringLiteral("Repeatability tests"));
+        QCOMPARE(popupsOf<SelfTestPopup>(screen).size(), 1);
+        // ...and stays open over the short one after it, until the run ends.
+        QTRY_COMPARE_WITH_TIMEOUT(screen->rows().at(1)->resultText(), QStringLiteral("Pass"), 10000);
+        QVERIFY(second);
+        QCOMPARE(screen->progressPopup(), second.data());
+        okFinished(screen);
+        QTRY_VERIFY(!second);
+        shoot(QStringLiteral("calibration-selftest-complete.png"));
+    }
+
+    void liftedTestsNeverShowTheWarning()
+    {
+        setTests({QStringLiteral("2 1500 PRESSURE SENSOR TEST")});
+        m_sim.control(QStringLiteral("set selftest.duration_ms 800"));
+        SelfTestScreen* screen = openRun(SELF_TEST_DEVICE_LIFTED);
+        QTRY_VERIFY(screen->progressPopup());
+        SelfTestPopup* popup = screen->progressPopup();
+        QTRY_COMPARE_WITH_TIMEOUT(popup->findChild<QLabel*>(QStringLiteral("labelText"))->text(),
+                                  QStringLiteral("Pressure sensor test"), 5000);
+        QTRY_VERIFY(screen->isStartPending());
+        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getSystemStatus().getSystemState(), STATE_MEASURING, 5000);
+        QCoreApplication::processEvents();
+        QVERIFY(popup->findChild<QLabel*>(QStringLiteral("labelWarningSubText"))->isHidden());
+        okFinished(screen);
+    }
+
+    void oneStartPerTestWhenAnUnrelatedErrorPopupCloses()
+    {
+        setTests({QStringLiteral("0 500 TEMPERATURE TESTS"), QStringLiteral("0 500 REPEATABILITY TESTS"),
+                  QStringLiteral("0 500 REFERENCE CHECK ON WHITE")});
+        m_sim.control(QStringLiteral("set selftest.duration_ms 700"));
+        const int starts = received(kStart);
+        SelfTestScreen* screen = openRun(SELF_TEST_WHITE_TILE);
+        QTRY_COMPARE_WITH_TIMEOUT(received(kStart), starts + 1, 10000);
+        // An error popup that has nothing to do with the run, closed mid-test.
+        PopupPanel* unrelated = screen->DaddyPanel::onMeasurementIssue(2036);
+        QVERIFY(qobject_cast<ErrorPopup*>(unrelated));
+        QTest::mouseClick(unrelated->findChild<QPushButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+        QVERIFY(screen->isStartPending());
+        okFinished(screen);
+        QCOMPARE(received(kStart), starts + 3);
+        for (SelfTestListItem* row : screen->rows())
+            QCOMPARE(row->resultText(), QStringLiteral("Pass"));
+    }
+
+    void refusedStartMarksTheTestAndTheRunGoesOn()
+    {
+        setTests({QStringLiteral("0 500 TEMPERATURE TESTS"), QStringLiteral("0 500 REPEATABILITY TESTS")});
+        m_sim.control(QStringLiteral("fault status value=2 code=%1 next=1").arg(QLatin1String(kStart)));
+        const int starts = received(kStart);
+        SelfTestScreen* screen = openRun(SELF_TEST_WHITE_TILE);
+        QTRY_COMPARE_WITH_TIMEOUT(popupsOf<NotificationPopup>(screen).size(), 1, 10000);
+        QCOMPARE(screen->rows().first()->resultText(), QStringLiteral("Error"));
+        QCOMPARE(received(kStart), starts + 1);
+        // The injected refusal hides a start the service did carry out: let it end.
+        letPollingRun(2);
+        QTest::mouseClick(popupsOf<NotificationPopup>(screen).first()->findChild<QPushButton*>(QStringLiteral("Btn")),
+                          Qt::LeftButton);
+        okFinished(screen);
+        QCOMPARE(received(kStart), starts + 2);
+        QCOMPARE(screen->rows().first()->resultText(), QStringLiteral("Error"));
+        QCOMPARE(screen->rows().at(1)->resultText(), QStringLiteral("Pass"));
+    }
+
+    void busyServiceIsAwaitedWithinABound()
+    {
+        TestSupport::FakeClock clock;
+        IdleStateWait::setTiming(50, 30000);
+        setTests({QStringLiteral("0 500 TEMPERATURE TESTS")});
+        m_sim.control(QStringLiteral("state state STATE_BUSY"));
+        QTRY_COMPARE(DataManager::instance()->getSystemStatus().getSystemState(), STATE_BUSY);
+        const int starts = received(kStart);
+        SelfTestScreen* screen = openRun(SELF_TEST_WHITE_TILE);
+        QTRY_VERIFY(screen->isStartPending());
+        letPollingRun(2);
+        QCOMPARE(received(kStart), starts);
+        clock.advance(30000);
+        QTRY_COMPARE(popupsOf<NotificationPopup>(screen).size(), 1);
+        QCOMPARE(popupsOf<NotificationPopup>(screen).first()->messageText(),
+                 QStringLiteral("The instrument is busy. Please try again"));
+        QCOMPARE(screen->rows().first()->resultText(), QStringLiteral("Error"));
+        m_sim.control(QStringLiteral("state state INIT"));
+        QTest::mouseClick(popupsOf<NotificationPopup>(screen).first()->findChild<QPushButton*>(QStringLiteral("Btn")),
+                          Qt::LeftButton);
+        okFinished(screen);
+        letPollingRun(2);
+        QCOMPARE(received(kStart), starts);
+    }
+
+    void closingDuringTheWaitSendsNothingLater()
+    {
+        setTests({QStringLiteral("0 500 TEMPERATURE TESTS"), QStringLiteral("0 500 REPEATABILITY TESTS")});
+        m_sim.control(QStringLiteral("state state STATE_BUSY"));
+        QTRY_COMPARE(DataManager::instance()->getSystemStatus().getSystemState(), STATE_BUSY);
+        const int starts = received(kStart);
+        QPointer<SelfTestScreen> screen = openRun(SELF_TEST_WHITE_TILE);
+        QTRY_VERIFY(screen->isStartPending());
+        home();
+        QTRY_VERIFY(!screen);
+        m_sim.control(QStringLiteral("state state INIT"));
+        letPollingRun(4);
+        QCOMPARE(received(kStart), starts);
+    }
+};
+
+VELMARIN_TEST_MAIN(tst_SelfTestScreen)
+#include "tst_selftestscreen.moc"
