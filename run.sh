@@ -34,12 +34,18 @@ CHILD=(setpriv --pdeathsig TERM --)
 
 PORT=6300
 if [ -z "$TARGET" ]; then
-  # A free port when the default is taken, so a second run does not collide.
-  if (exec 3<>/dev/tcp/127.0.0.1/$PORT) 2>/dev/null; then PORT=$(( 20000 + RANDOM % 20000 )); fi
-  "${CHILD[@]}" build/plain/ServiceSim/service-sim --port "$PORT" --exit-with-parent \
+  # Free ports when the defaults are taken, so a second run does not collide.
+  if (exec 3<>/dev/tcp/127.0.0.1/$PORT) 2>/dev/null || (exec 3<>/dev/tcp/127.0.0.1/$((PORT + 1))) 2>/dev/null; then
+    PORT=$(( 20000 + RANDOM % 20000 ))
+  fi
+  # Its control port (the next one) scripts the service by hand, e.g.
+  # "switches 1 1 1" puts the instrument on a sample (ServiceSim/README.md).
+  CONTROL=$(( PORT + 1 ))
+  "${CHILD[@]}" build/plain/ServiceSim/service-sim --port "$PORT" --control-port "$CONTROL" --exit-with-parent \
     --scenario device/service-sim-demo.scenario &
   PIDS+=($!)
   TARGET="127.0.0.1:$PORT"
+  echo "service-sim: service port $PORT, control port $CONTROL (nc 127.0.0.1 $CONTROL)"
   sleep 0.5
 fi
 
