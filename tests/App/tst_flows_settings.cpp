@@ -1,0 +1,235 @@
+// TSAN-BLIND: live back end
+// The program end to end through its editors and settings: the screen
+// manager over the real back end and a real service-sim, driven only by
+// taps and keys on what the screens show, checking the screens that follow
+// and what the service received and stored.
+
+#include "ConfigMainScreen.h"
+#include "DataManager.h"
+#include "FlickList.h"
+#include "FlowFixture.h"
+#include "GUIAPI.h"
+#include "JobKeypadScreen.h"
+#include "JobOutCommands.h"
+#include "JobSummaryEditSelectionItem.h"
+#include "KLabel.h"
+#include "KeyboardFinger.h"
+#include "ScreenMaster.h"
+#include "SettingsLanguagePage.h"
+#include "SettingsListSelectionCheckableItem.h"
+#include "SettingsListSelectionItem.h"
+#include "SettingsMainPage.h"
+#include "SettingsNavigator.h"
+#include "TestSupport.h"
+#include "UserParams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QtTest>
+
+namespace {
+constexpr long kEditJob = 0x40010050;
+
+// "Door" was made here and is complete (as many samples as its size).
+const char kScenario[] = "calibration external 100000 2024-02-28T17:45:12 0 24.5\n"
+                         "job-add local_0001 Door\n"
+                         "job-samples 5 Door\n"
+                         "set jobs.max 1000\n";
+
+Job serviceJob(const QString& name)
+{
+    Job job;
+    if (CmdOut_GetJobInfo(name, job) != STATUS_OK)
+        qWarning("no job %s on the service", qPrintable(name));
+    return job;
+}
+
+QString titleOf(QWidget* page)
+{
+    auto* title = page ? page->findChild<KLabel*>(QStringLiteral("labelSubHeader")) : nullptr;
+    return title ? title->text() : QString();
+}
+} // namespace
+
+class tst_FlowsSettings : public QObject
+{
+    Q_OBJECT
+
+private:
+    FlowFixture m_flow;
+
+    // The details' row with this description, once the details are usable.
+    JobSummaryEditSelectionItem* detailsRow(const QString& description) const
+    {
+        QWidget* details = m_flow.top();
+        if (!details || details->objectName() != QLatin1String("JobMeasureScreen") || !details->isEnabled())
+            return nullptr;
+        for (auto* row : details->findChildren<JobSummaryEditSelectionItem*>()) {
+            if (row->description() == description && row->isVisible())
+                return row;
+        }
+        return nullptr;
+    }
+
+    // A tap on the details' row once it is shown: a moment's overlay (the
+    // sample load's) may stand over it.
+    bool tapDetailsRow(const QString& description)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                JobSummaryEditSelectionItem* row = detailsRow(description);
+                return row && m_flow.tap(row, QPoint(150, 30));
+            },
+            10000);
+    }
+
+    JobKeypadScreen* keyboard() const { return qobject_cast<JobKeypadScreen*>(m_flow.top()); }
+
+    // The keyboard's Next, then until the keyboard has left for the details.
+    bool nextBackToDetails()
+    {
+        QPointer<JobKeypadScreen> screen = keyboard();
+        if (!screen)
+            return false;
+        KeyboardFinger::click(screen, "BtnNext");
+        return m_flow.waitForScreen(QStringLiteral("JobMeasureScreen"));
+    }
+
+    SettingsNavigator* navigator() const
+    {
+        auto* screen = qobject_cast<ConfigMainScreen*>(m_flow.top());
+        return screen ? screen->navigator() : nullptr;
+    }
+    SettingsMainPage* mainPage() const
+    {
+        SettingsNavigator* n = navigator();
+        return n && !n->pages().isEmpty() ? qobject_cast<SettingsMainPage*>(n->pages().first()) : nullptr;
+    }
+
+    // A settings row is a finger's width from its left edge, half way down.
+    bool tapRow(QWidget* row) { return m_flow.tap(row, QPoint(100, row ? row->height() / 2 : 0)); }
+
+private slots:
+    void initTestCase()
+    {
+        UserParams::instance()->setAllowSync(false);
+        QVERIFY2(m_flow.start(QString::fromLatin1(kScenario)), m_flow.why());
+        const QString root = qEnvironmentVariable("VELMARIN_ROOT");
+        QVERIFY(!root.isEmpty());
+        // The demo tag tree and the demo translation as the build made them,
+        // where the program looks for them.
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/opt/Filter")));
+        for (const char* file : {"/opt/Filter/Filter.xml", "/opt/Filter/FilterTranslation.xml",
+                                 "/opt/Filter/FilterSchema.xsd", "/opt/Filter/TranslationSchema.xsd"}) {
+            QFile::remove(root + QLatin1String(file));
+            QVERIFY(QFile::copy(QStringLiteral(VELMARIN_DEVICE_DIR) + QLatin1String(file), root + QLatin1String(file)));
+        }
+        DataManager::instance()->clearTagLists();
+        QVERIFY(DataManager::instance()->loadFilters());
+        QVERIFY(UserParams::instance()->getUseFilterFile());
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/opt/GUI/Languages")));
+        const QString qm = QCoreApplication::applicationDirPath() + QStringLiteral("/../GUIApplication/VelGuiApp_de.qm");
+        QVERIFY2(QFile::copy(qm, root + QStringLiteral("/opt/GUI/Languages/VelGuiApp_de.qm")), qPrintable(qm));
+    }
+
+    void init() { QVERIFY2(m_flow.reset(), m_flow.why()); }
+
+    void cleanup()
+    {
+        if (UserParams::instance()->getLanguageCode() != QLatin1String("en"))
+            DataManager::instance()->setLanguageCode(QStringLiteral("en"));
+    }
+
+    void cleanupTestCase() { m_flow.finish(); }
+
+    void jobRenamedOnTheKeyboardAndItsMakePickedFromTheDetails()
+    {
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnRightTab")), m_flow.why());
+        QVERIFY2(m_flow.waitForText(QStringLiteral("Door")) && m_flow.tapText(QStringLiteral("Door")), m_flow.why());
+        QVERIFY2(m_flow.waitForPopup(QStringLiteral("JobActionsPopup")), m_flow.why());
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnViewEditStart")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobMeasureScreen")), m_flow.why());
+
+        // The name row opens the keyboard on the name.
+        QVERIFY2(tapDetailsRow(QStringLiteral("Name:")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobNameEditScreen")), m_flow.why());
+        QPointer<JobKeypadScreen> screen = keyboard();
+        QVERIFY(screen);
+        QCOMPARE(screen->getTextEditPointer()->toPlainText(), QStringLiteral("Door"));
+        KeyboardFinger::clear(screen);
+        QCOMPARE(KeyboardFinger::type(screen, QStringLiteral("Wing Left")), QString());
+        QVERIFY2(nextBackToDetails(), m_flow.why());
+        QCOMPARE(m_flow.history(kEditJob).size(), 1);
+        QCOMPARE(serviceJob(QStringLiteral("Door")).getDisplayName(), QStringLiteral("Wing Left"));
+        QTRY_VERIFY_WITH_TIMEOUT(detailsRow(QStringLiteral("Name:"))
+                                     && detailsRow(QStringLiteral("Name:"))->value() == QLatin1String("Wing Left"),
+                                 10000);
+
+        // The make row opens the tag picker; the first match completes it.
+        QVERIFY2(tapDetailsRow(QStringLiteral("Make:")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobTagEditScreen")), m_flow.why());
+        QCOMPARE(KeyboardFinger::type(keyboard(), QStringLiteral("Alba")), QString());
+        KeyboardFinger::click(keyboard(), "m_pBtnLeft");
+        QVERIFY2(nextBackToDetails(), m_flow.why());
+        QCOMPARE(m_flow.history(kEditJob).size(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(detailsRow(QStringLiteral("Make:"))
+                                     && detailsRow(QStringLiteral("Make:"))->value() == QLatin1String("Alba Motors"),
+                                 10000);
+        const Job stored = serviceJob(QStringLiteral("Door"));
+        QCOMPARE(stored.getTagData(TAG_STATE_1).id, QStringLiteral("mk-alba"));
+        QCOMPARE(stored.getDisplayName(), QStringLiteral("Wing Left"));
+
+        // Saved and closed: the list names the job by its new name.
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnNext")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
+        QVERIFY2(m_flow.waitForText(QStringLiteral("Wing Left")), m_flow.why());
+    }
+
+    void languageSwitchedToGermanInTheSettingsAndBack()
+    {
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnSettings")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("ConfigMainScreen")), m_flow.why());
+        QTRY_VERIFY(mainPage() && mainPage()->row(SETTING_LANGUAGE));
+        QPointer<SettingsMainPage> main = mainPage();
+        QCOMPARE(titleOf(main), QStringLiteral("Settings"));
+        QVERIFY2(tapRow(main->row(SETTING_LANGUAGE)), m_flow.why());
+        QTRY_VERIFY(qobject_cast<SettingsLanguagePage*>(navigator()->topPage()) && !main->isVisible());
+        QPointer<SettingsPage> page = navigator()->topPage();
+        auto rowOf = [&page](const QString& text) -> SettingsListSelectionCheckableItem* {
+            for (auto* r : page->findChildren<SettingsListSelectionCheckableItem*>()) {
+                if (r->getText() == text)
+                    return r;
+            }
+            return nullptr;
+        };
+        QVERIFY(rowOf(QStringLiteral("Deutsch")) && rowOf(QStringLiteral("English")));
+        QVERIFY(rowOf(QStringLiteral("English"))->getChecked());
+
+        QVERIFY2(tapRow(rowOf(QStringLiteral("Deutsch"))), m_flow.why());
+        QTRY_COMPARE(m_flow.sim().sendControl(QStringLiteral("parameter %1").arg(PARAMETER_CURRENT_LANGUAGE_ID)),
+                     QStringLiteral("OK de"));
+        QTRY_COMPARE(titleOf(page), QStringLiteral("Sprache"));
+        QTRY_COMPARE(titleOf(main), QStringLiteral("Einstellungen"));
+        QCOMPARE(main->row(SETTING_LANGUAGE)->getBtnStatusText(), QStringLiteral("Deutsch"));
+        QVERIFY(rowOf(QStringLiteral("Deutsch"))->getChecked());
+        QVERIFY(!rowOf(QStringLiteral("English"))->getChecked());
+
+        QVERIFY2(tapRow(rowOf(QStringLiteral("English"))), m_flow.why());
+        QTRY_COMPARE(m_flow.sim().sendControl(QStringLiteral("parameter %1").arg(PARAMETER_CURRENT_LANGUAGE_ID)),
+                     QStringLiteral("OK en"));
+        QTRY_COMPARE(titleOf(main), QStringLiteral("Settings"));
+        QCOMPARE(UserParams::instance()->getLanguageCode(), QStringLiteral("en"));
+
+        // Home again through the pages' back buttons, in English.
+        QVERIFY2(m_flow.tap(page->findChild<QWidget*>(QStringLiteral("BtnBack"))), m_flow.why());
+        QTRY_VERIFY(main->isVisible() && !page);
+        QVERIFY2(m_flow.tap(main->findChild<QWidget*>(QStringLiteral("BtnBack"))), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
+        QVERIFY2(m_flow.find(QStringLiteral("BtnSettings")), m_flow.why());
+    }
+};
+
+VELMARIN_TEST_MAIN(tst_FlowsSettings)
+#include "tst_flows_settings.moc"
