@@ -4,6 +4,8 @@
 // taps and keys on what the screens show, checking the screens that follow
 // and what the service received and stored.
 
+#include "CalibrationPopup.h"
+#include "CalibrationWizardScreen.h"
 #include "ConfigMainScreen.h"
 #include "DataManager.h"
 #include "FlickList.h"
@@ -31,12 +33,23 @@
 
 namespace {
 constexpr long kEditJob = 0x40010050;
+constexpr long kCalibrate = 0x60000021;
+constexpr long kMeasure = 0x41000000;
+constexpr long kTargetingOn = 0x41000200;
 
-// "Door" was made here and is complete (as many samples as its size).
+const char kValidCalibration[] = "calibration external 100000 2024-02-28T17:45:12 0 24.5";
+const char kExpiredCalibration[] = "calibration external 0 2024-02-28T17:45:12 0 24.5";
+
+// "Door" was made here and is complete (as many samples as its size);
+// "Fender" is open. Calibrations are quick.
 const char kScenario[] = "calibration external 100000 2024-02-28T17:45:12 0 24.5\n"
                          "job-add local_0001 Door\n"
                          "job-samples 5 Door\n"
-                         "set jobs.max 1000\n";
+                         "job-add f1 Fender\n"
+                         "set jobs.max 1000\n"
+                         "set calibration.duration_ms 400\n"
+                         "set calibration.calculating_ms 300\n"
+                         "set refcheck.duration_ms 400\n";
 
 Job serviceJob(const QString& name)
 {
@@ -138,6 +151,7 @@ private slots:
 
     void cleanup()
     {
+        m_flow.control(QString::fromLatin1(kValidCalibration));
         if (UserParams::instance()->getLanguageCode() != QLatin1String("en"))
             DataManager::instance()->setLanguageCode(QStringLiteral("en"));
     }
@@ -185,6 +199,47 @@ private slots:
         QVERIFY2(m_flow.tap(QStringLiteral("BtnNext")), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
         QVERIFY2(m_flow.waitForText(QStringLiteral("Wing Left")), m_flow.why());
+    }
+
+    void expiredCalibrationThroughTheWizardBackToTargeting()
+    {
+        QVERIFY2(m_flow.control(QStringLiteral("switches 1 1 1")), m_flow.why());
+        QVERIFY2(m_flow.control(QString::fromLatin1(kExpiredCalibration)), m_flow.why());
+        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getCalState().nextExternalWhiteCal, 0, 5000);
+
+        // The job asks for a calibration first.
+        QVERIFY2(m_flow.waitForText(QStringLiteral("Fender")) && m_flow.tapText(QStringLiteral("Fender")), m_flow.why());
+        QVERIFY2(m_flow.waitForPopup(QStringLiteral("JobActionsPopup")), m_flow.why());
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnViewEditStart")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("CalibrationWizard")), m_flow.why());
+        QVERIFY2(m_flow.waitForText(QStringLiteral("Calibration Required")), m_flow.why());
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnConfirm")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("CalibrationWizardScreen")), m_flow.why());
+        QPointer<CalibrationWizardScreen> step = qobject_cast<CalibrationWizardScreen*>(m_flow.top());
+        QVERIFY(step);
+        QCOMPARE(step->state(), CALIBRATION_WHITE_STATE);
+        QCOMPARE(m_flow.received(kTargetingOn), 0);
+
+        // The white calibration, after its countdown, leads to the reference check.
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnCalibrate")), m_flow.why());
+        QTRY_COMPARE_WITH_TIMEOUT(m_flow.history(kCalibrate).size(), 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(step && step->state() == CALIBRATION_REFERENCE_CHECK_STATE, 15000);
+        QVERIFY2(m_flow.waitForText(QStringLiteral("Reference Tile Check")), m_flow.why());
+        QVERIFY(DataManager::instance()->getCalState().nextExternalWhiteCal > 0);
+        // Its result stays a moment, then the check can start.
+        QTRY_VERIFY_WITH_TIMEOUT(step && !step->calibrationPopup(), 10000);
+        QCOMPARE(m_flow.received(kMeasure), 0);
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnCalibrate")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen"), 20000), m_flow.why());
+        QCOMPARE(m_flow.history(kMeasure).size(), 1);
+        QCOMPARE(m_flow.history(kCalibrate).size(), 1);
+
+        // Calibrated now: the job opens in targeting.
+        QVERIFY2(m_flow.waitForText(QStringLiteral("Fender")) && m_flow.tapText(QStringLiteral("Fender")), m_flow.why());
+        QVERIFY2(m_flow.waitForPopup(QStringLiteral("JobActionsPopup")), m_flow.why());
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnViewEditStart")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("TargetingScreen")), m_flow.why());
+        QTRY_COMPARE(m_flow.history(kTargetingOn).size(), 1);
     }
 
     void languageSwitchedToGermanInTheSettingsAndBack()
