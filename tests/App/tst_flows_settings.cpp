@@ -7,6 +7,8 @@
 #include "CalibrationPopup.h"
 #include "CalibrationWizardScreen.h"
 #include "ConfigMainScreen.h"
+#include "ConfirmationCircleWidget.h"
+#include "DeleteAllSamplesPopup.h"
 #include "DataManager.h"
 #include "FlickList.h"
 #include "FlowFixture.h"
@@ -16,19 +18,29 @@
 #include "JobSummaryEditSelectionItem.h"
 #include "KLabel.h"
 #include "KeyboardFinger.h"
+#include "PowerRecorder.h"
+#include "RestoreFactorySettingsPopup.h"
 #include "ScreenMaster.h"
 #include "SettingsLanguagePage.h"
 #include "SettingsListSelectionCheckableItem.h"
+#include "SettingsDatabaseMemoryPage.h"
 #include "SettingsListSelectionItem.h"
+#include "SettingsListSelectionSubMenuItem.h"
 #include "SettingsMainPage.h"
 #include "SettingsNavigator.h"
+#include "SettingsSystemAndDiagnosticsPage.h"
+#include "SettingsSystemInformationPage.h"
+#include "SystemOutSelfTestPowerCommands.h"
 #include "TestSupport.h"
 #include "UserParams.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSignalSpy>
+#include <QtMath>
 #include <QtTest>
 
 namespace {
@@ -36,6 +48,8 @@ constexpr long kEditJob = 0x40010050;
 constexpr long kCalibrate = 0x60000021;
 constexpr long kMeasure = 0x41000000;
 constexpr long kTargetingOn = 0x41000200;
+constexpr long kDeleteJob = 0x40010040;
+constexpr long kPower = 0x400a1000;
 
 const char kValidCalibration[] = "calibration external 100000 2024-02-28T17:45:12 0 24.5";
 const char kExpiredCalibration[] = "calibration external 0 2024-02-28T17:45:12 0 24.5";
@@ -57,6 +71,43 @@ Job serviceJob(const QString& name)
     if (CmdOut_GetJobInfo(name, job) != STATUS_OK)
         qWarning("no job %s on the service", qPrintable(name));
     return job;
+}
+
+int simJobs(FlowFixture& flow)
+{
+    const QString answer = flow.sim().sendControl(QStringLiteral("jobs"));
+    return answer.startsWith(QLatin1String("OK ")) ? answer.mid(3).toInt() : -1;
+}
+
+SettingsListSelectionSubMenuItem* subMenuRow(QWidget* page, const QString& text)
+{
+    if (!page)
+        return nullptr;
+    for (auto* row : page->findChildren<SettingsListSelectionSubMenuItem*>()) {
+        if (row->getText() == text)
+            return row;
+    }
+    return nullptr;
+}
+
+// A finger on the ring's knob, drawn once clockwise around and lifted at its start.
+void dragAround(ConfirmationCircleWidget* ring)
+{
+    const QPoint centre(76, 76);
+    auto at = [&centre](int angle) {
+        const double a = qDegreesToRadians(double(angle));
+        return centre + QPoint(qRound(-59 * std::cos(a)), qRound(-59 * std::sin(a)));
+    };
+    auto send = [ring](QEvent::Type type, QPoint pos) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, pos, ring->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(ring, &event);
+    };
+    send(QEvent::MouseButtonPress, QRect(0, 59, 36, 36).center());
+    for (int a = 10; a <= 350; a += 10)
+        send(QEvent::MouseMove, at(a));
+    send(QEvent::MouseButtonRelease, at(350));
 }
 
 QString titleOf(QWidget* page)
@@ -121,8 +172,54 @@ private:
         return n && !n->pages().isEmpty() ? qobject_cast<SettingsMainPage*>(n->pages().first()) : nullptr;
     }
 
+    // Until a page of this kind is on top and the one below has slid away.
+    template <typename Page>
+    Page* waitForPage()
+    {
+        auto ready = [this] {
+            SettingsNavigator* n = navigator();
+            if (!n || !qobject_cast<Page*>(n->topPage()))
+                return false;
+            SettingsPage* below = n->pages().value(n->pages().size() - 2);
+            return !below || !below->isVisible();
+        };
+        return QTest::qWaitFor(ready, 5000) ? qobject_cast<Page*>(navigator()->topPage()) : nullptr;
+    }
+
+    // From the job list to the settings' system page.
+    SettingsSystemAndDiagnosticsPage* openSystemPage()
+    {
+        if (!m_flow.tap(QStringLiteral("BtnSettings")) || !m_flow.waitForScreen(QStringLiteral("ConfigMainScreen")))
+            return nullptr;
+        if (!QTest::qWaitFor([this] { return mainPage() && mainPage()->row(SETTING_SYSTEM); }, 5000))
+            return nullptr;
+        if (!tapRow(mainPage()->row(SETTING_SYSTEM)))
+            return nullptr;
+        return waitForPage<SettingsSystemAndDiagnosticsPage>();
+    }
+
+    // The drag on the confirmation ring once it is shown on the top screen.
+    bool dragTheRing()
+    {
+        auto* ring = m_flow.find<ConfirmationCircleWidget>(QStringLiteral("confirmationCircleWidget"));
+        if (!ring)
+            return false;
+        dragAround(ring);
+        return true;
+    }
+
     // A settings row is a finger's width from its left edge, half way down.
-    bool tapRow(QWidget* row) { return m_flow.tap(row, QPoint(100, row ? row->height() / 2 : 0)); }
+    // A row below the list's fold is scrolled into view first.
+    bool tapRow(QWidget* row)
+    {
+        auto* list = qobject_cast<FlickList*>(row && row->parentWidget() ? row->parentWidget()->parentWidget() : nullptr);
+        for (int i = 0; list && i < list->count(); ++i) {
+            if (list->itemWidget(list->item(i)) == row)
+                list->scrollToItem(list->item(i));
+        }
+        QCoreApplication::processEvents();
+        return m_flow.tap(row, QPoint(100, row ? qMin(40, row->height() / 2) : 0));
+    }
 
 private slots:
     void initTestCase()
@@ -283,6 +380,50 @@ private slots:
         QVERIFY2(m_flow.tap(main->findChild<QWidget*>(QStringLiteral("BtnBack"))), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
         QVERIFY2(m_flow.find(QStringLiteral("BtnSettings")), m_flow.why());
+    }
+
+    void databaseClearedByDrawingTheRingAround()
+    {
+        QVERIFY(simJobs(m_flow) > 0);
+        SettingsSystemAndDiagnosticsPage* system = openSystemPage();
+        QVERIFY2(system, m_flow.why());
+        QVERIFY2(tapRow(subMenuRow(system, QStringLiteral("Database / Memory"))), m_flow.why());
+        QPointer<SettingsDatabaseMemoryPage> database = waitForPage<SettingsDatabaseMemoryPage>();
+        QVERIFY(database);
+        QVERIFY2(tapRow(subMenuRow(database, QStringLiteral("Clear Database"))), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("DeleteAllSamplesPopup")), m_flow.why());
+        QVERIFY2(m_flow.waitForText(QStringLiteral("Confirm by moving the dot around the circle")), m_flow.why());
+        QSignalSpy wiped(DataManager::instance(), &DataManager::DataBaseWiped);
+        QVERIFY2(dragTheRing(), m_flow.why());
+        QVERIFY(wiped.wait(10000));
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("ConfigMainScreen")), m_flow.why());
+        QCOMPARE(m_flow.history(kDeleteJob).size(), 1);
+        QCOMPARE(simJobs(m_flow), 0);
+        QVERIFY(database);
+        QTRY_VERIFY(database->isVisible());
+    }
+
+    // Last: the service is back at its defaults afterwards.
+    void factoryResetByDrawingTheRingAround()
+    {
+        PowerRecorder power;
+        SettingsSystemAndDiagnosticsPage* system = openSystemPage();
+        QVERIFY2(system, m_flow.why());
+        QVERIFY2(tapRow(subMenuRow(system, QStringLiteral("System Information"))), m_flow.why());
+        QPointer<SettingsSystemInformationPage> info = waitForPage<SettingsSystemInformationPage>();
+        QVERIFY(info);
+        QVERIFY2(tapRow(subMenuRow(info, QStringLiteral("Restore Factory Settings"))), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("RestoreFactorySettingsPopup")), m_flow.why());
+        QCOMPARE(m_flow.received(kPower), 0);
+        QVERIFY2(dragTheRing(), m_flow.why());
+        QTRY_VERIFY(m_flow.topName() != QLatin1String("RestoreFactorySettingsPopup"));
+        const int32_t word = powerActionWord(POWER_FACTORY);
+        QByteArray payload;
+        for (int i = 0; i < 4; ++i)
+            payload.append(char((uint32_t(word) >> (8 * i)) & 0xFF));
+        QTRY_COMPARE(m_flow.history(kPower), QList<QByteArray>{payload});
+        // The service does the reset; the program reboots nothing itself.
+        QVERIFY(power.calls().isEmpty());
     }
 };
 
