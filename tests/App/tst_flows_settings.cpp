@@ -209,16 +209,18 @@ private:
     }
 
     // A settings row is a finger's width from its left edge, half way down.
-    // A row below the list's fold is scrolled into view first.
+    // A row below the list's fold is scrolled into view first; the tap
+    // waits until the row is shown there.
     bool tapRow(QWidget* row)
     {
+        QPointer<QWidget> guard(row);
         auto* list = qobject_cast<FlickList*>(row && row->parentWidget() ? row->parentWidget()->parentWidget() : nullptr);
         for (int i = 0; list && i < list->count(); ++i) {
             if (list->itemWidget(list->item(i)) == row)
                 list->scrollToItem(list->item(i));
         }
-        QCoreApplication::processEvents();
-        return m_flow.tap(row, QPoint(100, row ? qMin(40, row->height() / 2) : 0));
+        return QTest::qWaitFor(
+            [&] { return guard && m_flow.tap(guard, QPoint(100, qMin(40, guard->height() / 2))); }, 5000);
     }
 
 private slots:
