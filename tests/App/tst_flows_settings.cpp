@@ -1,0 +1,433 @@
+// TSAN-BLIND: live back end
+// The program end to end through its editors and settings: the screen
+// manager over the real back end and a real service-sim, driven only by
+// taps and keys on what the screens show, checking the screens that follow
+// and what the service received and stored.
+
+#include "CalibrationPopup.h"
+#include "CalibrationWizardScreen.h"
+#include "ConfigMainScreen.h"
+#include "ConfirmationCircleWidget.h"
+#include "DeleteAllSamplesPopup.h"
+#include "DataManager.h"
+#include "FlickList.h"
+#include "FlowFixture.h"
+#include "GUIAPI.h"
+#include "JobKeypadScreen.h"
+#include "JobOutCommands.h"
+#include "JobSummaryEditSelectionItem.h"
+#include "KLabel.h"
+#include "KeyboardFinger.h"
+#include "PowerRecorder.h"
+#include "RestoreFactorySettingsPopup.h"
+#include "ScreenMaster.h"
+#include "SettingsLanguagePage.h"
+#include "SettingsListSelectionCheckableItem.h"
+#include "SettingsDatabaseMemoryPage.h"
+#include "SettingsListSelectionItem.h"
+#include "SettingsListSelectionSubMenuItem.h"
+#include "SettingsMainPage.h"
+#include "SettingsNavigator.h"
+#include "SettingsSystemAndDiagnosticsPage.h"
+#include "SettingsSystemInformationPage.h"
+#include "SystemOutSelfTestPowerCommands.h"
+#include "TestSupport.h"
+#include "UserParams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtMath>
+#include <QtTest>
+
+namespace {
+constexpr long kEditJob = 0x40010050;
+constexpr long kCalibrate = 0x60000021;
+constexpr long kMeasure = 0x41000000;
+constexpr long kTargetingOn = 0x41000200;
+constexpr long kDeleteJob = 0x40010040;
+constexpr long kPower = 0x400a1000;
+
+const char kValidCalibration[] = "calibration external 100000 2024-02-28T17:45:12 0 24.5";
+const char kExpiredCalibration[] = "calibration external 0 2024-02-28T17:45:12 0 24.5";
+
+// "Door" was made here and is complete (as many samples as its size);
+// "Fender" is open. Calibrations are quick.
+const char kScenario[] = "calibration external 100000 2024-02-28T17:45:12 0 24.5\n"
+                         "job-add local_0001 Door\n"
+                         "job-samples 5 Door\n"
+                         "job-add f1 Fender\n"
+                         "set jobs.max 1000\n"
+                         "set calibration.duration_ms 400\n"
+                         "set calibration.calculating_ms 300\n"
+                         "set refcheck.duration_ms 400\n";
+
+Job serviceJob(const QString& name)
+{
+    Job job;
+    if (CmdOut_GetJobInfo(name, job) != STATUS_OK)
+        qWarning("no job %s on the service", qPrintable(name));
+    return job;
+}
+
+int simJobs(FlowFixture& flow)
+{
+    const QString answer = flow.sim().sendControl(QStringLiteral("jobs"));
+    return answer.startsWith(QLatin1String("OK ")) ? answer.mid(3).toInt() : -1;
+}
+
+SettingsListSelectionSubMenuItem* subMenuRow(QWidget* page, const QString& text)
+{
+    if (!page)
+        return nullptr;
+    for (auto* row : page->findChildren<SettingsListSelectionSubMenuItem*>()) {
+        if (row->getText() == text)
+            return row;
+    }
+    return nullptr;
+}
+
+// A finger on the ring's knob, drawn once clockwise around and lifted at its start.
+void dragAround(ConfirmationCircleWidget* ring)
+{
+    const QPoint centre(76, 76);
+    auto at = [&centre](int angle) {
+        const double a = qDegreesToRadians(double(angle));
+        return centre + QPoint(qRound(-59 * std::cos(a)), qRound(-59 * std::sin(a)));
+    };
+    auto send = [ring](QEvent::Type type, QPoint pos) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, pos, ring->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(ring, &event);
+    };
+    send(QEvent::MouseButtonPress, QRect(0, 59, 36, 36).center());
+    for (int a = 10; a <= 350; a += 10)
+        send(QEvent::MouseMove, at(a));
+    send(QEvent::MouseButtonRelease, at(350));
+}
+
+QString titleOf(QWidget* page)
+{
+    auto* title = page ? page->findChild<KLabel*>(QStringLiteral("labelSubHeader")) : nullptr;
+    return title ? title->text() : QString();
+}
+} // namespace
+
+class tst_FlowsSettings : public QObject
+{
+    Q_OBJECT
+
+private:
+    FlowFixture m_flow;
+
+    // The details' row with this description, once the details are usable.
+    JobSummaryEditSelectionItem* detailsRow(const QString& description) const
+    {
+        QWidget* details = m_flow.top();
+        if (!details || details->objectName() != QLatin1String("JobMeasureScreen") || !details->isEnabled())
+            return nullptr;
+        for (auto* row : details->findChildren<JobSummaryEditSelectionItem*>()) {
+            if (row->description() == description && row->isVisible())
+                return row;
+        }
+        return nullptr;
+    }
+
+    // A tap on the details' row once it is shown: a moment's overlay (the
+    // sample load's) may stand over it.
+    bool tapDetailsRow(const QString& description)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                JobSummaryEditSelectionItem* row = detailsRow(description);
+                return row && m_flow.tap(row, QPoint(150, 30));
+            },
+            10000);
+    }
+
+    JobKeypadScreen* keyboard() const { return qobject_cast<JobKeypadScreen*>(m_flow.top()); }
+
+    // The keyboard's Next, then until the keyboard has left for the details.
+    bool nextBackToDetails()
+    {
+        QPointer<JobKeypadScreen> screen = keyboard();
+        if (!screen)
+            return false;
+        KeyboardFinger::click(screen, "BtnNext");
+        return m_flow.waitForScreen(QStringLiteral("JobMeasureScreen"));
+    }
+
+    SettingsNavigator* navigator() const
+    {
+        auto* screen = qobject_cast<ConfigMainScreen*>(m_flow.top());
+        return screen ? screen->navigator() : nullptr;
+    }
+    SettingsMainPage* mainPage() const
+    {
+        SettingsNavigator* n = navigator();
+        return n && !n->pages().isEmpty() ? qobject_cast<SettingsMainPage*>(n->pages().first()) : nullptr;
+    }
+
+    // Until a page of this kind is on top and the one below has slid away.
+    template <typename Page>
+    Page* waitForPage()
+    {
+        auto ready = [this] {
+            SettingsNavigator* n = navigator();
+            if (!n || !qobject_cast<Page*>(n->topPage()))
+                return false;
+            SettingsPage* below = n->pages().value(n->pages().size() - 2);
+            return !below || !below->isVisible();
+        };
+        return QTest::qWaitFor(ready, 5000) ? qobject_cast<Page*>(navigator()->topPage()) : nullptr;
+    }
+
+    // From the job list to the settings' system page.
+    SettingsSystemAndDiagnosticsPage* openSystemPage()
+    {
+        if (!m_flow.tap(QStringLiteral("BtnSettings")) || !m_flow.waitForScreen(QStringLiteral("ConfigMainScreen")))
+            return nullptr;
+        if (!QTest::qWaitFor([this] { return mainPage() && mainPage()->row(SETTING_SYSTEM); }, 5000))
+            return nullptr;
+        if (!tapRow(mainPage()->row(SETTING_SYSTEM)))
+            return nullptr;
+        return waitForPage<SettingsSystemAndDiagnosticsPage>();
+    }
+
+    // The drag on the confirmation ring once it is shown on the top screen.
+    bool dragTheRing()
+    {
+        auto* ring = m_flow.find<ConfirmationCircleWidget>(QStringLiteral("confirmationCircleWidget"));
+        if (!ring)
+            return false;
+        dragAround(ring);
+        return true;
+    }
+
+    // A settings row is a finger's width from its left edge, half way down.
+    // A row below the list's fold is scrolled into view first; the tap
+    // waits until the row is shown there.
+    bool tapRow(QWidget* row)
+    {
+        QPointer<QWidget> guard(row);
+        auto* list = qobject_cast<FlickList*>(row && row->parentWidget() ? row->parentWidget()->parentWidget() : nullptr);
+        for (int i = 0; list && i < list->count(); ++i) {
+            if (list->itemWidget(list->item(i)) == row)
+                list->scrollToItem(list->item(i));
+        }
+        return QTest::qWaitFor(
+            [&] { return guard && m_flow.tap(guard, QPoint(100, qMin(40, guard->height() / 2))); }, 5000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        UserParams::instance()->setAllowSync(false);
+        QVERIFY2(m_flow.start(QString::fromLatin1(kScenario)), m_flow.why());
+        const QString root = qEnvironmentVariable("VELMARIN_ROOT");
+        QVERIFY(!root.isEmpty());
+        // The demo tag tree and the demo translation as the build made them,
+        // where the program looks for them.
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/opt/Filter")));
+        for (const char* file : {"/opt/Filter/Filter.xml", "/opt/Filter/FilterTranslation.xml",
+                                 "/opt/Filter/FilterSchema.xsd", "/opt/Filter/TranslationSchema.xsd"}) {
+            QFile::remove(root + QLatin1String(file));
+            QVERIFY(QFile::copy(QStringLiteral(VELMARIN_DEVICE_DIR) + QLatin1String(file), root + QLatin1String(file)));
+        }
+        DataManager::instance()->clearTagLists();
+        QVERIFY(DataManager::instance()->loadFilters());
+        QVERIFY(UserParams::instance()->getUseFilterFile());
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/opt/GUI/Languages")));
+        const QString qm = QCoreApplication::applicationDirPath() + QStringLiteral("/../GUIApplication/VelGuiApp_de.qm");
+        QVERIFY2(QFile::copy(qm, root + QStringLiteral("/opt/GUI/Languages/VelGuiApp_de.qm")), qPrintable(qm));
+    }
+
+    void init() { QVERIFY2(m_flow.reset(), m_flow.why()); }
+
+    void cleanup()
+    {
+        m_flow.control(QString::fromLatin1(kValidCalibration));
+        if (UserParams::instance()->getLanguageCode() != QLatin1String("en"))
+            DataManager::instance()->setLanguageCode(QStringLiteral("en"));
+    }
+
+    void cleanupTestCase() { m_flow.finish(); }
+
+    void jobRenamedOnTheKeyboardAndItsMakePickedFromTheDetails()
+    {
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnRightTab")), m_flow.why());
+        QVERIFY2(m_flow.waitForText(QStringLiteral("Door")) && m_flow.tapText(QStringLiteral("Door")), m_flow.why());
+        QVERIFY2(m_flow.waitForPopup(QStringLiteral("JobActionsPopup")), m_flow.why());
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnViewEditStart")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobMeasureScreen")), m_flow.why());
+
+        // The name row opens the keyboard on the name.
+        QVERIFY2(tapDetailsRow(QStringLiteral("Name:")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobNameEditScreen")), m_flow.why());
+        QPointer<JobKeypadScreen> screen = keyboard();
+        QVERIFY(screen);
+        QCOMPARE(screen->getTextEditPointer()->toPlainText(), QStringLiteral("Door"));
+        KeyboardFinger::clear(screen);
+        QCOMPARE(KeyboardFinger::type(screen, QStringLiteral("Wing Left")), QString());
+        QVERIFY2(nextBackToDetails(), m_flow.why());
+        QCOMPARE(m_flow.history(kEditJob).size(), 1);
+        QCOMPARE(serviceJob(QStringLiteral("Door")).getDisplayName(), QStringLiteral("Wing Left"));
+        QTRY_VERIFY_WITH_TIMEOUT(detailsRow(QStringLiteral("Name:"))
+                                     && detailsRow(QStringLiteral("Name:"))->value() == QLatin1String("Wing Left"),
+                                 10000);
+
+        // The make row opens the tag picker; the first match completes it.
+        QVERIFY2(tapDetailsRow(QStringLiteral("Make:")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobTagEditScreen")), m_flow.why());
+        QCOMPARE(KeyboardFinger::type(keyboard(), QStringLiteral("Alba")), QString());
+        KeyboardFinger::click(keyboard(), "m_pBtnLeft");
+        QVERIFY2(nextBackToDetails(), m_flow.why());
+        QCOMPARE(m_flow.history(kEditJob).size(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(detailsRow(QStringLiteral("Make:"))
+                                     && detailsRow(QStringLiteral("Make:"))->value() == QLatin1String("Alba Motors"),
+                                 10000);
+        const Job stored = serviceJob(QStringLiteral("Door"));
+        QCOMPARE(stored.getTagData(TAG_STATE_1).id, QStringLiteral("mk-alba"));
+        QCOMPARE(stored.getDisplayName(), QStringLiteral("Wing Left"));
+
+        // Saved and closed: the list names the job by its new name.
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnNext")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
+        QVERIFY2(m_flow.waitForText(QStringLiteral("Wing Left")), m_flow.why());
+    }
+
+    void expiredCalibrationThroughTheWizardBackToTargeting()
+    {
+        QVERIFY2(m_flow.control(QStringLiteral("switches 1 1 1")), m_flow.why());
+        QVERIFY2(m_flow.control(QString::fromLatin1(kExpiredCalibration)), m_flow.why());
+        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getCalState().nextExternalWhiteCal, 0, 5000);
+
+        // The job asks for a calibration first.
+        QVERIFY2(m_flow.waitForText(QStringLiteral("Fender")) && m_flow.tapText(QStringLiteral("Fender")), m_flow.why());
+        QVERIFY2(m_flow.waitForPopup(QStringLiteral("JobActionsPopup")), m_flow.why());
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnViewEditStart")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("CalibrationWizard")), m_flow.why());
+        QVERIFY2(m_flow.waitForText(QStringLiteral("Calibration Required")), m_flow.why());
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnConfirm")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("CalibrationWizardScreen")), m_flow.why());
+        QPointer<CalibrationWizardScreen> step = qobject_cast<CalibrationWizardScreen*>(m_flow.top());
+        QVERIFY(step);
+        QCOMPARE(step->state(), CALIBRATION_WHITE_STATE);
+        QCOMPARE(m_flow.received(kTargetingOn), 0);
+
+        // The white calibration, after its countdown, leads to the reference check.
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnCalibrate")), m_flow.why());
+        QTRY_COMPARE_WITH_TIMEOUT(m_flow.history(kCalibrate).size(), 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(step && step->state() == CALIBRATION_REFERENCE_CHECK_STATE, 15000);
+        QVERIFY2(m_flow.waitForText(QStringLiteral("Reference Tile Check")), m_flow.why());
+        QVERIFY(DataManager::instance()->getCalState().nextExternalWhiteCal > 0);
+        // Its result stays a moment, then the check can start.
+        QTRY_VERIFY_WITH_TIMEOUT(step && !step->calibrationPopup(), 10000);
+        QCOMPARE(m_flow.received(kMeasure), 0);
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnCalibrate")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen"), 20000), m_flow.why());
+        QCOMPARE(m_flow.history(kMeasure).size(), 1);
+        QCOMPARE(m_flow.history(kCalibrate).size(), 1);
+
+        // Calibrated now: the job opens in targeting.
+        QVERIFY2(m_flow.waitForText(QStringLiteral("Fender")) && m_flow.tapText(QStringLiteral("Fender")), m_flow.why());
+        QVERIFY2(m_flow.waitForPopup(QStringLiteral("JobActionsPopup")), m_flow.why());
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnViewEditStart")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("TargetingScreen")), m_flow.why());
+        QTRY_COMPARE(m_flow.history(kTargetingOn).size(), 1);
+    }
+
+    void languageSwitchedToGermanInTheSettingsAndBack()
+    {
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnSettings")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("ConfigMainScreen")), m_flow.why());
+        QTRY_VERIFY(mainPage() && mainPage()->row(SETTING_LANGUAGE));
+        QPointer<SettingsMainPage> main = mainPage();
+        QCOMPARE(titleOf(main), QStringLiteral("Settings"));
+        QVERIFY2(tapRow(main->row(SETTING_LANGUAGE)), m_flow.why());
+        QTRY_VERIFY(qobject_cast<SettingsLanguagePage*>(navigator()->topPage()) && !main->isVisible());
+        QPointer<SettingsPage> page = navigator()->topPage();
+        auto rowOf = [&page](const QString& text) -> SettingsListSelectionCheckableItem* {
+            for (auto* r : page->findChildren<SettingsListSelectionCheckableItem*>()) {
+                if (r->getText() == text)
+                    return r;
+            }
+            return nullptr;
+        };
+        QVERIFY(rowOf(QStringLiteral("Deutsch")) && rowOf(QStringLiteral("English")));
+        QVERIFY(rowOf(QStringLiteral("English"))->getChecked());
+
+        QVERIFY2(tapRow(rowOf(QStringLiteral("Deutsch"))), m_flow.why());
+        QTRY_COMPARE(m_flow.sim().sendControl(QStringLiteral("parameter %1").arg(PARAMETER_CURRENT_LANGUAGE_ID)),
+                     QStringLiteral("OK de"));
+        QTRY_COMPARE(titleOf(page), QStringLiteral("Sprache"));
+        QTRY_COMPARE(titleOf(main), QStringLiteral("Einstellungen"));
+        QCOMPARE(main->row(SETTING_LANGUAGE)->getBtnStatusText(), QStringLiteral("Deutsch"));
+        QVERIFY(rowOf(QStringLiteral("Deutsch"))->getChecked());
+        QVERIFY(!rowOf(QStringLiteral("English"))->getChecked());
+
+        QVERIFY2(tapRow(rowOf(QStringLiteral("English"))), m_flow.why());
+        QTRY_COMPARE(m_flow.sim().sendControl(QStringLiteral("parameter %1").arg(PARAMETER_CURRENT_LANGUAGE_ID)),
+                     QStringLiteral("OK en"));
+        QTRY_COMPARE(titleOf(main), QStringLiteral("Settings"));
+        QCOMPARE(UserParams::instance()->getLanguageCode(), QStringLiteral("en"));
+
+        // Home again through the pages' back buttons, in English.
+        QVERIFY2(m_flow.tap(page->findChild<QWidget*>(QStringLiteral("BtnBack"))), m_flow.why());
+        QTRY_VERIFY(main->isVisible() && !page);
+        QVERIFY2(m_flow.tap(main->findChild<QWidget*>(QStringLiteral("BtnBack"))), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
+        QVERIFY2(m_flow.find(QStringLiteral("BtnSettings")), m_flow.why());
+    }
+
+    void databaseClearedByDrawingTheRingAround()
+    {
+        QVERIFY(simJobs(m_flow) > 0);
+        SettingsSystemAndDiagnosticsPage* system = openSystemPage();
+        QVERIFY2(system, m_flow.why());
+        QVERIFY2(tapRow(subMenuRow(system, QStringLiteral("Database / Memory"))), m_flow.why());
+        QPointer<SettingsDatabaseMemoryPage> database = waitForPage<SettingsDatabaseMemoryPage>();
+        QVERIFY(database);
+        QVERIFY2(tapRow(subMenuRow(database, QStringLiteral("Clear Database"))), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("DeleteAllSamplesPopup")), m_flow.why());
+        QVERIFY2(m_flow.waitForText(QStringLiteral("Confirm by moving the dot around the circle")), m_flow.why());
+        QSignalSpy wiped(DataManager::instance(), &DataManager::DataBaseWiped);
+        QVERIFY2(dragTheRing(), m_flow.why());
+        QVERIFY(wiped.wait(10000));
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("ConfigMainScreen")), m_flow.why());
+        QCOMPARE(m_flow.history(kDeleteJob).size(), 1);
+        QCOMPARE(simJobs(m_flow), 0);
+        QVERIFY(database);
+        QTRY_VERIFY(database->isVisible());
+    }
+
+    // Last: the service is back at its defaults afterwards.
+    void factoryResetByDrawingTheRingAround()
+    {
+        PowerRecorder power;
+        SettingsSystemAndDiagnosticsPage* system = openSystemPage();
+        QVERIFY2(system, m_flow.why());
+        QVERIFY2(tapRow(subMenuRow(system, QStringLiteral("System Information"))), m_flow.why());
+        QPointer<SettingsSystemInformationPage> info = waitForPage<SettingsSystemInformationPage>();
+        QVERIFY(info);
+        QVERIFY2(tapRow(subMenuRow(info, QStringLiteral("Restore Factory Settings"))), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("RestoreFactorySettingsPopup")), m_flow.why());
+        QCOMPARE(m_flow.received(kPower), 0);
+        QVERIFY2(dragTheRing(), m_flow.why());
+        QTRY_VERIFY(m_flow.topName() != QLatin1String("RestoreFactorySettingsPopup"));
+        const int32_t word = powerActionWord(POWER_FACTORY);
+        QByteArray payload;
+        for (int i = 0; i < 4; ++i)
+            payload.append(char((uint32_t(word) >> (8 * i)) & 0xFF));
+        QTRY_COMPARE(m_flow.history(kPower), QList<QByteArray>{payload});
+        // The service does the reset; the program reboots nothing itself.
+        QVERIFY(power.calls().isEmpty());
+    }
+};
+
+VELMARIN_TEST_MAIN(tst_FlowsSettings)
+#include "tst_flows_settings.moc"
