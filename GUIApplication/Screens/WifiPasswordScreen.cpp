@@ -2,6 +2,7 @@
 
 #include "DataManager.h"
 #include "KeyPadLabel.h"
+#include "KeypadParts.h"
 #include "KeypadNotification.h"
 #include "Logging.h"
 #include "XPushButton.h"
@@ -28,12 +29,6 @@ void trace(const char* function, const char* where)
     qCDebug(lcUi).noquote() << QLatin1String(function) << QLatin1String(where);
 }
 
-QFont keyFont(const QWidget* w)
-{
-    QFont f = w->font();
-    f.setPointSize(kKeyPointSize);
-    return f;
-}
 } // namespace
 
 WifiPasswordScreen::WifiPasswordScreen(QWidget* parent)
@@ -92,50 +87,13 @@ void WifiPasswordScreen::createKeypad()
 {
     KeypadArray layout;
     DataManager::instance()->loadKeypad(QStringLiteral("wifi"), layout);
-    m_keys.clear();
-    m_keys.resize(4);
-
-    const QFont font = keyFont(this);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Active, QPalette::WindowText, QColor(0, 174, 239));
-    palette.setColor(QPalette::Inactive, QPalette::WindowText, QColor(0, 174, 239));
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(190, 190, 190));
-
-    auto makeKey = [&](const KEYPAD_BUTTON_T& record, QChar character, int row) {
-        auto* key = new KeyPadLabel(this);
-        key->setKey(record);
-        key->setText(QString(character));
-        key->setGeometry(record.geometry);
-        key->setFont(font);
-        key->setPalette(palette);
-        key->setAlignment(Qt::AlignCenter);
-        key->raise();
-        m_keys[row].append(key);
-    };
-
-    int lowest = 0;
-    for (const KEYPAD_BUTTON_T& record : qAsConst(layout)) {
-        if (!record.characterCap.isNull())
-            makeKey(record, record.characterCap, record.special ? CapitalSpecialRow : CapitalRow);
-        if (!record.characterLow.isNull())
-            makeKey(record, record.characterLow, record.special ? LowerSpecialRow : LowerRow);
-        lowest = std::max(lowest, record.geometry.bottom());
-    }
-
+    const int top = KeypadParts::buildKeyRows(this, layout, m_keys);
     const bool hasSpecial = !m_keys[CapitalSpecialRow].isEmpty() || !m_keys[LowerSpecialRow].isEmpty();
-    const int top = lowest;
     const int spaceLeft = hasSpecial ? kSpaceLeftWithSpecial : kSpaceLeft;
 
-    auto makeButton = [&](const char* name) {
-        auto* button = new XPushButton(this);
-        button->setObjectName(QLatin1String(name));
-        button->setFont(font);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setAutoFillBackground(false);
-        button->setFlat(true);
-        button->setStyleSheet(QStringLiteral("color: rgb(0, 174, 239); border: none; outline: none;"));
+    auto makeButton = [this](const char* name) {
+        XPushButton* button = KeypadParts::makeControlButton(this, name);
         button->setDebounceEnabled(false);
-        button->raise();
         return button;
     };
     BtnSpace = makeButton("BtnSpace");
@@ -290,13 +248,7 @@ QWidget* WifiPasswordScreen::createKeyPressedNotification(const QString& text)
 KeyPadLabel* WifiPasswordScreen::keyAt(const QPoint& pos) const
 {
     const int row = currentRow();
-    if (row >= m_keys.size())
-        return nullptr;
-    for (KeyPadLabel* key : m_keys[row]) {
-        if (key->geometry().contains(pos) && key->isEnabled())
-            return key;
-    }
-    return nullptr;
+    return row < m_keys.size() ? KeypadParts::keyAt(m_keys[row], pos) : nullptr;
 }
 
 void WifiPasswordScreen::mousePressEvent(QMouseEvent* event)
@@ -331,12 +283,7 @@ void WifiPasswordScreen::onKeyPressed(QWidget* key)
         return;
     delete m_keyPopup;
     m_keyPopup = createKeyPressedNotification(label->text());
-    const QRect r = label->geometry();
-    const int cx = (r.left() + r.right()) / 2;
-    const int cy = (r.top() + r.bottom()) / 2;
-    m_keyPopup->move(cx - m_keyPopup->width() / 2, cy + 44 - m_keyPopup->height());
-    m_keyPopup->raise();
-    m_keyPopup->show();
+    KeypadParts::showKeyBubble(m_keyPopup, label->geometry());
     m_currentKey = label;
 }
 

@@ -1,0 +1,39 @@
+#ifndef KEYPADPARTS_H
+#define KEYPADPARTS_H
+
+// The parts the two full-screen keyboards (the job texts' and the Wi-Fi
+// password's) build alike: the key rows from a keypad layout, the flat
+// control buttons below them, hit-testing and the key bubble's place.
+
+#include "Instrument.h"
+
+#include <QFont>
+#include <QVector>
+
+class KeyPadLabel;
+class QPoint;
+class QRect;
+class QWidget;
+class XPushButton;
+
+namespace KeypadParts {
+
+// Key rows in this order: capitals, lower case, and each with the special keys.
+using KeyRows = QVector<QVector<KeyPadLabel*>>;
+
+QFont keyFont(const QWidget* screen);
+
+// Makes the layout's keys on the screen into four rows; answers the lowest
+// key's bottom edge, where the control buttons start.
+int buildKeyRows(QWidget* screen, const KeypadArray& layout, KeyRows& rows);
+
+XPushButton* makeControlButton(QWidget* screen, const char* objectName);
+
+KeyPadLabel* keyAt(const QVector<KeyPadLabel*>& row, const QPoint& pos);
+
+// Above the key, centred on it, in front of everything.
+void showKeyBubble(QWidget* bubble, const QRect& keyGeometry);
+
+} // namespace KeypadParts
+
+#endif
