@@ -74,16 +74,16 @@ def main():
     convert("bar_green_fill.png", "280x19", [
         fill(GREEN, "roundrectangle 0,0 279,18 8,8", GREEN_DARK, 1)])
 
-    # Page icons, 36x36, drawn light on the header: measurement (a target
-    # with its cross) and power saving (a crescent moon).
+    # Page icons, 36x36, blue like the other settings icons, for they show on
+    # the dark header and on the main page's white rows: measurement (a
+    # target with its cross) and power saving (a crescent moon).
     convert("settings_measure_icon.png", "36x36", [
-        line(WHITE, 3, "circle 18,18 18,5"),
-        fill(WHITE, "circle 18,18 18,14.5"),
-        line(WHITE, 2.5, "line 18,0 18,8"), line(WHITE, 2.5, "line 18,28 18,36"),
-        line(WHITE, 2.5, "line 0,18 8,18"), line(WHITE, 2.5, "line 28,18 36,18")])
+        line(BLUE, 3, "circle 18,18 18,5"),
+        fill(BLUE, "circle 18,18 18,14.5"),
+        line(BLUE, 2.5, "line 18,0 18,8"), line(BLUE, 2.5, "line 18,28 18,36"),
+        line(BLUE, 2.5, "line 0,18 8,18"), line(BLUE, 2.5, "line 28,18 36,18")])
     convert("settings_power_options_icon.png", "36x36", [
-        fill(WHITE, "circle 18,18 18,3"),
-        fill(BLUE, "circle 25,13 25,1.5")])
+        fill(BLUE, "path 'M 19.23,3.05 A 15,15 0 1,0 32.54,21.68 A 11.5,11.5 0 0,1 19.23,3.05 Z'")])
     return 0
 
 
