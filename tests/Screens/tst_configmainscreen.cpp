@@ -504,11 +504,13 @@ private slots:
         tapRow(subMenuRow(page, row));
         QTRY_COMPARE(m_screen->popups().size(), 1);
         QPointer<DeletePopup> popup = qobject_cast<DeletePopup*>(m_screen->popups().first());
+        QVERIFY(popup);
         QPushButton* yes = popup->findChild<QPushButton*>(QStringLiteral("BtnConfirm"));
         QPushButton* no = popup->findChild<QPushButton*>(QStringLiteral("BtnCancel"));
         QCOMPARE(yes->text(), QStringLiteral("Yes"));
         QCOMPARE(no->text(), QStringLiteral("No"));
         QSignalSpy reconnected(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
+        QSignalSpy synchronised(DataManager::instance(), &DataManager::DataManagerInitComplete);
         QTest::mouseClick(yes, Qt::LeftButton);
         QCOMPARE(m_sim.history(0x400a1000), QList<QByteArray>{powerPayload(power)});
         // The popup stays while the instrument goes down, and takes no second answer.
@@ -518,6 +520,9 @@ private slots:
         QVERIFY(m_power->calls().isEmpty());
         // The service drops the link and comes back after its short offline time.
         QVERIFY(reconnected.wait(20000));
+        // The next row starts only after the new synchronisation, whose
+        // go-home would otherwise close that row's screen under it.
+        QVERIFY(!synchronised.isEmpty() || synchronised.wait(20000));
         QTRY_VERIFY_WITH_TIMEOUT(DataManager::instance()->getDataInitialized(), 15000);
     }
 };
