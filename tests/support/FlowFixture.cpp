@@ -6,6 +6,7 @@
 #include "Commands.h"
 #include "DaddyPanel.h"
 #include "DataManager.h"
+#include "GUIAPI.h"
 #include "JobListScreen.h"
 #include "PopupPanel.h"
 #include "ScreenMaster.h"
@@ -81,11 +82,16 @@ bool FlowFixture::start(const QString& scenario)
     JobListScreen::setInitDelay(50);
     startBackEnd();
     m_master = std::make_unique<ScreenMaster>();
+    // The start-up's two synchronisations (the back end's and the one the job
+    // list's first show starts) each go home; a flow starts after both, or the
+    // second would close its first screen.
+    QSignalSpy wentHome(API_SignalMaster::instance(), &API_SignalMaster::GoHome);
     m_master->show(); // the job list's first show starts the link
     if (!QTest::qWaitFor([] { return DataManager::instance()->getDataInitialized(); }, kSyncTimeoutMs))
         return failWith(QStringLiteral("the back end did not synchronise with service-sim"));
     if (!QTest::qWaitFor([this] { return jobListOf(m_master.get())->isReady(); }, kSyncTimeoutMs))
         return failWith(QStringLiteral("the job list did not become ready"));
+    (void)QTest::qWaitFor([&wentHome] { return wentHome.count() >= 2; }, 10000);
     return waitForJobList();
 }
 
