@@ -67,6 +67,10 @@ bool SysAPI_GetFilterTranslation(QByteArray& xmlData);
 bool SysAPI_SyncJobToWebServer(const QString& jobName);
 bool SysAPI_GetUserParams();
 bool SysAPI_SetUserParams();
+// The measurement-mode parameter's text ("AVERAGE", "SMC", "NONE") and back;
+// an averaging mode needs its count of 3 or 5.
+QString SysAPI_MeasurementModeText(JOB_AVERAGING_MODE_T mode);
+JOB_AVERAGING_MODE_T SysAPI_MeasurementModeFromText(const QString& text, int averageNumber);
 
 // Small facades
 unsigned int JobAPI_GetNumberOfJobs();

@@ -31,32 +31,6 @@ struct ParamReader {
     }
 };
 
-JOB_AVERAGING_MODE_T modeFromText(const QString& text, int averageNumber)
-{
-    const QString word = text.toUpper();
-    if (word == QLatin1String("SMC"))
-        return JOB_AVG_MODE_SMC;
-    if (word == QLatin1String("AVERAGE")) {
-        if (averageNumber == 3)
-            return JOB_AVG_MODE_SIMPLE_3;
-        if (averageNumber == 5)
-            return JOB_AVG_MODE_SIMPLE_5;
-    }
-    return JOB_AVG_MODE_NONE;
-}
-
-QString modeText(JOB_AVERAGING_MODE_T mode)
-{
-    switch (mode) {
-    case JOB_AVG_MODE_SIMPLE_3:
-    case JOB_AVG_MODE_SIMPLE_5:
-        return QStringLiteral("AVERAGE");
-    case JOB_AVG_MODE_SMC:
-        return QStringLiteral("SMC");
-    default:
-        return QStringLiteral("NONE");
-    }
-}
 } // namespace
 
 bool SysAPI_GetUserParams()
@@ -136,7 +110,7 @@ bool SysAPI_GetUserParams()
 
     r.read(PARAMETER_MEASUREMENT_MODE, [params](const PARAMETER_CONTENT_TYPES& v) {
         JOB_AVERAGING_INFO_T info = params->getJobDefaultAvgInfo();
-        info.mode = modeFromText(v.parameterString, info.averageNumber);
+        info.mode = SysAPI_MeasurementModeFromText(v.parameterString, info.averageNumber);
         params->setJobDefaultAvgInfo(info);
     });
     return r.allRead;
@@ -187,11 +161,38 @@ bool SysAPI_SetUserParams()
     integer(PARAMETER_SHOW_MEASUREMENT_MODE_SELECTION, params->getDisplayMeasurementModeSelectionMenuItem() ? 1 : 0);
     integer(PARAMETER_ENABLE_VIEW_MEASUREMENTS_OF_COMPLETED_JOBS, params->getEnableViewMeasurements() ? 1 : 0);
     text(PARAMETER_CURRENT_LANGUAGE_ID, params->getLanguageCode());
-    text(PARAMETER_MEASUREMENT_MODE, modeText(avg.mode));
+    text(PARAMETER_MEASUREMENT_MODE, SysAPI_MeasurementModeText(avg.mode));
     integer(PARAMETER_SMC_GOOD_MEASUREMENTS, avg.smcGoodMeasurements);
     integer(PARAMETER_SMC_MAX_MEASUREMENTS, avg.smcMaxMeasurements);
     integer(PARAMETER_AVERAGING_NUMBER_OF_SAMPLES, avg.averageNumber);
     integer(PARAMETER_ORIENATION_ENABLED, params->getOrientationEnabled() ? 1 : 0);
     text(PARAMETER_ONLINE_MODE_JOB, params->getLabModeJob());
     return allWritten;
+}
+
+JOB_AVERAGING_MODE_T SysAPI_MeasurementModeFromText(const QString& text, int averageNumber)
+{
+    const QString word = text.toUpper();
+    if (word == QLatin1String("SMC"))
+        return JOB_AVG_MODE_SMC;
+    if (word == QLatin1String("AVERAGE")) {
+        if (averageNumber == 3)
+            return JOB_AVG_MODE_SIMPLE_3;
+        if (averageNumber == 5)
+            return JOB_AVG_MODE_SIMPLE_5;
+    }
+    return JOB_AVG_MODE_NONE;
+}
+
+QString SysAPI_MeasurementModeText(JOB_AVERAGING_MODE_T mode)
+{
+    switch (mode) {
+    case JOB_AVG_MODE_SIMPLE_3:
+    case JOB_AVG_MODE_SIMPLE_5:
+        return QStringLiteral("AVERAGE");
+    case JOB_AVG_MODE_SMC:
+        return QStringLiteral("SMC");
+    default:
+        return QStringLiteral("NONE");
+    }
 }

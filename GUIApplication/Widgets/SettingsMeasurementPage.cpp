@@ -25,33 +25,6 @@ PARAMETER_CONTENT_TYPES integerValue(int v)
     return value;
 }
 
-QString modeText(JOB_AVERAGING_MODE_T mode)
-{
-    switch (mode) {
-    case JOB_AVG_MODE_SIMPLE_3:
-    case JOB_AVG_MODE_SIMPLE_5:
-        return QStringLiteral("AVERAGE");
-    case JOB_AVG_MODE_SMC:
-        return QStringLiteral("SMC");
-    default:
-        return QStringLiteral("NONE");
-    }
-}
-
-JOB_AVERAGING_MODE_T modeFromText(const QString& text, int averageNumber)
-{
-    const QString word = text.toUpper();
-    if (word == QLatin1String("SMC"))
-        return JOB_AVG_MODE_SMC;
-    if (word == QLatin1String("AVERAGE")) {
-        if (averageNumber == 3)
-            return JOB_AVG_MODE_SIMPLE_3;
-        if (averageNumber == 5)
-            return JOB_AVG_MODE_SIMPLE_5;
-    }
-    return JOB_AVG_MODE_NONE;
-}
-
 void readBackFlag(PARAMETER_TYPE_T param, void (UserParams::*setter)(bool))
 {
     PARAMETER_CONTENT_TYPES value;
@@ -71,7 +44,7 @@ void readBackAveraging()
         || !SysAPI_GetParameter(PARAMETER_AVERAGING_NUMBER_OF_SAMPLES, number))
         return;
     JOB_AVERAGING_INFO_T info;
-    info.mode = modeFromText(mode.parameterString, number.parameterInt);
+    info.mode = SysAPI_MeasurementModeFromText(mode.parameterString, number.parameterInt);
     info.smcGoodMeasurements = good.parameterInt;
     info.smcMaxMeasurements = max.parameterInt;
     info.averageNumber = number.parameterInt;
@@ -339,7 +312,7 @@ void SettingsMeasurementPage::writeParameters()
     PARAMETER_CONTENT_TYPES timeout;
     timeout.parameterFloat = params->getAutoMeasureTimeout();
     PARAMETER_CONTENT_TYPES mode;
-    mode.parameterString = modeText(info.mode);
+    mode.parameterString = SysAPI_MeasurementModeText(info.mode);
 
     const bool autoOk = CmdOut_SetParameter(PARAMETER_AUTO_MEASURE, integerValue(params->getAutoMeasure() ? 1 : 0)) == STATUS_OK;
     const bool timeoutOk = CmdOut_SetParameter(PARAMETER_AUTO_MEASURE_TIMEOUT, timeout) == STATUS_OK;
