@@ -1,4 +1,3 @@
-// TSAN-BLIND: live back end
 // The program end to end: its screen manager over the real back end and a
 // real service-sim, driven only by taps and keys on what the screens show,
 // checking the screens that follow and what the service received.
@@ -6,6 +5,7 @@
 #include "DataManager.h"
 #include "FlowFixture.h"
 #include "GUIAPI.h"
+#include "QueuedSpy.h"
 #include "TestSupport.h"
 #include "UserParams.h"
 
@@ -182,9 +182,9 @@ private slots:
         }
 
         // Back and synchronised again, the program is home on the job list.
-        QSignalSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
+        QueuedSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
         QVERIFY2(m_flow.restartService(), m_flow.why());
-        QVERIFY(!up.isEmpty());
+        QTRY_VERIFY(!up.isEmpty());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
         QCOMPARE(m_flow.stackNames(), QStringList{QStringLiteral("JobListScreen")});
 

@@ -1,4 +1,3 @@
-// TSAN-BLIND: live back end
 // Measuring end to end: the program's screen manager over the real back end
 // and a real service-sim, driven only by taps and keys on what the screens
 // show. An averaging job measured to its end and saved, an SMC series
@@ -9,6 +8,7 @@
 #include "DataManager.h"
 #include "FlowFixture.h"
 #include "GUIAPI.h"
+#include "QueuedSpy.h"
 #include "TargetingScreen.h"
 #include "TestSupport.h"
 #include "UserParams.h"
@@ -226,9 +226,9 @@ private slots:
         QCOMPARE(m_flow.stackNames(), (QStringList{QStringLiteral("JobListScreen"), QStringLiteral("SadPuppyScreen")}));
         QVERIFY2(m_flow.findText(QStringLiteral("Error")), "the error screen has no title");
 
-        QSignalSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
+        QueuedSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
         QVERIFY2(m_flow.restartService(), m_flow.why());
-        QVERIFY(!up.isEmpty());
+        QTRY_VERIFY(!up.isEmpty());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
         QCOMPARE(m_flow.stackNames(), QStringList{QStringLiteral("JobListScreen")});
         QTRY_VERIFY_WITH_TIMEOUT(!DataManager::instance()->isMeasurementInProgress(), 10000);

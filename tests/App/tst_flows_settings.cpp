@@ -1,4 +1,3 @@
-// TSAN-BLIND: live back end
 // The program end to end through its editors and settings: the screen
 // manager over the real back end and a real service-sim, driven only by
 // taps and keys on what the screens show, checking the screens that follow
@@ -8,22 +7,23 @@
 #include "CalibrationWizardScreen.h"
 #include "ConfigMainScreen.h"
 #include "ConfirmationCircleWidget.h"
-#include "DeleteAllSamplesPopup.h"
 #include "DataManager.h"
+#include "DeleteAllSamplesPopup.h"
 #include "FlickList.h"
 #include "FlowFixture.h"
 #include "GUIAPI.h"
 #include "JobKeypadScreen.h"
 #include "JobOutCommands.h"
 #include "JobSummaryEditSelectionItem.h"
-#include "KLabel.h"
 #include "KeyboardFinger.h"
+#include "KLabel.h"
 #include "PowerRecorder.h"
+#include "QueuedSpy.h"
 #include "RestoreFactorySettingsPopup.h"
 #include "ScreenMaster.h"
+#include "SettingsDatabaseMemoryPage.h"
 #include "SettingsLanguagePage.h"
 #include "SettingsListSelectionCheckableItem.h"
-#include "SettingsDatabaseMemoryPage.h"
 #include "SettingsListSelectionItem.h"
 #include "SettingsListSelectionSubMenuItem.h"
 #include "SettingsMainPage.h"
@@ -395,7 +395,7 @@ private slots:
         QVERIFY2(tapRow(subMenuRow(database, QStringLiteral("Clear Database"))), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("DeleteAllSamplesPopup")), m_flow.why());
         QVERIFY2(m_flow.waitForText(QStringLiteral("Confirm by moving the dot around the circle")), m_flow.why());
-        QSignalSpy wiped(DataManager::instance(), &DataManager::DataBaseWiped);
+        QueuedSpy wiped(DataManager::instance(), &DataManager::DataBaseWiped);
         QVERIFY2(dragTheRing(), m_flow.why());
         QVERIFY(wiped.wait(10000));
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("ConfigMainScreen")), m_flow.why());

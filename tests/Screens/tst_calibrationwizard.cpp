@@ -1,4 +1,3 @@
-// TSAN-BLIND: live back end
 // The calibration entry screen, the wizard's step screen with its pages and
 // its state machine, driven by taps against a real service-sim: from the job
 // list with an expired calibration through the white calibration and the

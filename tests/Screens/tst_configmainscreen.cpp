@@ -1,10 +1,10 @@
-// TSAN-BLIND: live back end
 // The settings screen against service-sim: the navigator's slides, the main
 // page's rows and status texts, the language, volume, display and power
 // pages, driven by taps on their named widgets.
 
 #include "ApplicationCore.h"
 #include "BackEndStart.h"
+#include "CalibrationWizard.h"
 #include "Commands.h"
 #include "ConfigMainScreen.h"
 #include "DataManager.h"
@@ -13,8 +13,8 @@
 #include "GUIAPI.h"
 #include "KLabel.h"
 #include "NotificationPopup.h"
-#include "CalibrationWizard.h"
 #include "PowerRecorder.h"
+#include "QueuedSpy.h"
 #include "ScreenMaster.h"
 #include "ServiceSimRunner.h"
 #include "SettingsDisplayPage.h"
@@ -33,6 +33,7 @@
 #include "SystemOutSelfTestPowerCommands.h"
 #include "TestAnimationDriver.h"
 #include "TestSupport.h"
+#include "ThreadCall.h"
 #include "UserParams.h"
 #include "XPushButton.h"
 
@@ -128,7 +129,7 @@ private:
     // Until every request queued to the data-manager thread so far has run.
     static void drainDataManager()
     {
-        QMetaObject::invokeMethod(DataManager::instance(), [] {}, Qt::BlockingQueuedConnection);
+        TestSupport::callInThreadOf(DataManager::instance(), [] {});
         QCoreApplication::processEvents();
     }
 
@@ -509,8 +510,8 @@ private slots:
         QPushButton* no = popup->findChild<QPushButton*>(QStringLiteral("BtnCancel"));
         QCOMPARE(yes->text(), QStringLiteral("Yes"));
         QCOMPARE(no->text(), QStringLiteral("No"));
-        QSignalSpy reconnected(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
-        QSignalSpy synchronised(DataManager::instance(), &DataManager::DataManagerInitComplete);
+        QueuedSpy reconnected(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
+        QueuedSpy synchronised(DataManager::instance(), &DataManager::DataManagerInitComplete);
         QTest::mouseClick(yes, Qt::LeftButton);
         QCOMPARE(m_sim.history(0x400a1000), QList<QByteArray>{powerPayload(power)});
         // The popup stays while the instrument goes down, and takes no second answer.

@@ -16,6 +16,7 @@
 #include "JobListSelectionItem.h"
 #include "JobOutCommands.h"
 #include "NotificationPopup.h"
+#include "QueuedSpy.h"
 #include "ScreenMaster.h"
 #include "ServiceSimRunner.h"
 #include "SoundRecorder.h"
@@ -223,7 +224,7 @@ private slots:
         QCOMPARE(screen->completedList()->count(), 2); // delete-all and send-all rows
         QVERIFY(!screen->showsCompleted());
 
-        QSignalSpy synchronised(DataManager::instance(), &DataManager::DataManagerInitComplete);
+        QueuedSpy synchronised(DataManager::instance(), &DataManager::DataManagerInitComplete);
         m_master->show(); // starts the link
         QVERIFY(synchronised.wait(15000));
         QTRY_VERIFY(child<QPushButton>(screen, "BtnAddJob")->isEnabled());

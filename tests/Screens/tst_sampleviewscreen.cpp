@@ -20,11 +20,12 @@
 #include "JobListScreen.h"
 #include "JobMeasureScreen.h"
 #include "JobOutCommands.h"
+#include "QueuedSpy.h"
+#include "SampleColorStrip.h"
 #include "SampleDetailsPageContainer.h"
 #include "SampleDetailsViewerD15.h"
 #include "SampleDetailsViewerD45.h"
 #include "SampleDetailsViewerTexture.h"
-#include "SampleColorStrip.h"
 #include "SampleListSelectionItem.h"
 #include "SampleResultsPage.h"
 #include "SampleViewPageContainer.h"
@@ -331,7 +332,7 @@ private slots:
         waitForLoads(true);
         SampleViewPageContainer* container = screen->pageContainer();
         QPointer<SampleDetailsViewerTexture> viewer = container->textureViewer();
-        QSignalSpy loaded(DataManager::instance(), &DataManager::loadCurrentSamplesTexturesComplete);
+        QueuedSpy loaded(DataManager::instance(), &DataManager::loadCurrentSamplesTexturesComplete);
 
         // Every return from the image viewer loads the textures again.
         for (int round = 1; round <= 2; ++round) {

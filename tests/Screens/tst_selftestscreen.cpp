@@ -1,4 +1,3 @@
-// TSAN-BLIND: live back end
 // The self-test run screen against a real service-sim: the tests of a group
 // one after the other, each result in its row, the progress popup of the
 // long tests, the error popups that pause the run, failed starts, the
@@ -13,6 +12,7 @@
 #include "IdleStateWait.h"
 #include "JobListScreen.h"
 #include "NotificationPopup.h"
+#include "QueuedSpy.h"
 #include "ScreenMaster.h"
 #include "SelfTestListItem.h"
 #include "SelfTestPopup.h"
@@ -137,7 +137,7 @@ private slots:
         m_master.reset(new ScreenMaster);
         // The start-up's synchronisations each go home: let them pass before
         // any run screen opens (the second one comes with the job list's own link).
-        QSignalSpy wentHome(API_SignalMaster::instance(), &API_SignalMaster::GoHome);
+        QueuedSpy wentHome(API_SignalMaster::instance(), &API_SignalMaster::GoHome);
         m_master->show();
         (void)QTest::qWaitFor([&wentHome] { return wentHome.count() >= 2; }, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(DataManager::instance()->getDataInitialized(), 15000);

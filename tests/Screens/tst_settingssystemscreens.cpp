@@ -1,4 +1,3 @@
-// TSAN-BLIND: live back end
 // The system and diagnostics pages and the two drag-to-confirm screens
 // against service-sim: the sub-menu per device, the identity panel and its
 // burn-in rows, the memory bar, the label pictures, the licence browser
@@ -17,6 +16,7 @@
 #include "KLabel.h"
 #include "NotificationPopup.h"
 #include "PowerRecorder.h"
+#include "QueuedSpy.h"
 #include "RestoreFactorySettingsPopup.h"
 #include "ScreenMaster.h"
 #include "ServiceSimRunner.h"
@@ -529,7 +529,7 @@ private slots:
         tapRow(subMenuRow(page, QStringLiteral("Clear Database")));
         QTRY_VERIFY(topScreen<DeleteAllSamplesPopup>());
         QPointer<DeleteAllSamplesPopup> popup = topScreen<DeleteAllSamplesPopup>();
-        QSignalSpy wiped(DataManager::instance(), &DataManager::DataBaseWiped);
+        QueuedSpy wiped(DataManager::instance(), &DataManager::DataBaseWiped);
         dragAround(popup->findChild<ConfirmationCircleWidget*>(QStringLiteral("confirmationCircleWidget")));
         QVERIFY(popup->lockScreen());
         QVERIFY(wiped.wait(10000));

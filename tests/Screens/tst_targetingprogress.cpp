@@ -18,6 +18,7 @@
 #include "MeasuringPopup.h"
 #include "NotificationPopup.h"
 #include "OverridePopup.h"
+#include "QueuedSpy.h"
 #include "ScreenMaster.h"
 #include "ServiceSimRunner.h"
 #include "SoundRecorder.h"
@@ -146,7 +147,7 @@ private slots:
         setIpAddress(QStringLiteral("127.0.0.1"));
         setIpPort(m_sim.port());
         startBackEnd();
-        QSignalSpy synced(DataManager::instance(), &DataManager::DataManagerInitComplete);
+        QueuedSpy synced(DataManager::instance(), &DataManager::DataManagerInitComplete);
         Commands::instance()->setWatchdogInterval(50);
         Commands::instance()->Init();
         QVERIFY(synced.wait(10000));

@@ -1,4 +1,3 @@
-// TSAN-BLIND: live back end
 // The targeting screen in the main window against service-sim, with its
 // moving picture, and the measuring, override and terminate popups over it,
 // during a real measurement where the popup follows one. The renders must
@@ -16,6 +15,7 @@
 #include "MeasureAPI.h"
 #include "MeasuringPopup.h"
 #include "OverridePopup.h"
+#include "QueuedSpy.h"
 #include "ScreenMaster.h"
 #include "ServiceSimRunner.h"
 #include "SoundRecorder.h"
@@ -98,7 +98,7 @@ private slots:
 
     void targetingAndItsPopupsDrawTheirOwnLook()
     {
-        QSignalSpy synced(DataManager::instance(), &DataManager::DataManagerInitComplete);
+        QueuedSpy synced(DataManager::instance(), &DataManager::DataManagerInitComplete);
         ScreenMaster master;
         master.resize(320, 480);
         // Shown, the job list starts the link, as in the program.

@@ -1,4 +1,3 @@
-// TSAN-BLIND: live back end
 // The targeting screen against service-sim, built by the screen manager for
 // the data manager's active job: its start and its 200 ms loop, the live
 // picture, the sensor indicators and the reticle as drawn, the start that the
@@ -15,6 +14,7 @@
 #include "Instrument.h"
 #include "MeasureAPI.h"
 #include "NotificationPopup.h"
+#include "QueuedSpy.h"
 #include "RankedMutex.h"
 #include "ScreenMaster.h"
 #include "ServiceSimRunner.h"
@@ -123,7 +123,7 @@ private slots:
         setIpAddress(QStringLiteral("127.0.0.1"));
         setIpPort(m_sim.port());
         startBackEnd();
-        QSignalSpy synced(DataManager::instance(), &DataManager::DataManagerInitComplete);
+        QueuedSpy synced(DataManager::instance(), &DataManager::DataManagerInitComplete);
         Commands::instance()->setWatchdogInterval(50);
         Commands::instance()->Init();
         QVERIFY(synced.wait(10000));

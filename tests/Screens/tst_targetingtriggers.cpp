@@ -1,4 +1,3 @@
-// TSAN-BLIND: live back end
 // The targeting screen's measurement triggers against service-sim: the
 // measure key and the invisible button, the pressure-sensor rules with and
 // without the override, the refusal windows, the busy service, a refused
@@ -18,6 +17,7 @@
 #include "MeasuringPopup.h"
 #include "NotificationPopup.h"
 #include "OverridePopup.h"
+#include "QueuedSpy.h"
 #include "ScreenMaster.h"
 #include "ServiceSimRunner.h"
 #include "SoundRecorder.h"
@@ -125,7 +125,7 @@ private slots:
         setIpAddress(QStringLiteral("127.0.0.1"));
         setIpPort(m_sim.port());
         startBackEnd();
-        QSignalSpy synced(DataManager::instance(), &DataManager::DataManagerInitComplete);
+        QueuedSpy synced(DataManager::instance(), &DataManager::DataManagerInitComplete);
         Commands::instance()->setWatchdogInterval(50);
         Commands::instance()->Init();
         QVERIFY(synced.wait(10000));

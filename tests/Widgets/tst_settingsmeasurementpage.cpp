@@ -1,4 +1,3 @@
-// TSAN-BLIND: live back end
 // The measurement options page against service-sim: the switches written at
 // once (and put back when the service refuses them), the measurement mode
 // and the other edits written in the service's order on Back, and written

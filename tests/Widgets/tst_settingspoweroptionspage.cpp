@@ -1,4 +1,3 @@
-// TSAN-BLIND: live back end
 // The power-saving page against service-sim: the stored times on the
 // sliders with their "never" ends, the seconds a slider stores, and the
 // three times written in order on Back or when the page is closed another way.

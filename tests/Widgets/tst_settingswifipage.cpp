@@ -1,4 +1,3 @@
-// TSAN-BLIND: live back end
 // The Wi-Fi settings page against service-sim over the real back end, driven
 // by taps: the address row's texts, the list while Wi-Fi is off (with and
 // without the MAC file), duplicate SSIDs and signal levels, the on/off switch

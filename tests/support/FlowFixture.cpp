@@ -9,9 +9,11 @@
 #include "GUIAPI.h"
 #include "JobListScreen.h"
 #include "PopupPanel.h"
+#include "QueuedSpy.h"
 #include "ScreenMaster.h"
 #include "SoundRecorder.h"
 #include "TestSupport.h"
+#include "ThreadCall.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -85,7 +87,7 @@ bool FlowFixture::start(const QString& scenario)
     // The start-up's two synchronisations (the back end's and the one the job
     // list's first show starts) each go home; a flow starts after both, or the
     // second would close its first screen.
-    QSignalSpy wentHome(API_SignalMaster::instance(), &API_SignalMaster::GoHome);
+    QueuedSpy wentHome(API_SignalMaster::instance(), &API_SignalMaster::GoHome);
     m_master->show(); // the job list's first show starts the link
     if (!QTest::qWaitFor([] { return DataManager::instance()->getDataInitialized(); }, kSyncTimeoutMs))
         return failWith(QStringLiteral("the back end did not synchronise with service-sim"));
@@ -140,8 +142,7 @@ void FlowFixture::finish()
         return;
     m_master.reset();
     // The last sound ended, so that no play outlives the recorder.
-    QMetaObject::invokeMethod(AudioPlayer::instance(), [] { AudioPlayer::instance()->playSound(eSoundNone); },
-                              Qt::BlockingQueuedConnection);
+    TestSupport::callInThreadOf(AudioPlayer::instance(), [] { AudioPlayer::instance()->playSound(eSoundNone); });
     m_recorder.reset();
 }
 
@@ -396,7 +397,7 @@ QList<QByteArray> FlowFixture::history(long code) const
 
 bool FlowFixture::restartService(int timeoutMs)
 {
-    QSignalSpy synchronised(DataManager::instance(), &DataManager::DataManagerInitComplete);
+    QueuedSpy synchronised(DataManager::instance(), &DataManager::DataManagerInitComplete);
     if (!m_sim.restart())
         return failWith(QStringLiteral("service-sim did not start again"));
     if (synchronised.isEmpty() && !synchronised.wait(timeoutMs))

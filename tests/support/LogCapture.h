@@ -3,17 +3,24 @@
 
 // Collects the log lines while it exists, passing them on to the handler
 // that was installed before (QTest's, and the warning guard behind it).
+// Lines come from every thread, so the list is read and written under a
+// lock; readers work on a copy.
 
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <mutex>
 
 class LogCapture
 {
 public:
     LogCapture()
     {
-        lines().clear();
+        {
+            std::lock_guard<std::mutex> lock(mutex());
+            lines().clear();
+        }
         previous() = qInstallMessageHandler(&LogCapture::handle);
     }
     ~LogCapture() { qInstallMessageHandler(previous()); }
@@ -21,21 +28,21 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     // A line exactly this.
-    bool contains(const QString& line) const { return lines().contains(line); }
+    bool contains(const QString& line) const { return captured().contains(line); }
     // Some line holding text anywhere.
     bool containsAnywhere(const QString& text) const
     {
-        for (const QString& line : lines()) {
+        for (const QString& line : captured()) {
             if (line.contains(text))
                 return true;
         }
         return false;
     }
-    int count() const { return lines().size(); }
+    int count() const { return captured().size(); }
     // A line beginning with start.
     bool containsLineStartingWith(const QString& start) const
     {
-        for (const QString& line : lines()) {
+        for (const QString& line : captured()) {
             if (line.startsWith(start))
                 return true;
         }
@@ -43,6 +50,23 @@ public:
     }
 
 private:
+    static QStringList captured()
+    {
+        // Element by element: a shared copy of the list would be released
+        // in this thread and written in place by the next logging thread
+        // without an ordering the thread sanitizer can see.
+        std::lock_guard<std::mutex> lock(mutex());
+        QStringList copy;
+        copy.reserve(lines().size());
+        for (const QString& line : lines())
+            copy.append(line);
+        return copy;
+    }
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
     static QStringList& lines()
     {
         static QStringList captured;
@@ -55,7 +79,10 @@ private:
     }
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
-        lines().append(message);
+        {
+            std::lock_guard<std::mutex> lock(mutex());
+            lines().append(message);
+        }
         if (previous())
             previous()(type, context, message);
     }

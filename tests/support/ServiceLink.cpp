@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "GUIAPI.h"
 #include "Instrument.h"
+#include "QueuedSpy.h"
 #include "ServiceSimRunner.h"
 
 #include <QSignalSpy>
@@ -15,7 +16,7 @@ bool startAndConnect(ServiceSimRunner& sim, const QString& scenario)
         return false;
     setIpAddress(QStringLiteral("127.0.0.1"));
     setIpPort(sim.port());
-    QSignalSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
+    QueuedSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
     Commands::instance()->setWatchdogInterval(50);
     Commands::instance()->Init();
     return up.wait(5000);
