@@ -1,11 +1,12 @@
 // TSAN-BLIND: live back end
-// A job made on the instrument, measured to its end and reviewed, end to end:
-// the program's screen manager over the real back end and a real
+// Jobs made on the instrument, measured to their end and reviewed, end to
+// end: the program's screen manager over the real back end and a real
 // service-sim, driven only by taps, swipes and keys on what the screens
 // show. The operator picks averaging 3 in the settings, starts a new job,
 // measures it with the measure key until it ends on the job details, opens
 // the averaged sample, swipes through its pages, opens the image viewer from
-// a thumbnail, swipes its images and goes back to the list, saving the job.
+// a thumbnail, swipes its images and goes back to the list, saving the job;
+// then the same for a job without averaging and one of its own samples.
 // Time runs for real here; every wait is bounded.
 
 #include "ClickableLabel.h"
@@ -174,6 +175,19 @@ private:
         return nullptr;
     }
 
+    // The sample indices of the details' sample rows, in list order.
+    QVector<int> listedSamples() const
+    {
+        QVector<int> out;
+        JobMeasureScreen* screen = details();
+        FlickList* list = screen ? screen->sampleList() : nullptr;
+        for (int i = 0; list && i < list->count(); ++i) {
+            if (auto* row = qobject_cast<SampleListSelectionItem*>(list->itemWidget(list->item(i))))
+                out << row->sampleIndex();
+        }
+        return out;
+    }
+
     QStringList resultsHeaders() const
     {
         QStringList out;
@@ -181,7 +195,8 @@ private:
         FlickList* list = screen ? screen->sampleList() : nullptr;
         for (int i = 0; list && i < list->count(); ++i) {
             if (auto* header = qobject_cast<ListingHeader*>(list->itemWidget(list->item(i))))
-                out << header->leftText();
+                out << (header->rightText().isEmpty() ? header->leftText()
+                                                      : header->leftText() + QLatin1Char('|') + header->rightText());
         }
         return out;
     }
@@ -230,6 +245,74 @@ private:
         if (auto* samplePages = qobject_cast<SampleViewPageContainer*>(container))
             return samplePages->page(index);
         return container->findChildren<ImageViewPage*>().value(index);
+    }
+
+    // From the details: the sample's row opens its pages (results, 45°
+    // values, texture), swiped through and back; a thumbnail opens the
+    // image viewer on its image, whose images swipe too; zoomed out and
+    // back, the details are shown again.
+    void reviewSample(int sampleIndex, const QString& number, const QString& jobName)
+    {
+        // A reload of the job may rebuild the list under the finger: the
+        // tap lands once the row is shown.
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         SampleListSelectionItem* row = sampleRow(sampleIndex);
+                         return row && m_flow.tap(row, QPoint(150, 40));
+                     },
+                     10000),
+                 m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("SampleViewScreen")), m_flow.why());
+        QPointer<SampleViewScreen> view = sampleView();
+        QVERIFY(view);
+        QCOMPARE(DataManager::instance()->getActiveSample(), unsigned(sampleIndex));
+        QCOMPARE(view->findChild<QLabel*>(QStringLiteral("labelNumber"))->text(), number);
+        QPointer<SampleViewPageContainer> pages = view->pageContainer();
+        QTRY_VERIFY_WITH_TIMEOUT(pages && pages->textureViewer(), 10000);
+        QStringList kinds;
+        for (int i = 0; i < pages->getNumberOfPages(); ++i)
+            kinds << kindOf(pages->page(i));
+        QCOMPARE(kinds, (QStringList{"results", "45", "texture"}));
+        QCOMPARE(pages->getCurrentPage(), 0);
+        QVERIFY2(swipePages(pages, true), qPrintable(m_swipeError));
+        QVERIFY2(swipePages(pages, true), qPrintable(m_swipeError));
+        QCOMPARE(pages->getCurrentPage(), 2);
+        QVERIFY2(swipePages(pages, false), qPrintable(m_swipeError));
+        QVERIFY2(swipePages(pages, false), qPrintable(m_swipeError));
+        QCOMPARE(pages->getCurrentPage(), 0);
+
+        auto* results = qobject_cast<SampleResultsPage*>(pages->page(0));
+        QVERIFY(results);
+        QTRY_VERIFY_WITH_TIMEOUT(results->thumbnails().value(1) && results->thumbnails().at(1)->isEnabled(), 10000);
+        QVERIFY2(m_flow.tap(results->thumbnails().at(1)), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("ImageViewScreen")), m_flow.why());
+        QPointer<ImageViewScreen> viewer = imageView();
+        QVERIFY(viewer);
+        QPointer<HorizontalPageContainer> images = viewer->pageContainer();
+        QCOMPARE(images->findChildren<ImageViewPage*>().size(), 6);
+        QCOMPARE(images->getCurrentPage(), 1);
+        QVERIFY2(swipePages(images, true), qPrintable(m_swipeError));
+        QCOMPARE(images->getCurrentPage(), 2);
+        QVERIFY2(swipePages(images, false), qPrintable(m_swipeError));
+        QVERIFY2(swipePages(images, false), qPrintable(m_swipeError));
+        QCOMPARE(images->getCurrentPage(), 0);
+        // The image shown is the sample's, at the size the service sends.
+        auto* shown = pageAt(images, 0)->findChild<QLabel*>(QStringLiteral("labelImage"));
+        QVERIFY(shown);
+        QCOMPARE(shown->pixmap(Qt::ReturnByValue).size(), QSize(236, 292));
+        // The sample's data was asked by its number on the wire.
+        const int wire = sampleIndex == Job::kAveragedSampleIndex ? sampleIndex : sampleIndex + 1;
+        bool asked = false;
+        for (const QByteArray& payload : m_flow.history(kGetSample))
+            asked = asked || queriedNumber(payload, jobName) == wire;
+        QVERIFY(asked);
+
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnZoomOut")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("SampleViewScreen")), m_flow.why());
+        QTRY_VERIFY(!viewer);
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnBack")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobMeasureScreen")), m_flow.why());
+        QTRY_VERIFY_WITH_TIMEOUT(sampleRow(sampleIndex), 10000);
     }
 
 private slots:
@@ -316,68 +399,64 @@ private slots:
 
         // The details list the average alone, as sample 1.
         QTRY_VERIFY_WITH_TIMEOUT(sampleRow(Job::kAveragedSampleIndex), 10000);
-        QCOMPARE(resultsHeaders(), QStringList{QStringLiteral("Average Results")});
-        for (int i = 0; i < 3; ++i)
-            QVERIFY(!sampleRow(i));
+        QTRY_COMPARE(resultsHeaders(), QStringList{QStringLiteral("Average Results")});
+        QTRY_COMPARE(listedSamples(), QVector<int>{Job::kAveragedSampleIndex});
         QCOMPARE(m_flow.stackNames(), (QStringList{QStringLiteral("JobListScreen"), QStringLiteral("JobMeasureScreen")}));
 
-        // The averaged sample's pages: results, 45° values, texture.
-        QVERIFY2(m_flow.tap(sampleRow(Job::kAveragedSampleIndex), QPoint(150, 40)), m_flow.why());
-        QVERIFY2(m_flow.waitForScreen(QStringLiteral("SampleViewScreen")), m_flow.why());
-        QPointer<SampleViewScreen> view = sampleView();
-        QVERIFY(view);
-        QCOMPARE(DataManager::instance()->getActiveSample(), unsigned(Job::kAveragedSampleIndex));
-        QCOMPARE(view->findChild<QLabel*>(QStringLiteral("labelNumber"))->text(), QStringLiteral("1"));
-        QPointer<SampleViewPageContainer> pages = view->pageContainer();
-        QTRY_VERIFY_WITH_TIMEOUT(pages && pages->textureViewer(), 10000);
-        QCOMPARE(pages->getNumberOfPages(), 3);
-        QStringList kinds;
-        for (int i = 0; i < pages->getNumberOfPages(); ++i)
-            kinds << kindOf(pages->page(i));
-        QCOMPARE(kinds, (QStringList{"results", "45", "texture"}));
-        QCOMPARE(pages->getCurrentPage(), 0);
-        QVERIFY2(swipePages(pages, true), qPrintable(m_swipeError));
-        QVERIFY2(swipePages(pages, true), qPrintable(m_swipeError));
-        QCOMPARE(pages->getCurrentPage(), 2);
-        QVERIFY2(swipePages(pages, false), qPrintable(m_swipeError));
-        QVERIFY2(swipePages(pages, false), qPrintable(m_swipeError));
-        QCOMPARE(pages->getCurrentPage(), 0);
+        reviewSample(Job::kAveragedSampleIndex, QStringLiteral("1"), name);
+        if (QTest::currentTestFailed())
+            return;
 
-        // A thumbnail opens the viewer on its image; the images swipe.
-        auto* results = qobject_cast<SampleResultsPage*>(pages->page(0));
-        QVERIFY(results);
-        QTRY_VERIFY_WITH_TIMEOUT(results->thumbnails().value(1) && results->thumbnails().at(1)->isEnabled(), 10000);
-        QVERIFY2(m_flow.tap(results->thumbnails().at(1)), m_flow.why());
-        QVERIFY2(m_flow.waitForScreen(QStringLiteral("ImageViewScreen")), m_flow.why());
-        QPointer<ImageViewScreen> viewer = imageView();
-        QVERIFY(viewer);
-        QPointer<HorizontalPageContainer> images = viewer->pageContainer();
-        QCOMPARE(images->getCurrentPage(), 1);
-        QVERIFY2(swipePages(images, true), qPrintable(m_swipeError));
-        QCOMPARE(images->getCurrentPage(), 2);
-        QVERIFY2(swipePages(images, false), qPrintable(m_swipeError));
-        QVERIFY2(swipePages(images, false), qPrintable(m_swipeError));
-        QCOMPARE(images->getCurrentPage(), 0);
-        QCOMPARE(images->findChildren<ImageViewPage*>().size(), 6);
-        // Every image of the averaged sample came from the service.
-        bool averagedFetched = false;
-        for (const QByteArray& payload : m_flow.history(kGetSample))
-            averagedFetched = averagedFetched || queriedNumber(payload, name) == Job::kAveragedSampleIndex;
-        QVERIFY(averagedFetched);
-
-        // Zoomed out to the sample, back to the details, saved to the list.
-        QVERIFY2(m_flow.tap(QStringLiteral("BtnZoomOut")), m_flow.why());
-        QVERIFY2(m_flow.waitForScreen(QStringLiteral("SampleViewScreen")), m_flow.why());
-        QTRY_VERIFY(!viewer);
-        QVERIFY2(m_flow.tap(QStringLiteral("BtnBack")), m_flow.why());
-        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobMeasureScreen")), m_flow.why());
+        // Back on the details, saved to the list.
         QTRY_VERIFY_WITH_TIMEOUT(sampleRow(Job::kAveragedSampleIndex), 10000);
         QVERIFY2(m_flow.waitForWidget(QStringLiteral("BtnNext")) && m_flow.tap(QStringLiteral("BtnNext")), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
         QTRY_COMPARE(m_flow.history(kJobSaved).size(), 1);
         QVERIFY(m_flow.history(kJobSaved).first().contains(name.toUtf8()));
         QCOMPARE(jobState(name), QStringLiteral("OK 2002 3 1"));
-        QCOMPARE(m_flow.received(kMeasure), 3);
+        QCOMPARE(m_flow.history(kMeasure).size(), 3);
+    }
+    void newJobWithoutAveragingMeasuredToItsSizeAndASampleReviewed()
+    {
+        // Changed on the service's side: no averaging, jobs of two samples.
+        QVERIFY2(m_flow.control(QStringLiteral("parameter-set %1 NONE").arg(PARAMETER_MEASUREMENT_MODE)), m_flow.why());
+        QVERIFY2(m_flow.control(QStringLiteral("parameter-set %1 2").arg(PARAMETER_DEFAULT_MIN_NUMBER_OF_SAMPLES)),
+                 m_flow.why());
+        QTRY_COMPARE_WITH_TIMEOUT(int(UserParams::instance()->getJobDefaultAvgInfo().mode), int(JOB_AVG_MODE_NONE), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(UserParams::instance()->getJobDefaultSize(), 2u, 10000);
+
+        QVERIFY2(m_flow.waitForWidget(QStringLiteral("BtnAddJob")) && m_flow.tap(QStringLiteral("BtnAddJob")),
+                 m_flow.why());
+        QVERIFY2(targetingRuns(), m_flow.why());
+        QCOMPARE(m_flow.history(kAddJob).size(), 1);
+        QVERIFY(m_flow.history(kAddJob).first().contains("DEV_MODE"));
+        const QString name = DataManager::instance()->getActiveJobObject().getName();
+        QVERIFY(!name.isEmpty());
+
+        QVERIFY2(measureByKey(), m_flow.why());
+        QTRY_COMPARE_WITH_TIMEOUT(jobState(name), QStringLiteral("OK 2001 1 0"), 10000);
+        QCOMPARE(m_flow.topName(), QStringLiteral("TargetingScreen"));
+        QVERIFY2(measureByKey(), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobMeasureScreen"), 20000), m_flow.why());
+        // Single samples, and the job new until it is saved.
+        QCOMPARE(jobState(name), QStringLiteral("OK 2001 2 0"));
+        QCOMPARE(int(DataManager::instance()->getActiveJobObject().getJobAveragingMode()), int(JOB_AVG_MODE_NONE));
+
+        // The details list both, newest first.
+        QTRY_VERIFY_WITH_TIMEOUT(sampleRow(0) && sampleRow(1), 10000);
+        QTRY_COMPARE(resultsHeaders(), QStringList{QStringLiteral("Measurements|2 of 2 completed")});
+        QTRY_COMPARE(listedSamples(), (QVector<int>{1, 0}));
+
+        reviewSample(0, QStringLiteral("1"), name);
+        if (QTest::currentTestFailed())
+            return;
+
+        QVERIFY2(m_flow.waitForWidget(QStringLiteral("BtnNext")) && m_flow.tap(QStringLiteral("BtnNext")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
+        QTRY_COMPARE(m_flow.history(kJobSaved).size(), 1);
+        QVERIFY(m_flow.history(kJobSaved).first().contains(name.toUtf8()));
+        QCOMPARE(jobState(name), QStringLiteral("OK 2002 2 0"));
+        QCOMPARE(m_flow.history(kMeasure).size(), 2);
     }
 };
 
