@@ -188,6 +188,7 @@ private:
         return out;
     }
 
+    // The details' results headers: "left|right", or the left text alone.
     QStringList resultsHeaders() const
     {
         QStringList out;
@@ -297,7 +298,9 @@ private:
         QVERIFY2(swipePages(images, false), qPrintable(m_swipeError));
         QCOMPARE(images->getCurrentPage(), 0);
         // The image shown is the sample's, at the size the service sends.
-        auto* shown = pageAt(images, 0)->findChild<QLabel*>(QStringLiteral("labelImage"));
+        QWidget* first = pageAt(images, 0);
+        QVERIFY(first);
+        auto* shown = first->findChild<QLabel*>(QStringLiteral("labelImage"));
         QVERIFY(shown);
         QCOMPARE(shown->pixmap(Qt::ReturnByValue).size(), QSize(236, 292));
         // The sample's data was asked by its number on the wire.
