@@ -23,6 +23,10 @@ const int32_t kDeleteSample = 0x41000110;
 // The state of a job the operator has finished and saved.
 const int kStateSaved = 2002;
 
+// The mode text of a job made on the instrument, which leaves its averaging
+// to the service.
+const char* const kModeLeftToTheService = "DEV_MODE";
+
 const QString kMaxJobs = QStringLiteral("jobs.max");
 
 // The tag levels of the demo filter tree, for job-add's tag1 to tag3.
@@ -74,7 +78,8 @@ public:
             break;
         }
         case kAddJob: {
-            const SimJob job = SimJobStore::readJobDescription(request);
+            SimJob job = SimJobStore::readJobDescription(request);
+            takeDefaultAveraging(job, s);
             int dbIndex = 0;
             const STATUS_T status = store.addLocal(job, int(context.settings.value(kMaxJobs)), dbIndex);
             if (status != STATUS_OK)
@@ -110,6 +115,9 @@ public:
             job.tags32 = edited.tags32;
             job.size = edited.size;
             job.modeText = edited.modeText;
+            // Left to the service again: the averaging it chose stays.
+            if (!isLeftToTheService(edited))
+                job.recordModeText = edited.modeText;
             noteJobChanged(s, name);
             if (edited.name != name)
                 noteJobChanged(s, edited.name);
@@ -190,6 +198,34 @@ public:
     }
 
 private:
+    static bool isLeftToTheService(const SimJob& job)
+    {
+        return job.modeText.trimmed().toUpper() == QLatin1String(kModeLeftToTheService);
+    }
+
+    // A job made on the instrument ("DEV_MODE") is averaged as the service's
+    // own defaults say (its measurement mode and averaging number), decided
+    // once as it is added: "AVERAGE" of 3 or 5 samples, with that many as
+    // the job's size; "SMC"; anything else, an averaging number other than 3
+    // or 5 among it, keeps single samples ("NONE"), as the program reads
+    // those parameters. The description's text stays as the program sent it.
+    static void takeDefaultAveraging(SimJob& job, const SimState& s)
+    {
+        if (!isLeftToTheService(job))
+            return;
+        const QString mode = s.parameterText(PARAMETER_MEASUREMENT_MODE).trimmed().toUpper();
+        const int number = s.parameterText(PARAMETER_AVERAGING_NUMBER_OF_SAMPLES).toInt();
+        if (mode == QLatin1String("SMC")) {
+            job.recordModeText = mode;
+        } else if (mode == QLatin1String("AVERAGE") && (number == 3 || number == 5)) {
+            job.recordModeText = mode;
+            job.size = number;
+            job.maxSamples = number;
+        } else {
+            job.recordModeText = QStringLiteral("NONE");
+        }
+    }
+
     // The job-add options. The name may hold blanks, so the first word of
     // the form KEY=VALUE with one of these keys ends it; a later word without
     // a known key continues the value before it (notes with blanks).

@@ -57,7 +57,7 @@ enum class Averaging { None, Simple, Smc };
 
 Averaging averagingOf(const SimJob& job)
 {
-    const QString mode = job.modeText.trimmed().toUpper();
+    const QString mode = job.recordModeText.trimmed().toUpper();
     if (mode == QLatin1String("AVERAGE"))
         return Averaging::Simple;
     if (mode == QLatin1String("SMC"))

@@ -271,28 +271,38 @@ public:
                 answer = QStringLiteral("ERR unknown parameter");
                 return true;
             }
-            const Value v = m_values.value(number);
-            switch (m_table.value(number).form) {
-            case Form::Int32:
-                answer = QStringLiteral("OK ") + QString::number(v.i);
-                break;
-            case Form::Float32:
-                answer = QStringLiteral("OK ") + QString::number(double(v.f));
-                break;
-            case Form::StringList:
-                answer = QStringLiteral("OK ") + v.list.join(QLatin1Char('|'));
-                break;
-            default:
-                answer = QStringLiteral("OK ") + v.text;
-                break;
-            }
-            answer = answer.trimmed();
+            answer = QString(QStringLiteral("OK ") + valueText(number)).trimmed();
             return true;
         }
         return false;
     }
 
+    // The job family reads the default averaging when the instrument makes a job.
+    void attach(SimContext& context) override
+    {
+        context.state.setParameterReader([this](int number) { return valueText(number); });
+    }
+
 private:
+    QString valueText(int number) const
+    {
+        if (!m_table.contains(number))
+            return QString();
+        const Value v = m_values.value(number);
+        switch (m_table.value(number).form) {
+        case Form::Int32:
+            return QString::number(v.i);
+        case Form::Float32:
+            return QString::number(double(v.f));
+        case Form::StringList:
+            return v.list.join(QLatin1Char('|'));
+        case Form::String8:
+        case Form::String32:
+            break;
+        }
+        return v.text;
+    }
+
     const Parameter& known(int number) const
     {
         const auto it = m_table.constFind(number);

@@ -43,6 +43,8 @@ STATUS_T SimJobStore::insert(SimJob job, int maxJobs, int& dbIndex)
     job.dbIndex = m_nextJobIndex++;
     if (job.maxSamples <= 0)
         job.maxSamples = job.size;
+    if (job.recordModeText.isEmpty())
+        job.recordModeText = job.modeText;
     m_jobs.append(job);
     dbIndex = job.dbIndex;
     return STATUS_OK;
@@ -216,7 +218,7 @@ void SimJobStore::appendJobRecord(CmdData& reply, const SimJob& job)
     for (const SimSample& sample : job.samples)
         appendSampleInfo(reply, sample);
     reply.append_si32(job.state);
-    reply.appendString(job.modeText);
+    reply.appendString(job.recordModeText);
     reply.append_si32(job.size);
     reply.append_si32(job.maxSamples);
     reply.append_si32(0); // no trailing bytes

@@ -54,7 +54,11 @@ struct SimJob {
     QList<TAG_ITEM_T> tags32;
     int size = 0;            // u8 on the wire in the description
     QString fileId;          // holds "local" for jobs created on the instrument
-    QString modeText;        // averaging-mode text of the description
+    QString modeText;        // averaging-mode text of the description, as the program sent it
+    // The record's second mode text: the averaging the service runs the job
+    // by ("AVERAGE", "SMC" or "NONE"). The same as modeText unless the
+    // instrument left the choice to the service ("DEV_MODE").
+    QString recordModeText;
     int maxSamples = 0;
     int state = kStateNew;
     bool saved = false;

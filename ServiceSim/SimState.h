@@ -89,6 +89,13 @@ public:
 
     int interfaceVersion = 0; // last one accepted; 0 before any
 
+    // ---- the service's parameters, for the families that act on them
+    // The stored value of a parameter as text (a list joined by '|'); empty
+    // for an unknown number or before the parameter family is attached.
+    using ParameterReader = std::function<QString(int number)>;
+    void setParameterReader(ParameterReader reader) { m_parameterReader = std::move(reader); }
+    QString parameterText(int number) const { return m_parameterReader ? m_parameterReader(number) : QString(); }
+
     // ---- the job database (jobs, samples, averaged samples)
     SimJobStore& jobStore() { return m_jobStore; }
     const SimJobStore& jobStore() const { return m_jobStore; }
@@ -137,6 +144,7 @@ private:
     QHash<int32_t, QByteArray> m_lastPayload;
     QHash<int32_t, QList<QByteArray>> m_history;
     SimJobStore m_jobStore;
+    ParameterReader m_parameterReader;
 };
 
 #endif

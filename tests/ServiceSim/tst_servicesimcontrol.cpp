@@ -63,6 +63,8 @@ private slots:
     void measurementEndsWithTheErrorAsked();
     void smcEnds_data();
     void smcEnds();
+    void jobMadeOnTheInstrumentIsAveragedByTheServiceDefaults_data();
+    void jobMadeOnTheInstrumentIsAveragedByTheServiceDefaults();
     void textureParametersCarryTheNamesThePagesShow();
     void factoryResetRestoresEveryFamily();
 
@@ -326,6 +328,93 @@ void tst_ServiceSimControl::smcEnds()
     if (forceFinish)
         QCOMPARE(CmdOut_ForceFinishSMC(name), STATUS_OK);
     QCOMPARE(jobState(name), QStringLiteral("OK %1 %2 1").arg(state).arg(measurements));
+}
+
+void tst_ServiceSimControl::jobMadeOnTheInstrumentIsAveragedByTheServiceDefaults_data()
+{
+    QTest::addColumn<QString>("defaultMode");
+    QTest::addColumn<int>("averagingNumber");
+    QTest::addColumn<int>("sentSize");
+    QTest::addColumn<QString>("recordMode");
+    QTest::addColumn<int>("readMode");
+    QTest::addColumn<int>("readSize");
+    QTest::addColumn<int>("measurements");
+    QTest::addColumn<QString>("ended");
+
+    QTest::newRow("averaging 3") << QStringLiteral("AVERAGE") << 3 << 3 << QStringLiteral("AVERAGE")
+                                 << int(JOB_AVG_MODE_SIMPLE_3) << 3 << 3 << QStringLiteral("OK 2002 3 1");
+    QTest::newRow("averaging 5") << QStringLiteral("AVERAGE") << 5 << 5 << QStringLiteral("AVERAGE")
+                                 << int(JOB_AVG_MODE_SIMPLE_5) << 5 << 5 << QStringLiteral("OK 2002 5 1");
+    // The service's number wins over a size the program had from older defaults.
+    QTest::newRow("averaging 3, sent with size 5") << QStringLiteral("AVERAGE") << 3 << 5 << QStringLiteral("AVERAGE")
+                                                   << int(JOB_AVG_MODE_SIMPLE_3) << 3 << 3
+                                                   << QStringLiteral("OK 2002 3 1");
+    QTest::newRow("SMC of 3 good") << QStringLiteral("smc") << 5 << 0 << QStringLiteral("SMC") << int(JOB_AVG_MODE_SMC)
+                                   << 0 << 3 << QStringLiteral("OK 2002 3 1");
+    // Single samples stay single, and the job stays new until it is saved.
+    QTest::newRow("no averaging") << QStringLiteral("NONE") << 5 << 4 << QStringLiteral("NONE")
+                                  << int(JOB_AVG_MODE_NONE) << 4 << 4 << QStringLiteral("OK 2001 4 0");
+    QTest::newRow("averaging number 4 keeps single samples")
+        << QStringLiteral("AVERAGE") << 4 << 4 << QStringLiteral("NONE") << int(JOB_AVG_MODE_NONE) << 4 << 4
+        << QStringLiteral("OK 2001 4 0");
+}
+
+void tst_ServiceSimControl::jobMadeOnTheInstrumentIsAveragedByTheServiceDefaults()
+{
+    QFETCH(QString, defaultMode);
+    QFETCH(int, averagingNumber);
+    QFETCH(int, sentSize);
+    QFETCH(QString, recordMode);
+    QFETCH(int, readMode);
+    QFETCH(int, readSize);
+    QFETCH(int, measurements);
+    QFETCH(QString, ended);
+
+    control(QStringLiteral("parameter-set %1 %2").arg(PARAMETER_MEASUREMENT_MODE).arg(defaultMode));
+    control(QStringLiteral("parameter-set %1 %2").arg(PARAMETER_AVERAGING_NUMBER_OF_SAMPLES).arg(averagingNumber));
+    control(QStringLiteral("set measurement.smc_good 3"));
+    control(QStringLiteral("set measurement.smc_max 5"));
+    const QString name = QStringLiteral("Vor Ort");
+    Job made;
+    made.setName(name);
+    made.setDisplayName(name);
+    made.setJobSize(unsigned(sentSize));
+    made.setJobAveragingMode(JOB_AVG_MODE_GUI);
+    int dbIndex = 0;
+    QCOMPARE(CmdOut_AddJob(made, dbIndex), STATUS_OK);
+
+    // On the wire: the first mode text as sent, the second the service's choice.
+    CmdData query;
+    query.setCommandCode(0x40010020);
+    query.appendString(name);
+    CmdData record = Commands::instance()->sendAndReceive(query, true, 5000);
+    Job described;
+    record.nextArgJobDescription(described);
+    QCOMPARE(int(described.getJobAveragingMode()), int(JOB_AVG_MODE_GUI));
+    QCOMPARE(record.nextArg_si32(), 0); // no samples yet
+    QCOMPARE(record.nextArg_si32(), 2001);
+    QCOMPARE(record.nextArgString(), recordMode);
+
+    // The program reads the service's choice and runs the job by it.
+    Job read;
+    QCOMPARE(CmdOut_GetJobInfo(name, read), STATUS_OK);
+    QCOMPARE(int(read.getJobAveragingMode()), readMode);
+    QCOMPARE(int(read.getJobSize()), readSize);
+    for (int i = 0; i < measurements; ++i)
+        measure(name);
+    QCOMPARE(jobState(name), ended);
+    QCOMPARE(CmdOut_GetJobInfo(name, read), STATUS_OK);
+    QVERIFY(read.isJobComplete());
+    Sample averaged;
+    const bool averages = readMode != int(JOB_AVG_MODE_NONE);
+    QCOMPARE(CmdOut_GetRefinishSample(averaged, name, 255), averages ? STATUS_OK : STATUS_SAMPLE_DOES_NOT_EXIST);
+    setActiveJobNameSource([name] { return name; });
+    if (averages)
+        QCOMPARE(CmdOut_TriggerMeasurement(), STATUS_TOO_MANY_SAMPLES);
+
+    // Saved, the single-sample job is no longer new.
+    QCOMPARE(CmdOut_SetJobSaved(name), STATUS_OK);
+    QCOMPARE(jobState(name).section(QLatin1Char(' '), 0, 1), QStringLiteral("OK 2002"));
 }
 
 void tst_ServiceSimControl::textureParametersCarryTheNamesThePagesShow()
