@@ -37,6 +37,8 @@ ServiceServer::ServiceServer(SimContext context, FaultInjector& faults, QObject*
         for (int32_t code : family->conditionalCodes())
             m_conditional.insert(code, family.get());
     }
+    for (const auto& family : m_families)
+        family->start(m_context);
     connect(&m_context.state, &SimState::offlineRequested, this, &ServiceServer::onOfflineRequested);
     connect(&m_context.state, &SimState::factoryResetRequested, this, [this] {
         for (const auto& family : m_families)
