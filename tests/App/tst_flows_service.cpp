@@ -277,15 +277,14 @@ private:
     {
         QPointer<SettingsWifiPage> guard(page);
         const int before = m_flow.received(kWifiEnable);
-        const bool ready = QTest::qWaitFor(
+        // A moment's overlay may stand over it: the tap waits until it is shown.
+        const bool tapped = QTest::qWaitFor(
             [&] {
                 return guard && guard->toggleRow() && guard->toggleRow()->switchButton()->isEnabled()
-                       && !guard->isWaiting();
+                       && !guard->isWaiting() && m_flow.tap(guard->toggleRow()->switchButton());
             },
             10000);
-        if (!ready || !guard || !m_flow.tap(guard->toggleRow()->switchButton()))
-            return false;
-        return QTest::qWaitFor([&] { return m_flow.received(kWifiEnable) > before; }, 10000);
+        return tapped && QTest::qWaitFor([&] { return m_flow.received(kWifiEnable) > before; }, 10000);
     }
 
 private slots:
