@@ -336,7 +336,8 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             QVERIFY2(measure(), qPrintable(QStringLiteral("measurement %1 not taken: %2").arg(i + 1).arg(m_flow.why())));
             if (i < 2)
-                QTRY_COMPARE_WITH_TIMEOUT(jobState(QLatin1String(kOnlineJob)), QStringLiteral("OK 2001 %1 0").arg(i + 1), 10000);
+                QTRY_COMPARE_WITH_TIMEOUT(jobState(QLatin1String(kOnlineJob)),
+                                          QStringLiteral("OK 2001 %1 0").arg(i + 1), 10000);
         }
         QVERIFY2(m_flow.waitForText(QStringLiteral("The job has completed.  Press OK to exit online mode"), 20000),
                  m_flow.why());
@@ -385,8 +386,8 @@ private slots:
 
         if (byTheOperator) {
             // Once the measurement's popup has gone from over the header.
-            QTRY_VERIFY_WITH_TIMEOUT(targeting() && targeting()->popups().isEmpty() && m_flow.find(QStringLiteral("BtnBack")),
-                                     10000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                targeting() && targeting()->popups().isEmpty() && m_flow.find(QStringLiteral("BtnBack")), 10000);
             QVERIFY2(m_flow.tap(QStringLiteral("BtnBack")), m_flow.why());
             QVERIFY2(m_flow.waitForPopup(QStringLiteral("DeletePopup")), m_flow.why());
             QVERIFY2(m_flow.findText(QStringLiteral("Exit Online Mode?")), "the popup does not ask about online mode");
@@ -461,7 +462,8 @@ private slots:
         QVERIFY2(openSettingsRow(SETTING_WIFI), m_flow.why());
         QPointer<SettingsWifiPage> page = waitForPage<SettingsWifiPage>();
         QVERIFY(page);
-        QVERIFY2(waitForNetworks(page, QStringLiteral("Office")), qPrintable(QStringLiteral("Office not listed: ") + listed(page)));
+        QVERIFY2(waitForNetworks(page, QStringLiteral("Office")),
+                 qPrintable(QStringLiteral("Office not listed: ") + listed(page)));
 
         // Off first, so that it is switched on here: only the known networks stay.
         QVERIFY2(tapWifiSwitch(page), m_flow.why());

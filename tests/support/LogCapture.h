@@ -3,7 +3,11 @@
 
 // Collects the log lines while it exists, passing them on to the handler
 // that was installed before (QTest's, and the warning guard behind it).
+// Lines may come from any thread (the back end logs from its own), so the
+// collection is locked.
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -13,6 +17,7 @@ class LogCapture
 public:
     LogCapture()
     {
+        QMutexLocker lock(&mutex());
         lines().clear();
         previous() = qInstallMessageHandler(&LogCapture::handle);
     }
@@ -21,21 +26,21 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     // A line exactly this.
-    bool contains(const QString& line) const { return lines().contains(line); }
+    bool contains(const QString& line) const { return snapshot().contains(line); }
     // Some line holding text anywhere.
     bool containsAnywhere(const QString& text) const
     {
-        for (const QString& line : lines()) {
+        for (const QString& line : snapshot()) {
             if (line.contains(text))
                 return true;
         }
         return false;
     }
-    int count() const { return lines().size(); }
+    int count() const { return snapshot().size(); }
     // A line beginning with start.
     bool containsLineStartingWith(const QString& start) const
     {
-        for (const QString& line : lines()) {
+        for (const QString& line : snapshot()) {
             if (line.startsWith(start))
                 return true;
         }
@@ -43,6 +48,16 @@ public:
     }
 
 private:
+    static QStringList snapshot()
+    {
+        QMutexLocker lock(&mutex());
+        return lines();
+    }
+    static QMutex& mutex()
+    {
+        static QMutex m;
+        return m;
+    }
     static QStringList& lines()
     {
         static QStringList captured;
@@ -55,7 +70,10 @@ private:
     }
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
-        lines().append(message);
+        {
+            QMutexLocker lock(&mutex());
+            lines().append(message);
+        }
         if (previous())
             previous()(type, context, message);
     }
