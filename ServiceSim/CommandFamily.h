@@ -43,9 +43,12 @@ public:
     }
     // Declares the family's settings with their defaults (called once at start).
     virtual void declareSettings(SimSettings& settings) { Q_UNUSED(settings) }
-    // Called once every family has been made, before any command or control
-    // line: a family others read from hands itself to the shared state.
-    virtual void attach(SimContext& context) { Q_UNUSED(context) }
+    // Once every family has been made and has declared its settings, before
+    // any command, control line or the scenario: a family others read from
+    // hands itself to the shared state, and a family whose own data shows in
+    // the shared state (the state reply's fields) puts it there, so the first
+    // reply agrees with the family.
+    virtual void start(SimContext& context) { Q_UNUSED(context) }
     // Reads the request's payload and appends the reply's. The reply starts as
     // status 0 without payload; a thrown STATUS_T becomes the reply's status
     // and the payload is dropped (so a request too short for its readers gets 3).

@@ -278,7 +278,7 @@ public:
     }
 
     // The job family reads the default averaging when the instrument makes a job.
-    void attach(SimContext& context) override
+    void start(SimContext& context) override
     {
         context.state.setParameterReader([this](int number) { return valueText(number); });
     }

@@ -38,7 +38,7 @@ ServiceServer::ServiceServer(SimContext context, FaultInjector& faults, QObject*
             m_conditional.insert(code, family.get());
     }
     for (const auto& family : m_families)
-        family->attach(m_context);
+        family->start(m_context);
     connect(&m_context.state, &SimState::offlineRequested, this, &ServiceServer::onOfflineRequested);
     connect(&m_context.state, &SimState::factoryResetRequested, this, [this] {
         for (const auto& family : m_families)

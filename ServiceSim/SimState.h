@@ -91,7 +91,7 @@ public:
 
     // ---- the service's parameters, for the families that act on them
     // The stored value of a parameter as text (a list joined by '|'); empty
-    // for an unknown number or before the parameter family is attached.
+    // for an unknown number or before the parameter family has started.
     using ParameterReader = std::function<QString(int number)>;
     void setParameterReader(ParameterReader reader) { m_parameterReader = std::move(reader); }
     QString parameterText(int number) const { return m_parameterReader ? m_parameterReader(number) : QString(); }

@@ -90,6 +90,9 @@ public:
 
     QString name() const override { return QStringLiteral("wifi"); }
 
+    // The radio starts on and connected: the state reply says so from the first.
+    void start(SimContext& context) override { publish(context); }
+
     // The radio on, the default networks and keys, no change pending.
     void factoryReset(SimContext& context) override
     {

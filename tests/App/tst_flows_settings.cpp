@@ -397,7 +397,8 @@ private slots:
         QVERIFY2(m_flow.waitForText(QStringLiteral("Confirm by moving the dot around the circle")), m_flow.why());
         QueuedSpy wiped(DataManager::instance(), &DataManager::DataBaseWiped);
         QVERIFY2(dragTheRing(), m_flow.why());
-        QVERIFY(wiped.wait(10000));
+        // The wipe may have ended before a wait could begin.
+        QTRY_VERIFY_WITH_TIMEOUT(!wiped.isEmpty(), 10000);
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("ConfigMainScreen")), m_flow.why());
         QCOMPARE(m_flow.history(kDeleteJob).size(), 1);
         QCOMPARE(simJobs(m_flow), 0);

@@ -187,7 +187,9 @@ private slots:
         registerQueuedMetaTypes();
         registerWidgetQueuedMetaTypes();
         m_recorder = std::make_unique<SoundRecorder>();
-        QVERIFY(m_sim.start(QStringList{QString::fromLatin1(kValidCalibration), QStringLiteral("set jobs.max 1000")}
+        // Wi-Fi off unless a test says otherwise, as each cleanup leaves it.
+        QVERIFY(m_sim.start(QStringList{QString::fromLatin1(kValidCalibration), QStringLiteral("set jobs.max 1000"),
+                                        QStringLiteral("state wifi 0")}
                                 .join(QLatin1Char('\n'))));
         setIpAddress(QStringLiteral("127.0.0.1"));
         setIpPort(m_sim.port());

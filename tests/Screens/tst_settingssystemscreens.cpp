@@ -532,7 +532,8 @@ private slots:
         QueuedSpy wiped(DataManager::instance(), &DataManager::DataBaseWiped);
         dragAround(popup->findChild<ConfirmationCircleWidget*>(QStringLiteral("confirmationCircleWidget")));
         QVERIFY(popup->lockScreen());
-        QVERIFY(wiped.wait(10000));
+        // The wipe may have ended before a wait could begin.
+        QTRY_VERIFY_WITH_TIMEOUT(!wiped.isEmpty(), 10000);
         QTRY_VERIFY(!popup);
         QCOMPARE(simJobs(), 0);
         QVERIFY(guard);

@@ -3,6 +3,7 @@
 // screen closes before it hands the text on, and keeps none of it), the
 // corner that asks for home, and no composing whatever the language.
 
+#include "DaddyPanel.h"
 #include "DataManager.h"
 #include "FakeClock.h"
 #include "KeyPadLabel.h"
@@ -245,6 +246,25 @@ private slots:
         QLoggingCategory::setFilterRules(QString());
         QVERIFY(log.containsLineStartingWith(QStringLiteral("void WifiPasswordScreen::on_BtnNext_clicked()")));
         QVERIFY(!log.containsAnywhere(QStringLiteral("Zq9Zq9")));
+    }
+
+    // Its page lies on a stacked screen, which draws its children through
+    // its own fade effect. A pressed button repaints at once; the keyboard's
+    // buttons and keys must paint there as they do alone (a painter warning
+    // fails the test).
+    void keysPaintInsideTheScreenThatHoldsTheirPage()
+    {
+        DaddyPanel host;
+        host.resize(320, 480);
+        auto* s = new WifiPasswordScreen(&host);
+        s->move(0, 0);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        for (const char* name : {"BtnShift", "BtnSpecial", "BtnSpace", "BtnDelete", "BtnDisplayPassword"})
+            tap(button(s, name));
+        type(s, QStringLiteral("a-1"));
+        QCoreApplication::processEvents();
+        QVERIFY(s->textField()->text().endsWith(QStringLiteral("a-1")));
     }
 };
 

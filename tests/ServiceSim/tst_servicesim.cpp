@@ -16,6 +16,7 @@ const quint32 kState = 0x10000000;
 const quint32 kErrors = 0x10000020;
 const quint32 kResetErrors = 0x10000022;
 const quint32 kInterface = 0x10000100;
+const quint32 kConnectedNetwork = 0x400a0d20;
 
 QByteArray hex(const char* text)
 {
@@ -114,6 +115,7 @@ private slots:
     void echoesCodeAndTransaction_data();
     void echoesCodeAndTransaction();
     void stateReplyOfAnIdleService();
+    void stateReplyOfAFreshServiceShowsItsWifiConnected();
     void stateReplyCarriesTheModel();
     void errorListAndReset();
     void interfaceVersion_data();
@@ -211,6 +213,24 @@ void TestServiceSim::stateReplyOfAnIdleService()
     QCOMPARE(int(p.at(2)), 0);                 // no errors
     QCOMPARE(p.mid(3, 6), hex("7b040f0a1e00")); // the clock
     QCOMPARE(p.mid(26, 8), QByteArray(8, '\0')); // no settings bits, no entity changes
+}
+
+void TestServiceSim::stateReplyOfAFreshServiceShowsItsWifiConnected()
+{
+    // Its own service: no control line has touched the Wi-Fi yet.
+    ServiceSimRunner fresh;
+    QVERIFY(fresh.start());
+    RawLink link(fresh.port());
+    QVERIFY(link.connected);
+    link.send(command(1, kConnectedNetwork));
+    const QByteArray network = link.packet();
+    QCOMPARE(network.mid(12, 4), le(0, 4));
+    QVERIFY(network.mid(16).contains("Workshop"));
+    link.send(command(2, kState));
+    const QByteArray p = link.packet().mid(16);
+    QCOMPARE(p.size(), 34);
+    QCOMPARE(int(p.at(11)), 1); // WIFI_STATUS_CONNECTED, as the network list and the address say
+    QCOMPARE(int(p.at(12)), 3); // Workshop's level
 }
 
 void TestServiceSim::stateReplyCarriesTheModel()

@@ -2,6 +2,7 @@
 
 #include "JobKeypadScreen.h"
 #include "KeyPadLabel.h"
+#include "WifiPasswordScreen.h"
 #include "XPushButton.h"
 
 #include <QPlainTextEdit>
@@ -67,6 +68,62 @@ void clear(JobKeypadScreen* screen)
     QPlainTextEdit* edit = screen->getTextEditPointer();
     for (int i = edit->toPlainText().size(); i >= 0 && !edit->toPlainText().isEmpty(); --i)
         click(screen, "BtnDelete");
+}
+
+namespace {
+
+KeyPadLabel* shownKey(WifiPasswordScreen* screen, const QString& character)
+{
+    for (KeyPadLabel* k : screen->keys().value(screen->currentRow())) {
+        if (k->text() == character && k->isEnabled())
+            return k;
+    }
+    return nullptr;
+}
+
+// Shift and the special button, each only when the row asks for it.
+void showRow(WifiPasswordScreen* screen, int row)
+{
+    const bool capital = row == WifiPasswordScreen::CapitalRow || row == WifiPasswordScreen::CapitalSpecialRow;
+    const bool special = row == WifiPasswordScreen::CapitalSpecialRow || row == WifiPasswordScreen::LowerSpecialRow;
+    const int now = screen->currentRow();
+    const bool capitalNow = now == WifiPasswordScreen::CapitalRow || now == WifiPasswordScreen::CapitalSpecialRow;
+    const bool specialNow = now == WifiPasswordScreen::CapitalSpecialRow || now == WifiPasswordScreen::LowerSpecialRow;
+    if (special != specialNow) {
+        if (auto* b = screen->findChild<XPushButton*>(QStringLiteral("BtnSpecial")); b && b->isEnabled())
+            QTest::mouseClick(b, Qt::LeftButton);
+    }
+    if (capital != capitalNow) {
+        if (auto* b = screen->findChild<XPushButton*>(QStringLiteral("BtnShift")); b && b->isEnabled())
+            QTest::mouseClick(b, Qt::LeftButton);
+    }
+}
+
+} // namespace
+
+QString type(WifiPasswordScreen* screen, const QString& text)
+{
+    for (QChar c : text) {
+        if (c == QLatin1Char(' ')) {
+            auto* space = screen->findChild<XPushButton*>(QStringLiteral("BtnSpace"));
+            if (!space || !space->isEnabled())
+                return QString(c);
+            QTest::mouseClick(space, Qt::LeftButton);
+            continue;
+        }
+        KeyPadLabel* k = shownKey(screen, QString(c));
+        for (int row = 0; !k && row < screen->keys().size(); ++row) {
+            showRow(screen, row);
+            k = shownKey(screen, QString(c));
+        }
+        if (!k)
+            return QString(c);
+        const QRect r = k->geometry();
+        const QPoint centre((r.left() + r.right()) / 2, (r.top() + r.bottom()) / 2);
+        QTest::mousePress(screen, Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseRelease(screen, Qt::LeftButton, Qt::NoModifier, centre);
+    }
+    return QString();
 }
 
 } // namespace KeyboardFinger

@@ -9,6 +9,7 @@
 
 class JobKeypadScreen;
 class KeyPadLabel;
+class WifiPasswordScreen;
 class XPushButton;
 
 namespace KeyboardFinger {
@@ -26,6 +27,11 @@ void click(JobKeypadScreen* screen, const char* objectName);
 QString type(JobKeypadScreen* screen, const QString& text);
 // Deletes until the field is empty (at most the text's length plus one taps).
 void clear(JobKeypadScreen* screen);
+
+// The same finger on the Wi-Fi password keyboard: a character not on the
+// shown row is looked for on the others, reached with Shift and the special
+// characters' button. An empty answer, or the first character it could not type.
+QString type(WifiPasswordScreen* screen, const QString& text);
 
 } // namespace KeyboardFinger
 
