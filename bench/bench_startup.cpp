@@ -9,7 +9,9 @@
 //   bench_startup <VelmarinGUIApp> <startup_bare_window> <service-sim> <scenario> [runs]
 //   (what bench/startup.sh runs)
 
+#include "DataManager.h"
 #include "StartupMark.h"
+#include "TcpClient.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -224,6 +226,14 @@ int main(int argc, char** argv)
     std::printf("start to the first frame, median of %d   program %8.1f ms   bare window %6.1f ms   ratio %.1f "
                 "(goal <= 2)\n",
                 runs, mp, mb, mb > 0 ? mp / mb : 0.0);
+    // Both waits are the program's own design: the first connection attempt
+    // comes with the first watchdog tick, and the data manager pauses after
+    // its first synchronisation before the job list fills.
+    const int fixedMs = TcpClient::kWatchdogIntervalMs + DataManager::kDefaultInitCompleteDelayMs;
+    std::printf("of which fixed waits %d ms (first watchdog tick %d ms, pause after the synchronisation %d ms); "
+                "less them %.1f ms, ratio %.1f\n",
+                fixedMs, TcpClient::kWatchdogIntervalMs, DataManager::kDefaultInitCompleteDelayMs, mp - fixedMs,
+                mb > 0 ? (mp - fixedMs) / mb : 0.0);
     std::printf("load average before %s, after %s (%d cores)\n", qPrintable(loadBefore), qPrintable(loadAverage()),
                 QThread::idealThreadCount());
     return 0;
