@@ -13,6 +13,7 @@
 #include "NotificationPopup.h"
 #include "StatusBar.h"
 #include "SyncObject.h"
+#include "StartupMark.h"
 #include "SystemOutCommands.h"
 #include "SystemStatus.h"
 #include "TargetingOutCommands.h"
@@ -314,12 +315,31 @@ void JobListScreen::onUpdateScreen()
         m_startupPlayed = true;
         playSoundDeviceReady();
     }
+    // Only with the variable set (the start-up benchmark): the first frame
+    // that shows what the service holds.
+    if (!m_startupMarked && DataManager::instance()->getDataInitialized()) {
+        m_startupMarked = true;
+        StartupMark::armFromEnvironment(startupMarkTarget());
+    }
     m_rebuilding = false;
     m_ready = true;
     if (m_rebuildPending) {
         m_rebuildPending = false;
         QMetaObject::invokeMethod(this, &JobListScreen::onUpdateScreen, Qt::QueuedConnection);
     }
+}
+
+QWidget* JobListScreen::startupMarkTarget() const
+{
+    // The first row of the tab in view; with none, that tab's count.
+    FlickList* list = m_showCompleted ? ui->JobListComplete : ui->JobList;
+    const QVector<JobListSelectionItem*>& rows = m_showCompleted ? m_completedRows : m_openRows;
+    const int firstJobRow = m_showCompleted ? 2 : 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (!list->item(i + firstJobRow)->isHidden())
+            return rows.at(i);
+    }
+    return m_showCompleted ? ui->BtnRightTab : ui->BtnLeftTab;
 }
 
 // ------------------------------------------------------------ tabs and title

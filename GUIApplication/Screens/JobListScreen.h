@@ -120,6 +120,7 @@ private:
     JobListSelectionItem* makeRow(int jobIndex, FlickList* list, void (JobListScreen::*tapSlot)());
     void wakeDisplayController();
     PopupPanel* showFullPopup(const QString& message);
+    QWidget* startupMarkTarget() const;
     void showDeletePopup(const QString& header, const QString& message, void (JobListScreen::*confirmed)());
 
     Ui::JobListScreen* ui;
@@ -128,6 +129,7 @@ private:
     bool m_rebuilding = false;
     bool m_rebuildPending = false;
     bool m_startupPlayed = false;
+    bool m_startupMarked = false;
     bool m_linkStarted = false;
     // A reload handed to the data-manager thread behind the sync overlay.
     bool m_asyncReloadPending = false;

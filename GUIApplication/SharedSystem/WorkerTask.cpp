@@ -15,14 +15,21 @@ void WorkerTask::startAndWaitForWorker()
 {
     m_isConnectInit.store(false);
     start(QThread::InheritPriority);
+    // Woken when the worker exists: polling in sleeps cost every task a
+    // whole step at start-up.
+    QMutexLocker locker(&m_startMutex);
     while (!m_isConnectInit.load())
-        QThread::msleep(50);
+        m_workerCreated.wait(&m_startMutex);
 }
 
 void WorkerTask::run()
 {
     createWorker();
-    m_isConnectInit.store(true);
+    {
+        QMutexLocker locker(&m_startMutex);
+        m_isConnectInit.store(true);
+        m_workerCreated.wakeAll();
+    }
     exec();
     m_isConnectInit.store(false);
 }

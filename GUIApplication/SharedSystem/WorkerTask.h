@@ -1,7 +1,10 @@
 #ifndef WORKERTASK_H
 #define WORKERTASK_H
 
+#include <QMutex>
 #include <QThread>
+#include <QWaitCondition>
+
 #include <atomic>
 
 // A thread object whose run loop creates its worker, so the worker, its
@@ -23,6 +26,9 @@ protected:
 
 private:
     std::atomic<bool> m_isConnectInit{false};
+    // The start waits on these for the worker, woken the moment it exists.
+    QMutex m_startMutex;
+    QWaitCondition m_workerCreated;
 };
 
 #endif

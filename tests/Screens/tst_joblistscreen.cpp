@@ -20,6 +20,7 @@
 #include "ScreenMaster.h"
 #include "ServiceSimRunner.h"
 #include "SoundRecorder.h"
+#include "StartupMark.h"
 #include "TestSupport.h"
 #include "UserParams.h"
 #include "WebSyncButton.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QListWidgetItem>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -224,7 +226,13 @@ private slots:
         QCOMPARE(screen->completedList()->count(), 2); // delete-all and send-all rows
         QVERIFY(!screen->showsCompleted());
 
+        // The start-up benchmark's mark, asked for as the benchmark does.
+        QTemporaryDir markDir;
+        const QString markPath = markDir.filePath(QStringLiteral("started"));
+        qputenv(StartupMark::kEnvironmentVariable, markPath.toLocal8Bit());
+
         QueuedSpy synchronised(DataManager::instance(), &DataManager::DataManagerInitComplete);
+        const qint64 shownNs = StartupMark::nowNs();
         m_master->show(); // starts the link
         QVERIFY(synchronised.wait(15000));
         QTRY_VERIFY(child<QPushButton>(screen, "BtnAddJob")->isEnabled());
@@ -255,12 +263,25 @@ private slots:
         };
         QCOMPARE(deviceReady(), 1);
 
-        // A reconnection synchronises again; the sound is not repeated.
+        // The mark follows the paint of the first row the service's jobs filled.
+        QList<StartupMark*> marks = screen->findChildren<StartupMark*>();
+        QCOMPARE(marks.size(), 1);
+        QCOMPARE(marks.first()->parent(), screen->openRow(indexOf(QStringLiteral("Fender"))));
+        QTRY_VERIFY(marks.first()->isWritten());
+        QFile mark(markPath);
+        QVERIFY(mark.open(QIODevice::ReadOnly));
+        const qint64 markedNs = mark.readAll().trimmed().toLongLong();
+        QVERIFY(markedNs >= shownNs);
+        QVERIFY(markedNs <= StartupMark::nowNs());
+
+        // A reconnection synchronises again; the sound is not repeated, nor the mark.
         synchronised.clear();
         QVERIFY(m_sim.restart());
         QVERIFY(synchronised.wait(15000));
         QTRY_VERIFY(screen->isReady());
         QCOMPARE(deviceReady(), 1);
+        QCOMPARE(screen->findChildren<StartupMark*>().size(), 1);
+        qunsetenv(StartupMark::kEnvironmentVariable);
         QTRY_VERIFY_WITH_TIMEOUT(DataManager::instance()->getDataInitialized(), 10000);
     }
 
