@@ -426,7 +426,9 @@ void DataManager::clearAllJobs()
 {
     RankedLocker locker(dataManagerLock());
     m_CurrentJobIndex = kNoIndex;
-    m_JobList.clear();
+    // Released, not cleared in place: clear() first copies a list still
+    // shared with a copy handed to the user interface, only to empty it.
+    m_JobList = QVector<Job>();
 }
 
 void DataManager::setJobList(const QVector<Job>& jobList)

@@ -1,4 +1,3 @@
-// TSAN-BLIND: live back end
 // Jobs made on the instrument, measured to their end and reviewed, end to
 // end: the program's screen manager over the real back end and a real
 // service-sim, driven only by taps, swipes and keys on what the screens

@@ -1,4 +1,3 @@
-// TSAN-BLIND: live back end
 // The program end to end where the service leads or the instrument's own
 // parts are at stake: an online-mode job the service imposes, measured to
 // its end or left before it; a group of self tests started from the

@@ -3,6 +3,7 @@
 // pages, driven by taps on their named widgets.
 
 #include "ApplicationCore.h"
+#include "AudioPlayer.h"
 #include "BackEndStart.h"
 #include "CalibrationWizard.h"
 #include "Commands.h"
@@ -125,6 +126,10 @@ private:
         const QString answer = m_sim.sendControl(QStringLiteral("received ") + QLatin1String(code));
         return answer.startsWith(QLatin1String("OK ")) ? answer.mid(3).toInt() : -1;
     }
+
+    // Until every sound queued to the audio thread so far has been played
+    // (and recorded), so a count sees all of them and nothing comes later.
+    static void settleSounds() { TestSupport::callInThreadOf(AudioPlayer::instance(), [] {}); }
 
     // Until every request queued to the data-manager thread so far has run.
     static void drainDataManager()
@@ -418,10 +423,12 @@ private slots:
         QCOMPARE(slider->minimum(), 0);
         QCOMPARE(slider->maximum(), 100);
         const int sent = received(kSetBeeperVolume);
+        settleSounds();
         m_sounds->clear();
         QVERIFY(SliderGestures::dragTo(slider, 70, [&] { QCOMPARE(received(kSetBeeperVolume), sent); }));
         QTRY_COMPARE(received(kSetBeeperVolume), sent + 1);
         QCOMPARE(UserParams::instance()->getBeeperVolume(), 70u);
+        settleSounds();
         QCOMPARE(m_sounds->plays().size(), 1);
         shoot(QStringLiteral("settings2-volume-page.png"));
         goBack();
@@ -432,10 +439,12 @@ private slots:
         slider = display->findChild<QSlider*>(QStringLiteral("horizontalSlider"));
         QCOMPARE(slider->minimum(), 1);
         const int brightness = received(kSetBrightness);
+        settleSounds();
         m_sounds->clear();
         QVERIFY(SliderGestures::dragTo(slider, 40));
         QTRY_COMPARE(received(kSetBrightness), brightness + 1);
         QCOMPARE(UserParams::instance()->getDisplayBrightness(), 40u);
+        settleSounds();
         QCOMPARE(m_sounds->plays().size(), 0);
         shoot(QStringLiteral("settings2-display-page.png"));
         goBack();
