@@ -33,6 +33,7 @@ constexpr long kEditJob = 0x40010050;
 constexpr long kJobSaved = 0x40010070;
 constexpr long kTargetingOn = 0x41000200;
 constexpr long kTargetingOff = 0x41000210;
+constexpr long kTargetingInfo = 0x41000220;
 constexpr int kOnlineModeJob = 1050;
 
 // "Fender" is open and downloaded; "Door" was made here and is complete.
@@ -260,6 +261,8 @@ private slots:
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("TargetingScreenLabMode")), m_flow.why());
         QVERIFY2(m_flow.waitForText(QStringLiteral("Fender")), m_flow.why());
         QTRY_VERIFY_WITH_TIMEOUT(m_flow.received(kTargetingOn) >= 1, 10000);
+        // The live loop has brought the service's picture.
+        QTRY_VERIFY_WITH_TIMEOUT(m_flow.received(kTargetingInfo) > 2, 10000);
         shoot(QStringLiteral("targeting-online.png"));
 
         QVERIFY2(m_flow.tap(QStringLiteral("BtnBack")), m_flow.why());
