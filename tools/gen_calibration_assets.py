@@ -93,8 +93,7 @@ def main():
 
     # Calibration-needed popup: the green confirm button, 120 x 48.
     w.button("green_button.png", 120, 48, w.GREEN, w.GREEN_DARK)
-    # The self-test card is the shared overlay background
-    # (tools/gen_sampleview_assets.py).
+    # The self-test card comes from tools/gen_gallery_assets.py.
     return 0
 
 

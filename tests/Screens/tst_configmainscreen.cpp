@@ -489,6 +489,7 @@ private slots:
         QVERIFY(refusal);
         QCOMPARE(refusal->headerText(), QStringLiteral("Reboot Failed"));
         QVERIFY(m_power->calls().isEmpty());
+        shoot(QStringLiteral("settings2-reboot-failed.png"));
         QTest::mouseClick(refusal->findChild<QPushButton*>(QStringLiteral("Btn")), Qt::LeftButton);
         QTRY_VERIFY(m_screen->popups().isEmpty());
         m_sim.control(QStringLiteral("set power.refuse 0"));

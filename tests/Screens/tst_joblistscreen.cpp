@@ -539,6 +539,7 @@ private slots:
         const auto popups = popupsOf<DeletePopup>(jobList());
         QCOMPARE(popups.size(), 1);
         QCOMPARE(textOf(popups.first(), "labelHeader"), QStringLiteral("Delete All Completed Jobs?"));
+        shoot(QStringLiteral("joblist-delete-all-popup.png"));
         QTest::mouseClick(child<QPushButton>(popups.first(), "BtnConfirm"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(simCount(QStringLiteral("jobs")), 1, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(jobList()->completedJobCount(), 0, 5000);

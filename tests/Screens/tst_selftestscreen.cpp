@@ -266,13 +266,17 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("heading");
-        QTest::newRow("effect tile") << int(SELF_TEST_EFFECT_TILE) << "Reference Tile Complete";
-        QTest::newRow("lifted") << int(SELF_TEST_DEVICE_LIFTED) << "All Tests Complete";
+        QTest::addColumn<QString>("shot");
+        QTest::newRow("effect tile") << int(SELF_TEST_EFFECT_TILE) << "Reference Tile Complete"
+                                     << "calibration-selftest-effect-complete.png";
+        QTest::newRow("lifted") << int(SELF_TEST_DEVICE_LIFTED) << "All Tests Complete"
+                                << "calibration-selftest-lifted-complete.png";
     }
     void groupsSendTheirOwnCompletion()
     {
         QFETCH(int, type);
         QFETCH(QString, heading);
+        QFETCH(QString, shot);
         setTests({QStringLiteral("0 500 TEMPERATURE TESTS"), QStringLiteral("1 500 EFFECT TILE TEST"),
                   QStringLiteral("2 500 CHECK ERROR LOGS")});
         m_sim.control(QStringLiteral("selftest-outcome 0 2"));
@@ -285,11 +289,33 @@ private slots:
         QCOMPARE(screen->rows().first()->resultText(), QStringLiteral("Fail"));
         okFinished(screen);
         QCOMPARE(textOf(screen, "labelText"), heading);
+        shoot(shot);
         QSignalSpy effect(API_SignalMaster::instance(), &API_SignalMaster::SelfTestReferenceComplete);
         QSignalSpy other(API_SignalMaster::instance(), &API_SignalMaster::SelfTestOtherComplete);
         QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("okBtn")), Qt::LeftButton);
         QCOMPARE(effect.count(), type == SELF_TEST_EFFECT_TILE ? 1 : 0);
         QCOMPARE(other.count(), type == SELF_TEST_DEVICE_LIFTED ? 1 : 0);
+    }
+
+    void headingAndOkLieOnTheCard()
+    {
+        setTests({QStringLiteral("1 500 EFFECT TILE TEST")});
+        SelfTestScreen* screen = openRun(SELF_TEST_EFFECT_TILE);
+        QVERIFY(screen);
+        okFinished(screen);
+        auto* card = screen->findChild<QLabel*>(QStringLiteral("icnPopupBkgnd"));
+        auto* heading = screen->findChild<QLabel*>(QStringLiteral("labelText"));
+        auto* ok = screen->findChild<QPushButton*>(QStringLiteral("okBtn"));
+        QVERIFY(card && heading && ok);
+        // Drawn whole in its place: a card of another size would be centred
+        // and cut, and leave the heading over the screen below.
+        QCOMPARE(card->pixmap(Qt::ReturnByValue).size(), card->size());
+        QVERIFY(card->geometry().contains(heading->geometry()));
+        QVERIFY(card->geometry().contains(ok->geometry()));
+        QCoreApplication::processEvents();
+        const QImage shown = m_master->grab().toImage();
+        const QPoint besideHeading = heading->geometry().topLeft() + QPoint(2, 2);
+        QCOMPARE(shown.pixelColor(besideHeading), QColor(Qt::white));
     }
 
     void longTestsGetAProgressPopup()

@@ -514,6 +514,7 @@ private slots:
         QVERIFY(!popup->lockScreen());
         QCOMPARE(popup->failurePopup()->messageText(), QStringLiteral("The database could not be cleared."));
         QVERIFY(popup->failurePopup()->isVisible());
+        shoot(QStringLiteral("settings2-clear-database-failed.png"));
         QCOMPARE(m_master->currentScreen(), popup.data());
         QTest::mouseClick(popup->failurePopup()->findChild<QPushButton*>(QStringLiteral("Btn")), Qt::LeftButton);
         QTRY_VERIFY(!popup->failurePopup());
@@ -569,7 +570,9 @@ private slots:
         m_sim.control(QStringLiteral("set power.refuse 0"));
         QVERIFY(popup);
         QVERIFY(popup->failurePopup());
+        QCOMPARE(popup->failurePopup()->headerText(), QStringLiteral("Restore Failed"));
         QCOMPARE(m_master->currentScreen(), popup.data());
+        shoot(QStringLiteral("settings2-restore-failed.png"));
         QTest::mouseClick(popup->failurePopup()->findChild<QPushButton*>(QStringLiteral("Btn")), Qt::LeftButton);
         QTRY_VERIFY(!popup->failurePopup());
         QTest::mouseClick(popup->findChild<XPushButton*>(QStringLiteral("BtnBack")), Qt::LeftButton);

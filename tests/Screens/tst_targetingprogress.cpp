@@ -481,6 +481,7 @@ private slots:
         QCOMPARE(popup->headerText(), QStringLiteral("Complete"));
         QCOMPARE(popup->messageText(), QStringLiteral("The job has completed.  Press OK to exit online mode"));
         QVERIFY(!screen->isLoopRunning());
+        shot(QStringLiteral("online-complete"));
         QTest::mouseClick(button(popup, "Btn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!screen, 10000);
         // Online mode is cleared on the service; no job is active any more.
@@ -512,6 +513,30 @@ private slots:
         QVERIFY(popupOf<OverridePopup>(screen));
         shot(QStringLiteral("override"));
         UserParams::instance()->setOverridePressureSensors(false);
+    }
+
+    void notAllSensorsWithoutTheOverrideOnlyTells()
+    {
+        QVERIFY(!addJob(QStringLiteral("size=5 samples=1")).isEmpty());
+        UserParams::instance()->setOverridePressureSensors(false);
+        m_sim.control(QStringLiteral("switches 1 0 1"));
+        QPointer<TargetingScreen> screen(open());
+        QVERIFY(screen);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->isLoopRunning(), 10000);
+        StepTimer::advance(TargetingScreen::kTriggerDebounceMs);
+        const int before = received(kMeasure);
+        QTest::keyClick(screen, Qt::Key_Return);
+        auto* popup = popupOf<NotificationPopup>(screen);
+        QVERIFY(popup);
+        QVERIFY(!popupOf<OverridePopup>(screen));
+        QCOMPARE(popup->headerText(), QStringLiteral("Information"));
+        QCOMPARE(popup->messageText(), QStringLiteral("Not all pressure sensors are active. Please ensure all "
+                                                      "pressure sensors are active before measuring"));
+        shot(QStringLiteral("sensor-notice"));
+        QTest::mouseClick(button(popup, "Btn"), Qt::LeftButton);
+        QTRY_VERIFY(!popupOf<NotificationPopup>(screen));
+        QVERIFY(screen);
+        QCOMPARE(received(kMeasure), before);
     }
 };
 

@@ -480,20 +480,22 @@ private slots:
         QTest::addColumn<QStringList>("setup");
         QTest::addColumn<int>("verifications");
         QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("shot");
         const QString issue = QStringLiteral("Connection Issue: %1 [OK]");
         QTest::newRow("two pending answers, then a wrong key")
             << "Office" << "wrongkey" << QStringList{"set wifi.verify_pending_calls 2"} << 3
-            << issue.arg(QStringLiteral("Incorrect password"));
+            << issue.arg(QStringLiteral("Incorrect password")) << "wifi-wrong-password.png";
         QTest::newRow("out of range by the time it is added")
             << "Far" << "farkey" << QStringList{"wifi-network Far range=0"} << 1
-            << issue.arg(QStringLiteral("Network not in range"));
+            << issue.arg(QStringLiteral("Network not in range")) << QString();
         QTest::newRow("never verified within the tries")
             << "Office" << "officekey" << QStringList{"set wifi.verify_pending_calls 1000"} << 30
-            << issue.arg(QStringLiteral("Could not verify the connection"));
+            << issue.arg(QStringLiteral("Could not verify the connection")) << QString();
         QTest::newRow("add refused") << "Office" << "officekey"
                                      << QStringList{"fault status value=7 code=0x400a0c10 next=1"} << 0
-                                     << issue.arg(QStringLiteral("Could not add the network"));
-        QTest::newRow("open network: no keyboard, empty key") << "Guest" << QString() << QStringList() << 1 << QString();
+                                     << issue.arg(QStringLiteral("Could not add the network")) << QString();
+        QTest::newRow("open network: no keyboard, empty key")
+            << "Guest" << QString() << QStringList() << 1 << QString() << QString();
     }
     void joinOutcomesAreTold()
     {
@@ -502,6 +504,7 @@ private slots:
         QFETCH(QStringList, setup);
         QFETCH(int, verifications);
         QFETCH(QString, notice);
+        QFETCH(QString, shot);
         m_sim.control(QStringLiteral("wifi-network Far quality=0.5"));
         makePage();
         waitForList(QStringLiteral("Far"));
@@ -524,6 +527,11 @@ private slots:
         QCOMPARE(m_sim.history(kAdd), (QList<QByteArray>{addPayload(ssid, authentication, key)}));
         QCOMPARE(m_sim.history(kVerify).size(), verifications);
         QCOMPARE(popupMessages(), notice.isEmpty() ? QStringList() : QStringList{notice});
+        const QString dir = qEnvironmentVariable("VELMARIN_SCREENSHOT_DIR");
+        if (!shot.isEmpty() && !dir.isEmpty()) {
+            QCoreApplication::processEvents();
+            QVERIFY(m_host->grab(QRect(0, 0, 320, 480)).save(dir + QLatin1Char('/') + shot));
+        }
         if (!notice.isEmpty()) {
             tap(m_popups.first()->findChild<QPushButton*>());
             QTRY_VERIFY(!m_popups.first());
