@@ -51,8 +51,6 @@ class tst_FlowsMeasure : public QObject
 private:
     FlowFixture m_flow;
 
-    TargetingScreen* targeting() const { return qobject_cast<TargetingScreen*>(m_flow.top()); }
-
     QString jobState(const QString& name)
     {
         return m_flow.sim().sendControl(QStringLiteral("job-state ") + name);
@@ -72,34 +70,6 @@ private:
             return false;
         const int before = m_flow.received(kTargetingInfo);
         return QTest::qWaitFor([&] { return m_flow.received(kTargetingInfo) > before + 2; }, 10000);
-    }
-
-    // Once the screen takes a trigger again (its loop running, no popup, past
-    // the refusal window), the measure key or the measurement button; then
-    // until the service has the measurement. The data manager's mirror of
-    // the last measurement's end may lag the screen's readiness by a tick,
-    // so a refused trigger is given again; an accepted one holds off the
-    // next for longer than each wait here.
-    bool measure(bool byKey)
-    {
-        QPointer<TargetingScreen> screen(targeting());
-        if (!screen)
-            return false;
-        const int before = m_flow.received(kMeasure);
-        QElapsedTimer spent;
-        spent.start();
-        while (spent.elapsed() < 15000) {
-            const bool ready = QTest::qWaitFor(
-                [&] { return !screen || (screen->isLoopRunning() && screen->isDebounced() && screen->popups().isEmpty()); },
-                10000);
-            if (!ready || !screen)
-                return false;
-            if (!(byKey ? m_flow.press(Qt::Key_Return) : m_flow.tap(QStringLiteral("BtnMeasure"))))
-                return false;
-            if (QTest::qWaitFor([&] { return m_flow.received(kMeasure) > before; }, 1000))
-                return m_flow.received(kMeasure) == before + 1;
-        }
-        return false;
     }
 
 private slots:
@@ -137,7 +107,7 @@ private slots:
 
         // The key, the button, the key: the third ends the job.
         for (int i = 0; i < 3; ++i) {
-            QVERIFY2(measure(i != 1), qPrintable(QStringLiteral("measurement %1 not taken: %2").arg(i + 1).arg(m_flow.why())));
+            QVERIFY2(m_flow.measure(i != 1), qPrintable(QStringLiteral("measurement %1 not taken: %2").arg(i + 1).arg(m_flow.why())));
             if (i < 2)
                 QTRY_COMPARE_WITH_TIMEOUT(jobState(name), QStringLiteral("OK 2001 %1 0").arg(i + 1), 10000);
         }
@@ -163,7 +133,7 @@ private slots:
         QVERIFY2(targetingRuns(), m_flow.why());
         // Terminate is offered from the third measurement.
         QVERIFY(!m_flow.find(QStringLiteral("BtnSMCDone")));
-        QVERIFY2(measure(true), m_flow.why());
+        QVERIFY2(m_flow.measure(true), m_flow.why());
         QTRY_COMPARE_WITH_TIMEOUT(jobState(QStringLiteral("Door")), QStringLiteral("OK 2001 3 0"), 10000);
         QVERIFY2(m_flow.waitForWidget(QStringLiteral("BtnSMCDone")), m_flow.why());
         QVERIFY2(m_flow.tap(QStringLiteral("BtnSMCDone")), m_flow.why());
@@ -189,7 +159,7 @@ private slots:
         const int measurementsBefore = m_flow.received(kMeasure);
         QVERIFY2(openJob(QStringLiteral("Roof")), m_flow.why());
         QVERIFY2(targetingRuns(), m_flow.why());
-        QPointer<TargetingScreen> screen(targeting());
+        QPointer<TargetingScreen> screen(m_flow.targeting());
         QVERIFY(screen);
         // Kept on the sample from the start: nothing is counted down.
         QVERIFY(!m_flow.find(QStringLiteral("labelAutoMeasure")));
@@ -218,7 +188,7 @@ private slots:
         QVERIFY2(m_flow.control(QStringLiteral("set measurement.measuring_ms 5000")), m_flow.why());
         QVERIFY2(openJob(QStringLiteral("Trunk")), m_flow.why());
         QVERIFY2(targetingRuns(), m_flow.why());
-        QVERIFY2(measure(true), m_flow.why());
+        QVERIFY2(m_flow.measure(true), m_flow.why());
 
         // Gone while it measures: the error screen alone over the job list.
         m_flow.sim().stop();
@@ -238,7 +208,7 @@ private slots:
         QVERIFY2(m_flow.control(QStringLiteral("set measurement.measuring_ms 200")), m_flow.why());
         QVERIFY2(openJob(QStringLiteral("Trunk")), m_flow.why());
         QVERIFY2(targetingRuns(), m_flow.why());
-        QVERIFY2(measure(true), m_flow.why());
+        QVERIFY2(m_flow.measure(true), m_flow.why());
         QTRY_COMPARE_WITH_TIMEOUT(jobState(QStringLiteral("Trunk")), QStringLiteral("OK 2001 2 0"), 10000);
         QCOMPARE(m_flow.topName(), QStringLiteral("TargetingScreen"));
     }

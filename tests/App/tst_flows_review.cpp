@@ -86,45 +86,9 @@ private:
     {
         return m_flow.sim().sendControl(QStringLiteral("parameter %1").arg(parameter));
     }
-
-    TargetingScreen* targeting() const { return qobject_cast<TargetingScreen*>(m_flow.top()); }
     JobMeasureScreen* details() const { return qobject_cast<JobMeasureScreen*>(m_flow.top()); }
     SampleViewScreen* sampleView() const { return qobject_cast<SampleViewScreen*>(m_flow.top()); }
     ImageViewScreen* imageView() const { return qobject_cast<ImageViewScreen*>(m_flow.top()); }
-
-    SettingsNavigator* navigator() const
-    {
-        auto* screen = qobject_cast<ConfigMainScreen*>(m_flow.top());
-        return screen ? screen->navigator() : nullptr;
-    }
-
-    // Until a page of this kind is on top and the one below has slid away.
-    template <typename Page>
-    Page* waitForPage()
-    {
-        auto ready = [this] {
-            SettingsNavigator* n = navigator();
-            if (!n || !qobject_cast<Page*>(n->topPage()))
-                return false;
-            SettingsPage* below = n->pages().value(n->pages().size() - 2);
-            return !below || !below->isVisible();
-        };
-        return QTest::qWaitFor(ready, 5000) ? qobject_cast<Page*>(navigator()->topPage()) : nullptr;
-    }
-
-    // A settings row, scrolled into view, tapped a finger's width from its
-    // left edge once it is shown there.
-    bool tapRow(QWidget* row)
-    {
-        QPointer<QWidget> guard(row);
-        auto* list = qobject_cast<FlickList*>(row && row->parentWidget() ? row->parentWidget()->parentWidget() : nullptr);
-        for (int i = 0; list && i < list->count(); ++i) {
-            if (list->itemWidget(list->item(i)) == row)
-                list->scrollToItem(list->item(i));
-        }
-        return QTest::qWaitFor(
-            [&] { return guard && m_flow.tap(guard, QPoint(100, qMin(40, guard->height() / 2))); }, 5000);
-    }
 
     // The targeting screen shown and its live loop asking the service.
     bool targetingRuns()
@@ -133,30 +97,6 @@ private:
             return false;
         const int before = m_flow.received(kTargetingInfo);
         return QTest::qWaitFor([&] { return m_flow.received(kTargetingInfo) > before + 2; }, 10000);
-    }
-
-    // The measure key once the screen takes a trigger (its loop running, no
-    // popup, past the refusal window), then until the service has the
-    // measurement; a trigger refused while the last measurement's end is
-    // still on its way is given again.
-    bool measureByKey()
-    {
-        QPointer<TargetingScreen> screen(targeting());
-        if (!screen)
-            return false;
-        const int before = m_flow.received(kMeasure);
-        QElapsedTimer spent;
-        spent.start();
-        while (spent.elapsed() < 15000) {
-            const bool ready = QTest::qWaitFor(
-                [&] { return !screen || (screen->isLoopRunning() && screen->isDebounced() && screen->popups().isEmpty()); },
-                10000);
-            if (!ready || !screen || !m_flow.press(Qt::Key_Return))
-                return false;
-            if (QTest::qWaitFor([&] { return m_flow.received(kMeasure) > before; }, 1000))
-                return m_flow.received(kMeasure) == before + 1;
-        }
-        return false;
     }
 
     // The details' row of a sample, once the list is shown and usable.
@@ -346,11 +286,11 @@ private slots:
         // The settings: averaging 3, written to the service on Back.
         QVERIFY2(m_flow.tap(QStringLiteral("BtnSettings")), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("ConfigMainScreen")), m_flow.why());
-        SettingsMainPage* main = waitForPage<SettingsMainPage>();
+        SettingsMainPage* main = m_flow.waitForSettingsPage<SettingsMainPage>();
         QVERIFY(main);
         QTRY_VERIFY(main->row(SETTING_MEASUREMENT));
-        QVERIFY2(tapRow(main->row(SETTING_MEASUREMENT)), m_flow.why());
-        QPointer<SettingsMeasurementPage> measurement = waitForPage<SettingsMeasurementPage>();
+        QVERIFY2(m_flow.tapSettingsRow(main->row(SETTING_MEASUREMENT)), m_flow.why());
+        QPointer<SettingsMeasurementPage> measurement = m_flow.waitForSettingsPage<SettingsMeasurementPage>();
         QVERIFY(measurement);
         SettingsListSelectionCheckableItem* averaging3 = nullptr;
         for (auto* row : measurement->findChildren<SettingsListSelectionCheckableItem*>()) {
@@ -359,14 +299,14 @@ private slots:
         }
         QVERIFY(averaging3);
         QVERIFY(!averaging3->getChecked());
-        QVERIFY2(tapRow(averaging3), m_flow.why());
+        QVERIFY2(m_flow.tapSettingsRow(averaging3), m_flow.why());
         QTRY_VERIFY(averaging3->getChecked());
         QCOMPARE(m_flow.received(kSetParameter), 0);
         QVERIFY2(m_flow.tap(measurement->findChild<QWidget*>(QStringLiteral("BtnBack"))), m_flow.why());
         QTRY_COMPARE(stored(PARAMETER_MEASUREMENT_MODE), QStringLiteral("OK AVERAGE"));
         QTRY_COMPARE(stored(PARAMETER_AVERAGING_NUMBER_OF_SAMPLES), QStringLiteral("OK 3"));
         QCOMPARE(int(UserParams::instance()->getJobDefaultAvgInfo().mode), int(JOB_AVG_MODE_SIMPLE_3));
-        main = waitForPage<SettingsMainPage>();
+        main = m_flow.waitForSettingsPage<SettingsMainPage>();
         QVERIFY(main);
         QVERIFY2(m_flow.tap(main->findChild<QWidget*>(QStringLiteral("BtnBack"))), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
@@ -385,7 +325,7 @@ private slots:
 
         // Three times the measure key; the third ends the job on its details.
         for (int i = 0; i < 3; ++i) {
-            QVERIFY2(measureByKey(), qPrintable(QStringLiteral("measurement %1 not taken: %2").arg(i + 1).arg(m_flow.why())));
+            QVERIFY2(m_flow.measure(), qPrintable(QStringLiteral("measurement %1 not taken: %2").arg(i + 1).arg(m_flow.why())));
             if (i < 2) {
                 QTRY_COMPARE_WITH_TIMEOUT(jobState(name), QStringLiteral("OK 2001 %1 0").arg(i + 1), 10000);
                 QCOMPARE(m_flow.topName(), QStringLiteral("TargetingScreen"));
@@ -435,10 +375,10 @@ private slots:
         const QString name = DataManager::instance()->getActiveJobObject().getName();
         QVERIFY(!name.isEmpty());
 
-        QVERIFY2(measureByKey(), m_flow.why());
+        QVERIFY2(m_flow.measure(), m_flow.why());
         QTRY_COMPARE_WITH_TIMEOUT(jobState(name), QStringLiteral("OK 2001 1 0"), 10000);
         QCOMPARE(m_flow.topName(), QStringLiteral("TargetingScreen"));
-        QVERIFY2(measureByKey(), m_flow.why());
+        QVERIFY2(m_flow.measure(), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobMeasureScreen"), 20000), m_flow.why());
         // Single samples, and the job new until it is saved.
         QCOMPARE(jobState(name), QStringLiteral("OK 2001 2 0"));

@@ -148,8 +148,6 @@ class tst_FlowsService : public QObject
 private:
     FlowFixture m_flow;
 
-    TargetingScreen* targeting() const { return qobject_cast<TargetingScreen*>(m_flow.top()); }
-
     QString jobState(const QString& name) { return m_flow.sim().sendControl(QStringLiteral("job-state ") + name); }
     QString onlineJobAtTheService()
     {
@@ -187,79 +185,14 @@ private:
         return m_flow.control(QStringLiteral("parameter-set %1 %2").arg(PARAMETER_ONLINE_MODE_JOB).arg(job))
                && onlineTargetingRuns();
     }
-
-    // Once the screen takes a trigger again (its loop running, no popup, past
-    // the refusal window), the measure key; then until the service has the
-    // measurement. A trigger refused because the last measurement's end had
-    // not reached the data manager yet is given again.
-    bool measure()
-    {
-        QPointer<TargetingScreen> screen(targeting());
-        if (!screen)
-            return false;
-        const int before = m_flow.received(kMeasure);
-        QElapsedTimer spent;
-        spent.start();
-        while (spent.elapsed() < 15000) {
-            const bool ready = QTest::qWaitFor(
-                [&] { return !screen || (screen->isLoopRunning() && screen->isDebounced() && screen->popups().isEmpty()); },
-                10000);
-            if (!ready || !screen || !m_flow.press(Qt::Key_Return))
-                return false;
-            if (QTest::qWaitFor([&] { return m_flow.received(kMeasure) > before; }, 1000))
-                return m_flow.received(kMeasure) == before + 1;
-        }
-        return false;
-    }
-
-    // ------------------------------------------------------------ settings
-    SettingsNavigator* navigator() const
-    {
-        auto* screen = qobject_cast<ConfigMainScreen*>(m_flow.top());
-        return screen ? screen->navigator() : nullptr;
-    }
-    SettingsMainPage* mainPage() const
-    {
-        SettingsNavigator* n = navigator();
-        return n && !n->pages().isEmpty() ? qobject_cast<SettingsMainPage*>(n->pages().first()) : nullptr;
-    }
-
-    // Until a page of this kind is on top and the one below has slid away.
-    template <typename Page>
-    Page* waitForPage()
-    {
-        auto ready = [this] {
-            SettingsNavigator* n = navigator();
-            if (!n || !qobject_cast<Page*>(n->topPage()))
-                return false;
-            SettingsPage* below = n->pages().value(n->pages().size() - 2);
-            return !below || !below->isVisible();
-        };
-        return QTest::qWaitFor(ready, 5000) ? qobject_cast<Page*>(navigator()->topPage()) : nullptr;
-    }
-
-    // A settings row is a finger's width from its left edge, half way down;
-    // one below the list's fold is scrolled into view first.
-    bool tapRow(QWidget* row)
-    {
-        QPointer<QWidget> guard(row);
-        auto* list = qobject_cast<FlickList*>(row && row->parentWidget() ? row->parentWidget()->parentWidget() : nullptr);
-        for (int i = 0; list && i < list->count(); ++i) {
-            if (list->itemWidget(list->item(i)) == row)
-                list->scrollToItem(list->item(i));
-        }
-        return QTest::qWaitFor(
-            [&] { return guard && m_flow.tap(guard, QPoint(100, qMin(40, guard->height() / 2))); }, 5000);
-    }
-
     // From the job list to one of the main settings page's rows.
     bool openSettingsRow(SETTINGS_T setting)
     {
         if (!m_flow.tap(QStringLiteral("BtnSettings")) || !m_flow.waitForScreen(QStringLiteral("ConfigMainScreen")))
             return false;
-        if (!QTest::qWaitFor([&] { return mainPage() && mainPage()->row(setting); }, 5000))
+        if (!QTest::qWaitFor([&] { return m_flow.settingsMainPage() && m_flow.settingsMainPage()->row(setting); }, 5000))
             return false;
-        return tapRow(mainPage()->row(setting));
+        return m_flow.tapSettingsRow(m_flow.settingsMainPage()->row(setting));
     }
 
     // ------------------------------------------------------------ Wi-Fi
@@ -333,7 +266,7 @@ private slots:
 
         // Three measurements end the averaging job; online mode says so.
         for (int i = 0; i < 3; ++i) {
-            QVERIFY2(measure(), qPrintable(QStringLiteral("measurement %1 not taken: %2").arg(i + 1).arg(m_flow.why())));
+            QVERIFY2(m_flow.measure(), qPrintable(QStringLiteral("measurement %1 not taken: %2").arg(i + 1).arg(m_flow.why())));
             if (i < 2)
                 QTRY_COMPARE_WITH_TIMEOUT(jobState(QLatin1String(kOnlineJob)),
                                           QStringLiteral("OK 2001 %1 0").arg(i + 1), 10000);
@@ -380,13 +313,13 @@ private slots:
         QVERIFY2(serviceStartsOnlineMode(job), m_flow.why());
         QCOMPARE(DataManager::instance()->getActiveJobObject().getName(), job);
         QVERIFY2(m_flow.findText(QStringLiteral("Online Mode")) == nullptr, "an averaging job shows its counter");
-        QVERIFY2(measure(), m_flow.why());
+        QVERIFY2(m_flow.measure(), m_flow.why());
         QTRY_COMPARE_WITH_TIMEOUT(jobState(job), QStringLiteral("OK 2001 1 0"), 10000);
 
         if (byTheOperator) {
             // Once the measurement's popup has gone from over the header.
             QTRY_VERIFY_WITH_TIMEOUT(
-                targeting() && targeting()->popups().isEmpty() && m_flow.find(QStringLiteral("BtnBack")), 10000);
+                m_flow.targeting() && m_flow.targeting()->popups().isEmpty() && m_flow.find(QStringLiteral("BtnBack")), 10000);
             QVERIFY2(m_flow.tap(QStringLiteral("BtnBack")), m_flow.why());
             QVERIFY2(m_flow.waitForPopup(QStringLiteral("DeletePopup")), m_flow.why());
             QVERIFY2(m_flow.findText(QStringLiteral("Exit Online Mode?")), "the popup does not ask about online mode");
@@ -409,9 +342,9 @@ private slots:
     void whiteTileSelfTestsRunFromTheSettingsAndTheWayBack()
     {
         QVERIFY2(openSettingsRow(SETTING_SYSTEM), m_flow.why());
-        QPointer<SettingsSystemAndDiagnosticsPage> system = waitForPage<SettingsSystemAndDiagnosticsPage>();
+        QPointer<SettingsSystemAndDiagnosticsPage> system = m_flow.waitForSettingsPage<SettingsSystemAndDiagnosticsPage>();
         QVERIFY(system);
-        QVERIFY2(tapRow(subMenuRow(system, QStringLiteral("Self Test"))), m_flow.why());
+        QVERIFY2(m_flow.tapSettingsRow(subMenuRow(system, QStringLiteral("Self Test"))), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("CalibrationWizardScreen")), m_flow.why());
         QVERIFY2(m_flow.waitForText(QStringLiteral("Self Test 1: White Tile")), m_flow.why());
         QCOMPARE(m_flow.received(kStartSelfTest), 0);
@@ -459,7 +392,7 @@ private slots:
     void securedNetworkJoinedWithItsPasswordTyped()
     {
         QVERIFY2(openSettingsRow(SETTING_WIFI), m_flow.why());
-        QPointer<SettingsWifiPage> page = waitForPage<SettingsWifiPage>();
+        QPointer<SettingsWifiPage> page = m_flow.waitForSettingsPage<SettingsWifiPage>();
         QVERIFY(page);
         QVERIFY2(waitForNetworks(page, QStringLiteral("Office")),
                  qPrintable(QStringLiteral("Office not listed: ") + listed(page)));
@@ -522,8 +455,8 @@ private slots:
 
         // Back on the main page, its Wi-Fi row names the network.
         QVERIFY2(m_flow.tap(page->findChild<QWidget*>(QStringLiteral("BtnBack"))), m_flow.why());
-        QTRY_VERIFY(!page && mainPage() && mainPage()->isVisible());
-        QTRY_COMPARE(mainPage()->row(SETTING_WIFI)->getBtnStatusText(), QStringLiteral("Office"));
+        QTRY_VERIFY(!page && m_flow.settingsMainPage() && m_flow.settingsMainPage()->isVisible());
+        QTRY_COMPARE(m_flow.settingsMainPage()->row(SETTING_WIFI)->getBtnStatusText(), QStringLiteral("Office"));
     }
 };
 

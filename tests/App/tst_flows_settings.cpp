@@ -160,42 +160,16 @@ private:
         KeyboardFinger::click(screen, "BtnNext");
         return m_flow.waitForScreen(QStringLiteral("JobMeasureScreen"));
     }
-
-    SettingsNavigator* navigator() const
-    {
-        auto* screen = qobject_cast<ConfigMainScreen*>(m_flow.top());
-        return screen ? screen->navigator() : nullptr;
-    }
-    SettingsMainPage* mainPage() const
-    {
-        SettingsNavigator* n = navigator();
-        return n && !n->pages().isEmpty() ? qobject_cast<SettingsMainPage*>(n->pages().first()) : nullptr;
-    }
-
-    // Until a page of this kind is on top and the one below has slid away.
-    template <typename Page>
-    Page* waitForPage()
-    {
-        auto ready = [this] {
-            SettingsNavigator* n = navigator();
-            if (!n || !qobject_cast<Page*>(n->topPage()))
-                return false;
-            SettingsPage* below = n->pages().value(n->pages().size() - 2);
-            return !below || !below->isVisible();
-        };
-        return QTest::qWaitFor(ready, 5000) ? qobject_cast<Page*>(navigator()->topPage()) : nullptr;
-    }
-
     // From the job list to the settings' system page.
     SettingsSystemAndDiagnosticsPage* openSystemPage()
     {
         if (!m_flow.tap(QStringLiteral("BtnSettings")) || !m_flow.waitForScreen(QStringLiteral("ConfigMainScreen")))
             return nullptr;
-        if (!QTest::qWaitFor([this] { return mainPage() && mainPage()->row(SETTING_SYSTEM); }, 5000))
+        if (!QTest::qWaitFor([this] { return m_flow.settingsMainPage() && m_flow.settingsMainPage()->row(SETTING_SYSTEM); }, 5000))
             return nullptr;
-        if (!tapRow(mainPage()->row(SETTING_SYSTEM)))
+        if (!m_flow.tapSettingsRow(m_flow.settingsMainPage()->row(SETTING_SYSTEM)))
             return nullptr;
-        return waitForPage<SettingsSystemAndDiagnosticsPage>();
+        return m_flow.waitForSettingsPage<SettingsSystemAndDiagnosticsPage>();
     }
 
     // The drag on the confirmation ring once it is shown on the top screen.
@@ -206,21 +180,6 @@ private:
             return false;
         dragAround(ring);
         return true;
-    }
-
-    // A settings row is a finger's width from its left edge, half way down.
-    // A row below the list's fold is scrolled into view first; the tap
-    // waits until the row is shown there.
-    bool tapRow(QWidget* row)
-    {
-        QPointer<QWidget> guard(row);
-        auto* list = qobject_cast<FlickList*>(row && row->parentWidget() ? row->parentWidget()->parentWidget() : nullptr);
-        for (int i = 0; list && i < list->count(); ++i) {
-            if (list->itemWidget(list->item(i)) == row)
-                list->scrollToItem(list->item(i));
-        }
-        return QTest::qWaitFor(
-            [&] { return guard && m_flow.tap(guard, QPoint(100, qMin(40, guard->height() / 2))); }, 5000);
     }
 
 private slots:
@@ -345,12 +304,12 @@ private slots:
     {
         QVERIFY2(m_flow.tap(QStringLiteral("BtnSettings")), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("ConfigMainScreen")), m_flow.why());
-        QTRY_VERIFY(mainPage() && mainPage()->row(SETTING_LANGUAGE));
-        QPointer<SettingsMainPage> main = mainPage();
+        QTRY_VERIFY(m_flow.settingsMainPage() && m_flow.settingsMainPage()->row(SETTING_LANGUAGE));
+        QPointer<SettingsMainPage> main = m_flow.settingsMainPage();
         QCOMPARE(titleOf(main), QStringLiteral("Settings"));
-        QVERIFY2(tapRow(main->row(SETTING_LANGUAGE)), m_flow.why());
-        QTRY_VERIFY(qobject_cast<SettingsLanguagePage*>(navigator()->topPage()) && !main->isVisible());
-        QPointer<SettingsPage> page = navigator()->topPage();
+        QVERIFY2(m_flow.tapSettingsRow(main->row(SETTING_LANGUAGE)), m_flow.why());
+        QTRY_VERIFY(qobject_cast<SettingsLanguagePage*>(m_flow.settingsNavigator()->topPage()) && !main->isVisible());
+        QPointer<SettingsPage> page = m_flow.settingsNavigator()->topPage();
         auto rowOf = [&page](const QString& text) -> SettingsListSelectionCheckableItem* {
             for (auto* r : page->findChildren<SettingsListSelectionCheckableItem*>()) {
                 if (r->getText() == text)
@@ -361,7 +320,7 @@ private slots:
         QVERIFY(rowOf(QStringLiteral("Deutsch")) && rowOf(QStringLiteral("English")));
         QVERIFY(rowOf(QStringLiteral("English"))->getChecked());
 
-        QVERIFY2(tapRow(rowOf(QStringLiteral("Deutsch"))), m_flow.why());
+        QVERIFY2(m_flow.tapSettingsRow(rowOf(QStringLiteral("Deutsch"))), m_flow.why());
         QTRY_COMPARE(m_flow.sim().sendControl(QStringLiteral("parameter %1").arg(PARAMETER_CURRENT_LANGUAGE_ID)),
                      QStringLiteral("OK de"));
         QTRY_COMPARE(titleOf(page), QStringLiteral("Sprache"));
@@ -370,7 +329,7 @@ private slots:
         QVERIFY(rowOf(QStringLiteral("Deutsch"))->getChecked());
         QVERIFY(!rowOf(QStringLiteral("English"))->getChecked());
 
-        QVERIFY2(tapRow(rowOf(QStringLiteral("English"))), m_flow.why());
+        QVERIFY2(m_flow.tapSettingsRow(rowOf(QStringLiteral("English"))), m_flow.why());
         QTRY_COMPARE(m_flow.sim().sendControl(QStringLiteral("parameter %1").arg(PARAMETER_CURRENT_LANGUAGE_ID)),
                      QStringLiteral("OK en"));
         QTRY_COMPARE(titleOf(main), QStringLiteral("Settings"));
@@ -389,10 +348,10 @@ private slots:
         QVERIFY(simJobs(m_flow) > 0);
         SettingsSystemAndDiagnosticsPage* system = openSystemPage();
         QVERIFY2(system, m_flow.why());
-        QVERIFY2(tapRow(subMenuRow(system, QStringLiteral("Database / Memory"))), m_flow.why());
-        QPointer<SettingsDatabaseMemoryPage> database = waitForPage<SettingsDatabaseMemoryPage>();
+        QVERIFY2(m_flow.tapSettingsRow(subMenuRow(system, QStringLiteral("Database / Memory"))), m_flow.why());
+        QPointer<SettingsDatabaseMemoryPage> database = m_flow.waitForSettingsPage<SettingsDatabaseMemoryPage>();
         QVERIFY(database);
-        QVERIFY2(tapRow(subMenuRow(database, QStringLiteral("Clear Database"))), m_flow.why());
+        QVERIFY2(m_flow.tapSettingsRow(subMenuRow(database, QStringLiteral("Clear Database"))), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("DeleteAllSamplesPopup")), m_flow.why());
         QVERIFY2(m_flow.waitForText(QStringLiteral("Confirm by moving the dot around the circle")), m_flow.why());
         QueuedSpy wiped(DataManager::instance(), &DataManager::DataBaseWiped);
@@ -412,10 +371,10 @@ private slots:
         PowerRecorder power;
         SettingsSystemAndDiagnosticsPage* system = openSystemPage();
         QVERIFY2(system, m_flow.why());
-        QVERIFY2(tapRow(subMenuRow(system, QStringLiteral("System Information"))), m_flow.why());
-        QPointer<SettingsSystemInformationPage> info = waitForPage<SettingsSystemInformationPage>();
+        QVERIFY2(m_flow.tapSettingsRow(subMenuRow(system, QStringLiteral("System Information"))), m_flow.why());
+        QPointer<SettingsSystemInformationPage> info = m_flow.waitForSettingsPage<SettingsSystemInformationPage>();
         QVERIFY(info);
-        QVERIFY2(tapRow(subMenuRow(info, QStringLiteral("Restore Factory Settings"))), m_flow.why());
+        QVERIFY2(m_flow.tapSettingsRow(subMenuRow(info, QStringLiteral("Restore Factory Settings"))), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("RestoreFactorySettingsPopup")), m_flow.why());
         QCOMPARE(m_flow.received(kPower), 0);
         QVERIFY2(dragTheRing(), m_flow.why());

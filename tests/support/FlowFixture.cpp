@@ -4,19 +4,24 @@
 #include "AudioPlayer.h"
 #include "BackEndStart.h"
 #include "Commands.h"
+#include "ConfigMainScreen.h"
 #include "DaddyPanel.h"
 #include "DataManager.h"
+#include "FlickList.h"
 #include "GUIAPI.h"
 #include "JobListScreen.h"
 #include "PopupPanel.h"
 #include "QueuedSpy.h"
 #include "ScreenMaster.h"
+#include "SettingsMainPage.h"
 #include "SoundRecorder.h"
+#include "TargetingScreen.h"
 #include "TestSupport.h"
 #include "ThreadCall.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -25,6 +30,7 @@
 
 namespace {
 constexpr int kSyncTimeoutMs = 20000;
+constexpr long kMeasure = 0x41000000; // trigger a measurement
 
 JobListScreen* jobListOf(ScreenMaster* master)
 {
@@ -373,6 +379,63 @@ bool FlowFixture::keyUp(Qt::Key key)
         return failWith(QStringLiteral("no screen"));
     QTest::keyRelease(screen, key);
     return true;
+}
+
+// ------------------------------------------------------------ targeting
+
+TargetingScreen* FlowFixture::targeting() const
+{
+    return qobject_cast<TargetingScreen*>(top());
+}
+
+bool FlowFixture::measure(bool byKey)
+{
+    QPointer<TargetingScreen> screen(targeting());
+    if (!screen)
+        return failWith(QStringLiteral("no targeting screen to measure on, %1 is on top").arg(topName()));
+    const int before = received(kMeasure);
+    QElapsedTimer spent;
+    spent.start();
+    while (spent.elapsed() < 15000) {
+        const bool ready = QTest::qWaitFor(
+            [&] { return !screen || (screen->isLoopRunning() && screen->isDebounced() && screen->popups().isEmpty()); },
+            10000);
+        if (!ready || !screen)
+            return failWith(QStringLiteral("the targeting screen took no trigger"));
+        if (!(byKey ? press(Qt::Key_Return) : tap(QStringLiteral("BtnMeasure"))))
+            return false;
+        if (QTest::qWaitFor([&] { return received(kMeasure) > before; }, 1000)) {
+            if (received(kMeasure) == before + 1)
+                return true;
+            return failWith(QStringLiteral("%1 measurements for one trigger").arg(received(kMeasure) - before));
+        }
+    }
+    return failWith(QStringLiteral("the service received no measurement"));
+}
+
+// ------------------------------------------------------------ settings
+
+SettingsNavigator* FlowFixture::settingsNavigator() const
+{
+    auto* screen = qobject_cast<ConfigMainScreen*>(top());
+    return screen ? screen->navigator() : nullptr;
+}
+
+SettingsMainPage* FlowFixture::settingsMainPage() const
+{
+    SettingsNavigator* n = settingsNavigator();
+    return n && !n->pages().isEmpty() ? qobject_cast<SettingsMainPage*>(n->pages().first()) : nullptr;
+}
+
+bool FlowFixture::tapSettingsRow(QWidget* row)
+{
+    QPointer<QWidget> guard(row);
+    auto* list = qobject_cast<FlickList*>(row && row->parentWidget() ? row->parentWidget()->parentWidget() : nullptr);
+    for (int i = 0; list && i < list->count(); ++i) {
+        if (list->itemWidget(list->item(i)) == row)
+            list->scrollToItem(list->item(i));
+    }
+    return QTest::qWaitFor([&] { return guard && tap(guard, QPoint(100, qMin(40, guard->height() / 2))); }, 5000);
 }
 
 // ------------------------------------------------------------ the service's side

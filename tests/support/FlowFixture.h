@@ -16,12 +16,15 @@
 // by another widget of the window: a tap goes where a finger would land.
 
 #include "ServiceSimRunner.h"
+#include "SettingsNavigator.h"
+#include "SettingsPage.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <Qt>
 
 #include <memory>
@@ -29,7 +32,9 @@
 class PopupPanel;
 class QWidget;
 class ScreenMaster;
+class SettingsMainPage;
 class SoundRecorder;
+class TargetingScreen;
 
 class FlowFixture
 {
@@ -93,6 +98,38 @@ public:
     // The same in two halves, for a key held while something happens.
     bool keyDown(Qt::Key key);
     bool keyUp(Qt::Key key);
+
+    // ------------------------------------------------------------ targeting
+    // The targeting screen on top (also in online mode); null when none.
+    TargetingScreen* targeting() const;
+    // Once the targeting screen takes a trigger again (its loop running, no
+    // popup, past the refusal window), the measure key or the measurement
+    // button; then until the service has exactly one more measurement. The
+    // data manager's mirror of the last measurement's end may lag the
+    // screen's readiness by a tick, so a refused trigger is given again.
+    bool measure(bool byKey = true);
+
+    // ------------------------------------------------------------ settings
+    // The settings screen's navigator on top, and its main page; null when
+    // the settings screen is not on top.
+    SettingsNavigator* settingsNavigator() const;
+    SettingsMainPage* settingsMainPage() const;
+    // Until a settings page of this kind is on top and the one below has
+    // slid away; null when none comes.
+    template <typename Page> Page* waitForSettingsPage(int timeoutMs = 5000)
+    {
+        auto ready = [this] {
+            SettingsNavigator* n = settingsNavigator();
+            if (!n || !qobject_cast<Page*>(n->topPage()))
+                return false;
+            SettingsPage* below = n->pages().value(n->pages().size() - 2);
+            return !below || !below->isVisible();
+        };
+        return QTest::qWaitFor(ready, timeoutMs) ? qobject_cast<Page*>(settingsNavigator()->topPage()) : nullptr;
+    }
+    // A settings row, scrolled into view, tapped a finger's width from its
+    // left edge once it is shown there.
+    bool tapSettingsRow(QWidget* row);
 
     // ------------------------------------------------------------ the service's side
     // How many commands of this code came, the payload of the last one, and
