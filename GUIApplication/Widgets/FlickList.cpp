@@ -144,7 +144,9 @@ void FlickList::setBottomShadowOpacity(qreal opacity)
 void FlickList::resizeEvent(QResizeEvent* event)
 {
     QListWidget::resizeEvent(event);
-    ui->labelBackground->setGeometry(geometry());
+    // In the list's own coordinates: a list inset in its parent would
+    // otherwise leave a strip of its own base colour at its left and top.
+    ui->labelBackground->setGeometry(rect());
     ui->labelBackground->lower();
     ui->labelShadowTop->setGeometry(0, 0, width(), ui->labelShadowTop->height());
     ui->labelShadowBottom->setGeometry(0, height() - ui->labelShadowBottom->height(), width(),

@@ -293,6 +293,29 @@ private slots:
         QCOMPARE(f.list->getWidget(10), static_cast<QWidget*>(nullptr));
         QCOMPARE(f.list->getWidget(-1), static_cast<QWidget*>(nullptr));
     }
+
+    void backgroundFillsTheListWhereverItSits_data()
+    {
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("filling its window") << QRect(0, 0, 320, 480);
+        QTest::newRow("inset in a card") << QRect(20, 100, 290, 291);
+    }
+
+    // The background lies under the whole list in the list's own
+    // coordinates, not shifted by where the list sits in its parent.
+    void backgroundFillsTheListWhereverItSits()
+    {
+        QFETCH(QRect, geometry);
+        Fixture f(2, 60);
+        f.list->setGeometry(geometry);
+        f.list->setShadowsEnabled(false);
+        f.list->setBackgroundStyleSheet(QStringLiteral("background-color: rgb(230, 231, 232);"));
+        const QImage shown = f.list->grab().toImage();
+        const QColor grey(230, 231, 232);
+        // Below the two rows: the left edge, the middle and the right edge.
+        for (const QPoint& at : {QPoint(1, 200), QPoint(geometry.width() / 2, 200), QPoint(geometry.width() - 20, 200)})
+            QCOMPARE(shown.pixelColor(at), grey);
+    }
 };
 
 VELMARIN_TEST_MAIN(tst_FlickList)
