@@ -2,6 +2,7 @@
 // worker exists, built in the new thread, whose event loop then runs.
 
 #include "TestSupport.h"
+#include "ThreadCall.h"
 #include "WorkerTask.h"
 
 #include <QtTest>
@@ -69,7 +70,14 @@ private slots:
 
         // The worker's thread runs its event loop.
         std::atomic<bool> called {false};
-        QMetaObject::invokeMethod(task.worker, [&called] { called = true; }, Qt::QueuedConnection);
+        TestSupport::handOver(); // Qt's queue hands the flag over where the thread sanitizer cannot see
+        QMetaObject::invokeMethod(
+            task.worker,
+            [&called] {
+                TestSupport::handOver();
+                called = true;
+            },
+            Qt::QueuedConnection);
         QTRY_VERIFY(called);
     }
 };
