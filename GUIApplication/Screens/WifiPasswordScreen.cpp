@@ -282,23 +282,11 @@ void WifiPasswordScreen::mouseReleaseEvent(QMouseEvent* event)
 
 void WifiPasswordScreen::onKeyPressed(QWidget* key)
 {
-    if (key == m_currentKey)
-        return;
-    auto* label = qobject_cast<KeyPadLabel*>(key);
-    if (!label)
-        return;
-    delete m_keyPopup;
-    m_keyPopup = createKeyPressedNotification(label->text());
-    KeypadParts::showKeyBubble(m_keyPopup, label->geometry());
-    m_currentKey = label;
+    KeypadParts::pressKey(key, m_currentKey, m_keyPopup,
+                          [this](const QString& text) { return createKeyPressedNotification(text); });
 }
 
 void WifiPasswordScreen::onKeyReleased()
 {
-    if (m_keyPopup) {
-        m_keyPopup->hide();
-        delete m_keyPopup;
-        m_keyPopup = nullptr;
-    }
-    m_currentKey = nullptr;
+    KeypadParts::releaseKey(m_currentKey, m_keyPopup);
 }

@@ -88,4 +88,28 @@ void showKeyBubble(QWidget* bubble, const QRect& keyGeometry)
     bubble->show();
 }
 
+void pressKey(QWidget* key, KeyPadLabel*& currentKey, QWidget*& bubble,
+              const std::function<QWidget*(const QString&)>& makeBubble)
+{
+    if (key == currentKey)
+        return;
+    auto* label = qobject_cast<KeyPadLabel*>(key);
+    if (!label)
+        return;
+    delete bubble;
+    bubble = makeBubble(label->text());
+    showKeyBubble(bubble, label->geometry());
+    currentKey = label;
+}
+
+void releaseKey(KeyPadLabel*& currentKey, QWidget*& bubble)
+{
+    if (bubble) {
+        bubble->hide();
+        delete bubble;
+        bubble = nullptr;
+    }
+    currentKey = nullptr;
+}
+
 } // namespace KeypadParts
