@@ -3,8 +3,10 @@
 Unicode Character Database of Debian's `unicode-data` package:
 
 - romaja.scm: Korean romanisation -> Hangul syllable, every precomposed
-  syllable built from the Jamo short names (initial + vowel + final), and
-  each single Latin letter -> its capital (the vowels also -> their syllable);
+  syllable under its Revised Romanization written letter by letter (initial +
+  vowel + final: cha, kkoch, ui) and, where it differs, under the Jamo short
+  names as well (ca, ggoc, yi); each single Latin letter -> its capital (the
+  vowels also -> their syllable);
 - simplified_chinese.scm: toneless pinyin (u-umlaut written v) -> the GB 2312
   characters with that reading, the most common first;
 - traditional_chinese.scm: toneless zhuyin -> the Big5 level-1 characters
@@ -77,6 +79,14 @@ def write_table(name, sources, rule, entries):
 
 # ---- Korean -----------------------------------------------------------------
 
+# Revised Romanization, one spelling per jamo, in Unicode order: what Korean
+# users type. Every spelling splits back into one initial, vowel and final, so
+# no two syllables share a key.
+RR_INITIALS = ["" if j == "-" else j for j in "g kk n d tt r m b pp s ss - j jj ch k t p h".split()]  # -: none
+RR_VOWELS = "a ae ya yae eo e yeo ye o wa wae oe yo u wo we wi yu eu ui i".split()
+RR_FINALS = [""] + "g kk gs n nj nh d l lg lm lb ls lt lp lh m b bs s ss ng j ch k t p h".split()
+
+
 def korean():
     jamo = {}
     for line in ucd_lines("Jamo.txt"):
@@ -88,22 +98,20 @@ def korean():
     initials = [jamo[0x1100 + i] for i in range(19)]
     vowels = [jamo[0x1161 + i] for i in range(21)]
     finals = [""] + [jamo[0x11A8 + i] for i in range(27)]
+    assert (len(RR_INITIALS), len(RR_VOWELS), len(RR_FINALS)) == (19, 21, 28)
     table = {}
-    order = []
     for s in range(11172):
-        key = initials[s // 588] + vowels[(s % 588) // 28] + finals[s % 28]
-        if key not in table:
-            table[key] = []
-            order.append(key)
-        table[key].append(chr(0xAC00 + s))
+        i, v, f = s // 588, (s % 588) // 28, s % 28
+        # The Jamo names stay keys: spellings typed so far keep working.
+        for key in (RR_INITIALS[i] + RR_VOWELS[v] + RR_FINALS[f], initials[i] + vowels[v] + finals[f]):
+            cands = table.setdefault(key, [])
+            if chr(0xAC00 + s) not in cands:
+                cands.append(chr(0xAC00 + s))
     # A single letter gives its capital first; a vowel letter also its syllable.
     for letter in "abcdefghijklmnopqrstuvwxyz":
-        if letter not in table:
-            table[letter] = []
-            order.append(letter)
-        table[letter].insert(0, letter.upper())
+        table.setdefault(letter, []).insert(0, letter.upper())
     return write_table("romaja.scm", "Jamo.txt", "romaja-rule",
-                       [(k, table[k]) for k in sorted(order)])
+                       [(k, table[k]) for k in sorted(table)])
 
 
 # ---- Chinese ----------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "GUIAPI.h"
 #include "Job.h"
 #include "JobKeypadScreen.h"
+#include "KeyboardFinger.h"
 #include "KeyPadLabel.h"
 #include "KeypadNotification.h"
 #include "MultilingualPopup.h"
@@ -392,6 +393,37 @@ private slots:
         // Idle again: Space inserts a blank.
         QTest::mouseClick(button(s.get(), "BtnSpace"), Qt::LeftButton);
         QCOMPARE(edit->toPlainText(), QStringLiteral("가 "));
+    }
+
+    // Words as Korean users spell them on the demo Korean keyboard: one
+    // syllable at a time, each offered first in the strip and committed with
+    // Enter (the table is looked up for the whole buffer, never split).
+    void koreanWordsComposedSyllableBySyllable_data()
+    {
+        QTest::addColumn<QStringList>("syllables");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("cha offers 차") << QStringList{"CHA"} << QStringLiteral("차");
+        QTest::newRow("서울") << QStringList{"SEO", "UL"} << QStringLiteral("서울");
+        QTest::newRow("대한민국 (final ㄱ written g)") << QStringList{"DAE", "HAN", "MIN", "GUG"} << QStringLiteral("대한민국");
+        QTest::newRow("빨강 (initial ㅃ written pp)") << QStringList{"PPAL", "GANG"} << QStringLiteral("빨강");
+    }
+    void koreanWordsComposedSyllableBySyllable()
+    {
+        QFETCH(QStringList, syllables);
+        QFETCH(QString, word);
+        writeLayout(QStringLiteral("ko"), readFile(QStringLiteral(VELMARIN_DEVICE_DIR "/opt/GUI/Keypad/keypad_ko.xml")));
+        useLanguage(QStringLiteral("ko"));
+        auto s = makeScreen();
+        QPlainTextEdit* edit = text(s.get());
+        for (int i = 0; i < syllables.size(); ++i) {
+            QCOMPARE(KeyboardFinger::type(s.get(), syllables.at(i)), QString());
+            const QString syllable = word.at(i);
+            QCOMPARE(candidates(s.get()), (QStringList{syllable, syllables.at(i)}));
+            QCOMPARE(edit->textCursor().selectedText(), syllable);
+            KeyboardFinger::click(s.get(), "BtnEnter");
+            QVERIFY(!s->multilingualPopup());
+        }
+        QCOMPARE(edit->toPlainText(), word);
     }
 
     void candidateTapReplacesTheShownOne()

@@ -121,6 +121,12 @@ private slots:
         QTest::newRow("Korean ga") << "ko" << "ga" << QStringLiteral("가") << QStringLiteral("가");
         QTest::newRow("Korean han") << "ko" << "han" << QStringLiteral("한") << QStringLiteral("한");
         QTest::newRow("Korean gwaeng (double vowel and final)") << "ko" << "gwaeng" << QStringLiteral("괭") << QStringLiteral("괭");
+        QTest::newRow("Korean Jamo name ca kept beside cha") << "ko" << "ca" << QStringLiteral("차") << QStringLiteral("차");
+        QTest::newRow("Korean Jamo name ggoc kept beside kkoch") << "ko" << "ggoc" << QStringLiteral("꽃") << QStringLiteral("꽃");
+        QTest::newRow("Korean Jamo name weo kept beside wo") << "ko" << "weo" << QStringLiteral("워") << QStringLiteral("워");
+        QTest::newRow("Korean Jamo name yi kept beside ui") << "ko" << "yi" << QStringLiteral("의") << QStringLiteral("의");
+        QTest::newRow("Korean Jamo name ddeog kept beside tteog") << "ko" << "ddeog" << QStringLiteral("떡") << QStringLiteral("떡");
+        QTest::newRow("Korean Jamo name bbal kept beside ppal") << "ko" << "bbal" << QStringLiteral("빨") << QStringLiteral("빨");
         QTest::newRow("pinyin zhong, most common first") << "zh_Hans" << "zhong" << QStringLiteral("中") << QStringLiteral("种");
         QTest::newRow("pinyin lv (u-umlaut as v)") << "zh_Hans" << "lv" << QStringLiteral("律") << QStringLiteral("绿");
         QTest::newRow("zhuyin zhong") << "zh_Hant" << QStringLiteral("ㄓㄨㄥ") << QStringLiteral("中") << QStringLiteral("種");
@@ -138,6 +144,35 @@ private slots:
         if (!first.isEmpty())
             QCOMPARE(got.first(), first.at(0));
         QVERIFY(got.contains(alsoHolds.at(0)));
+    }
+
+    // Every precomposed syllable answers its Revised Romanization, written
+    // letter by letter, and is the only syllable of that key; a key of one
+    // vowel letter offers the capital first, as every single letter does.
+    void everyKoreanSyllableUnderItsRevisedRomanization()
+    {
+        static const char* const initials[19] = {"g", "kk", "n", "d", "tt", "r", "m", "b", "pp", "s",
+                                                  "ss", "", "j", "jj", "ch", "k", "t", "p", "h"};
+        static const char* const vowels[21] = {"a", "ae", "ya", "yae", "eo", "e", "yeo", "ye", "o", "wa", "wae",
+                                                "oe", "yo", "u", "wo", "we", "wi", "yu", "eu", "ui", "i"};
+        static const char* const finals[28] = {"", "g", "kk", "gs", "n", "nj", "nh", "d", "l", "lg",
+                                               "lm", "lb", "ls", "lt", "lp", "lh", "m", "b", "bs", "s",
+                                               "ss", "ng", "j", "ch", "k", "t", "p", "h"};
+        QVERIFY(uim()->initUIM(QStringLiteral("ko")));
+        for (int s = 0; s < 11172; ++s) {
+            const QChar syllable(0xAC00 + s);
+            const QString key = QLatin1String(initials[s / 588]) + QLatin1String(vowels[s % 588 / 28])
+                                + QLatin1String(finals[s % 28]);
+            const QVector<QChar> expected =
+                key.size() == 1 ? QVector<QChar>{key.at(0).toUpper(), syllable} : QVector<QChar>{syllable};
+            const QVector<QChar> got = uim()->GetCharVector(key);
+            if (got != expected) {
+                QString gotText;
+                for (QChar c : got)
+                    gotText.append(c);
+                QFAIL(qPrintable(QStringLiteral("%1 should give %2, gives \"%3\"").arg(key, QString(syllable), gotText)));
+            }
+        }
     }
 
     void shippedTablesHoldOnlyBmpCharacters_data()
