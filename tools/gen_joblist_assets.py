@@ -67,6 +67,9 @@ def main():
 
     # Row action buttons, 73x85 (drawn as the button's background, not
     # scaled): a red bin for a completed job, a blue arrow for an open one.
+    # The disc sits right of the middle, as far as the settings rows that
+    # show this image centred in a narrower label allow: the row's upload
+    # indicator reaches under the button's left.
     convert("delete_icon.png", "73x85", [
         fill(RED, "roundrectangle 26.5,33 46.5,56 2,2"),
         fill(RED, "rectangle 23,27 50,30"),
@@ -75,8 +78,8 @@ def main():
         line(WHITE, 1.5, "line 36.5,37 36.5,52"),
         line(WHITE, 1.5, "line 41.5,37 41.5,52")])
     convert("next_button.png", "73x85", [
-        fill(BLUE, "circle 36.5,42.5 36.5,26", BLUE_DARK, 1),
-        line(WHITE, 4, "polyline 32,33 41,42.5 32,52")])
+        fill(BLUE, "circle 38.5,42.5 38.5,26", BLUE_DARK, 1),
+        line(WHITE, 4, "polyline 34,33 43,42.5 34,52")])
 
 
 if __name__ == "__main__":

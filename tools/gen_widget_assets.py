@@ -121,17 +121,21 @@ def main():
         fill(BLUE, "polygon 24,1.5 33,8.5 24,15.5")])
 
     # Job upload state, 40x40: pending (grey cloud, up arrow) and completed
-    # (green cloud, check mark).
+    # (green cloud, check mark). The job row stretches it to 71x50, its right
+    # under the row's action button: the cloud keeps to the left of the image
+    # (the button's arrow disc to the right of its own), drawn narrower so
+    # that the stretch leaves it a cloud's proportions.
     for name, colour, glyph in (
             ("sync_job_pending.png", GREY,
-             [fill(WHITE, "polygon 20,13 27,21 22.5,21 22.5,29 17.5,29 17.5,21 13,21")]),
+             [fill(WHITE, "polygon 16,13 23,21 18.5,21 18.5,29 13.5,29 13.5,21 9,21")]),
             ("sync_job_completed.png", GREEN,
-             [line(WHITE, 3.5, "polyline 13,21 18,26 27,16")])):
+             [line(WHITE, 3.5, "polyline 9,21 14,26 23,16")])):
         convert(name, "40x40", [
-            fill(colour, "circle 14,22 14,13"),
-            fill(colour, "circle 24,17 24,6"),
-            fill(colour, "circle 30,24 30,17"),
-            fill(colour, "roundrectangle 5,22 37,33 5,5")] + glyph)
+            ["-affine", "0.875,0,0,1,0.125,0"],
+            fill(colour, "circle 10,22 10,13"),
+            fill(colour, "circle 20,17 20,6"),
+            fill(colour, "circle 26,24 26,17"),
+            fill(colour, "roundrectangle 1,22 33,33 5,5")] + glyph)
 
     # Status bar, 320x28, and its 28x28 icons drawn light on the slate bar.
     convert("status_bar.png", "320x28", [fill(SLATE, "rectangle 0,0 319,27")])

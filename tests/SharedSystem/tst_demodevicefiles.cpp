@@ -3,6 +3,7 @@
 #include "XMLParser.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -73,6 +74,33 @@ private slots:
     {
         const QString text = QString::fromLatin1(readAll(device("/sys/class/net/wlan0/address")));
         QVERIFY(QRegularExpression(QStringLiteral("^([0-9a-f]{2}:){5}[0-9a-f]{2}\\n$")).match(text).hasMatch());
+    }
+
+    // The licence viewer wraps each line at its own width; a line broken at
+    // another width by the file would read ragged, so every paragraph (list
+    // items and headings included) is one line, set off by an empty line.
+    void demoLicenceTextsArePlainParagraphs_data()
+    {
+        QTest::addColumn<QString>("file");
+        const QString root = device("/opt/GUI/Legal/open_source");
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QTest::newRow(qPrintable(path.mid(root.size() + 1))) << path;
+        }
+        QVERIFY(QFile::exists(root + QStringLiteral("/README.txt")));
+    }
+    void demoLicenceTextsArePlainParagraphs()
+    {
+        QFETCH(QString, file);
+        const QStringList lines = QString::fromUtf8(readAll(file)).split(QLatin1Char('\n'));
+        QVERIFY(lines.size() > 1);
+        for (int i = 1; i < lines.size(); ++i) {
+            const bool broken = !lines.at(i - 1).trimmed().isEmpty() && !lines.at(i).trimmed().isEmpty();
+            QVERIFY2(!broken, qPrintable(QStringLiteral("line %1 goes on from the line before: \"%2\"")
+                                             .arg(i + 1)
+                                             .arg(lines.at(i))));
+        }
     }
 
     void demoKeypadsParse()
