@@ -547,7 +547,14 @@ void SettingsWifiPage::verify(const QString& ssid, int attempt, int result)
 {
     const Waits w = waits();
     if (attempt >= w.verifyTries) {
-        endJoin(NotVerified);
+        // No reply was OK, but a busy or refused one may still have said
+        // what is wrong: the last result carried tells.
+        if (result == kVerifyWrongKey)
+            endJoin(WrongKey);
+        else if (result == kVerifyNotInRange)
+            endJoin(NotInRange);
+        else
+            endJoin(NotVerified);
         return;
     }
     QTimer::singleShot(w.verifyIntervalMs, this, [this, ssid, attempt, result] {

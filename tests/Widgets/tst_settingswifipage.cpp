@@ -253,7 +253,7 @@ private slots:
         waits.verifyIntervalMs = 20;
         SettingsWifiPage::setWaits(waits);
         for (const char* line : {"clear-faults", "wifi-busy 0", "set wifi.busy_calls 0", "set wifi.verify_pending_calls 0",
-                                 "set wifi.scan_ms 0", "wifi-address 192.0.2.15 255.255.255.0 dynamic",
+                                 "set wifi.verify_pending_result 3", "set wifi.scan_ms 0", "wifi-address 192.0.2.15 255.255.255.0 dynamic",
                                  "wifi-network Office known=0 key=officekey range=1",
                                  "wifi-network Guest known=0 range=1"})
             m_sim.control(QLatin1String(line));
@@ -491,6 +491,31 @@ private slots:
         QTest::newRow("never verified within the tries")
             << "Office" << "officekey" << QStringList{"set wifi.verify_pending_calls 1000"} << 30
             << issue.arg(QStringLiteral("Could not verify the connection")) << QString();
+        // No answer within the tries is OK; the result the busy ones carried still tells.
+        const QString keepBusyAfterTen = QStringLiteral("fault status value=19 payload=keep code=0x400a0c50 skip=10");
+        QTest::newRow("thirty busy answers carrying a wrong key")
+            << "Office" << "wrongkey"
+            << QStringList{"set wifi.verify_pending_calls 1000", "set wifi.verify_pending_result 1"} << 30
+            << issue.arg(QStringLiteral("Incorrect password")) << QString();
+        QTest::newRow("thirty busy answers carrying not in range")
+            << "Far" << "farkey"
+            << QStringList{"wifi-network Far range=0", "set wifi.verify_pending_calls 1000",
+                           "set wifi.verify_pending_result 2"}
+            << 30 << issue.arg(QStringLiteral("Network not in range")) << QString();
+        QTest::newRow("busy with a wrong key, then busy with not in range: the last tells")
+            << "Far" << "farkey"
+            << QStringList{"wifi-network Far range=0", "set wifi.verify_pending_calls 10",
+                           "set wifi.verify_pending_result 1", keepBusyAfterTen}
+            << 30 << issue.arg(QStringLiteral("Network not in range")) << QString();
+        QTest::newRow("busy with not in range, then busy with a wrong key: the last tells")
+            << "Office" << "wrongkey"
+            << QStringList{"set wifi.verify_pending_calls 10", "set wifi.verify_pending_result 2", keepBusyAfterTen}
+            << 30 << issue.arg(QStringLiteral("Incorrect password")) << QString();
+        QTest::newRow("busy with a wrong key, then refusals carrying no result")
+            << "Office" << "wrongkey"
+            << QStringList{"set wifi.verify_pending_calls 10", "set wifi.verify_pending_result 1",
+                           "fault status value=19 code=0x400a0c50 skip=10"}
+            << 30 << issue.arg(QStringLiteral("Incorrect password")) << QString();
         QTest::newRow("add refused") << "Office" << "officekey"
                                      << QStringList{"fault status value=7 code=0x400a0c10 next=1"} << 0
                                      << issue.arg(QStringLiteral("Could not add the network")) << QString();
