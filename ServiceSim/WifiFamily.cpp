@@ -44,6 +44,7 @@ const int32_t kVerifyPending = 3;
 
 const char* const kBusyCalls = "wifi.busy_calls";
 const char* const kPendingCalls = "wifi.verify_pending_calls";
+const char* const kPendingResult = "wifi.verify_pending_result";
 const char* const kListDelay = "wifi.list_delay_ms";
 const char* const kScanMs = "wifi.scan_ms";
 // As the service words it: address, mask, and "dynamic" for one obtained by DHCP.
@@ -117,6 +118,8 @@ public:
                          QStringLiteral("changing commands answered 19 after each change"));
         settings.declare(QLatin1String(kPendingCalls), 2,
                          QStringLiteral("verifications answered pending after a network was added"));
+        settings.declare(QLatin1String(kPendingResult), kVerifyPending,
+                         QStringLiteral("the result a pending verification carries"));
         settings.declare(QLatin1String(kListDelay), 0, QStringLiteral("delay of the network list reply"));
         settings.declare(QLatin1String(kScanMs), 300, QStringLiteral("duration of a scan (busy meanwhile)"));
     }
@@ -135,7 +138,7 @@ public:
             reply.appendString(connected() ? connected()->ssid : QString());
             break;
         case kVerifyWifiSettings:
-            verify(request.nextArgString(), reply);
+            verify(request.nextArgString(), reply, int32_t(context.settings.value(QLatin1String(kPendingResult))));
             break;
         case kSetEnableWifi: {
             const bool enable = request.nextArg_ui8() != 0;
@@ -403,14 +406,14 @@ private:
             join(*best);
     }
 
-    void verify(const QString& ssid, CmdData& reply)
+    void verify(const QString& ssid, CmdData& reply, int32_t pendingResult)
     {
         auto pending = m_pending.find(ssid);
         if (pending != m_pending.end() && pending.value() > 0) {
             --pending.value();
             reply.setStatus(long(kStatusWifiBusy));
             reply.appendString(QStringLiteral("pending"));
-            reply.append_si32(kVerifyPending);
+            reply.append_si32(pendingResult);
             return;
         }
         m_pending.remove(ssid);

@@ -14,7 +14,9 @@
 #include "SettingsWifiPage.h"
 #include "UserParams.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QSignalMapper>
 
 namespace {
@@ -118,12 +120,12 @@ void SettingsMainPage::onUpdatePage()
     const SystemStatus status = dm->getSystemStatus();
     const UserParams* params = UserParams::instance();
 
-    // The name known from the last Wi-Fi load; a fresh one is asked for in
-    // the data manager's thread, only while the entry is listed, so that a
-    // refresh never waits on the service.
+    // The name known so far; a fresh one is asked for in the data manager's
+    // thread, only while the entry is listed, so that a refresh never waits
+    // on the service.
     settingsLookupTable[SETTING_WIFI].statusText = wifiStatus(dm->getWifiSSID());
     if (settingsLookupTable[SETTING_WIFI].objectPointer)
-        requestWifiLoad();
+        requestWifiName();
     settingsLookupTable[SETTING_LANGUAGE].statusText = dm->getLanguageStringFromCode(params->getLanguageCode());
     settingsLookupTable[SETTING_VOLUME].statusText = QStringLiteral("%1%").arg(params->getBeeperVolume());
     settingsLookupTable[SETTING_DISPLAY].statusText = QStringLiteral("%1").arg(params->getDisplayBrightness());
@@ -137,27 +139,51 @@ void SettingsMainPage::onUpdatePage()
     onUpdateCalValid(calValid);
 }
 
-void SettingsMainPage::requestWifiLoad()
+void SettingsMainPage::requestWifiName()
 {
-    // One load at a time; a refresh during it asks again once it is done,
-    // since the load running may have read the network before the change.
-    if (m_wifiLoadPending) {
-        m_wifiLoadAgain = true;
+    // One request at a time; a refresh during it asks again once it is done,
+    // since the one running may have read the name before the change.
+    if (m_wifiNamePending) {
+        m_wifiNameAgain = true;
         return;
     }
-    m_wifiLoadPending = true;
-    QMetaObject::invokeMethod(DataManager::instance(), &DataManager::onLoadWifiSettings, Qt::QueuedConnection);
+    m_wifiNamePending = true;
+    // Only the name, not the whole Wi-Fi load: the data manager has loaded
+    // the list for the change itself, and every load it finishes rebuilds
+    // an open Wi-Fi page once more.
+    DataManager* dm = DataManager::instance();
+    QPointer<SettingsMainPage> self(this);
+    QMetaObject::invokeMethod(
+        dm,
+        [dm, self] {
+            dm->loadWifiSSID();
+            // Back in the user-interface thread, where alone the page may be looked at.
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    app,
+                    [self] {
+                        if (self)
+                            self->onWifiNameLoaded();
+                    },
+                    Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void SettingsMainPage::onWifiNameLoaded()
+{
+    m_wifiNamePending = false;
+    onWifiLoaded();
+    if (m_wifiNameAgain && settingsLookupTable[SETTING_WIFI].objectPointer) {
+        m_wifiNameAgain = false;
+        requestWifiName();
+    }
 }
 
 void SettingsMainPage::onWifiLoaded()
 {
-    m_wifiLoadPending = false;
     settingsLookupTable[SETTING_WIFI].statusText = wifiStatus(DataManager::instance()->getWifiSSID());
     writeRow(SETTING_WIFI);
-    if (m_wifiLoadAgain && settingsLookupTable[SETTING_WIFI].objectPointer) {
-        m_wifiLoadAgain = false;
-        requestWifiLoad();
-    }
 }
 
 void SettingsMainPage::writeRow(SETTINGS_T setting)

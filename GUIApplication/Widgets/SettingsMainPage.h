@@ -55,7 +55,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private slots:
-    // The network's name from the Wi-Fi load just finished.
+    // The network's name from the Wi-Fi load or the name request just finished.
     void onWifiLoaded();
 
 private:
@@ -64,12 +64,13 @@ private:
     void fillTable();
     void writeRow(SETTINGS_T setting);
     static QString wifiStatus(const QString& ssid);
-    void requestWifiLoad();
+    void requestWifiName();
+    void onWifiNameLoaded();
 
     _SettingLookupTableItem settingsLookupTable[NUM_SETTINGS];
-    // A Wi-Fi load was asked for and has not reported back yet.
-    bool m_wifiLoadPending = false;
-    bool m_wifiLoadAgain = false;
+    // The connected network's name was asked for and has not come yet.
+    bool m_wifiNamePending = false;
+    bool m_wifiNameAgain = false;
 };
 
 #endif

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QHash>
 #include <QListWidgetItem>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSignalMapper>
 
@@ -87,6 +88,8 @@ SettingsWifiPage::SettingsWifiPage(QWidget* parent)
     connect(this, &SettingsWifiPage::loadWifiSettings, dm, &DataManager::onLoadWifiSettings);
     connect(dm, &DataManager::wifiSettingsChanged, this, &SettingsWifiPage::onCreatePage);
     connect(&m_debounceTimer, &QTimer::timeout, this, &SettingsWifiPage::onDebounceTimeut);
+    // Presses on the rows reach the list's viewport on their way to its scroller.
+    getSettingsList()->viewport()->installEventFilter(this);
 
     // The scan itself waits for the page to be shown (showEvent).
     onCreateSpinner();
@@ -111,6 +114,33 @@ void SettingsWifiPage::showEvent(QShowEvent* event)
     m_scanStarted = true;
     triggerScan();
     onCreateSpinner();
+}
+
+bool SettingsWifiPage::eventFilter(QObject* watched, QEvent* event)
+{
+    QWidget* viewport = getSettingsList()->viewport();
+    if (watched == viewport) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            QWidget* row = viewport->childAt(static_cast<QMouseEvent*>(event)->pos());
+            while (row && row->parentWidget() != viewport)
+                row = row->parentWidget();
+            m_pressedRow = row;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_pressedRow = nullptr;
+            if (m_rebuildAfterRelease) {
+                m_rebuildAfterRelease = false;
+                // The row has had its click by now; the rebuild runs outside this event.
+                QTimer::singleShot(0, this, &SettingsWifiPage::onCreatePage);
+            }
+        }
+    }
+    return SettingsPage::eventFilter(watched, event);
+}
+
+// A row the list itself has since cleared away no longer holds a rebuild back.
+bool SettingsWifiPage::rowPressed() const
+{
+    return m_pressedRow && !m_pressedRow->isHidden();
 }
 
 SettingsListSelectionToggleItem* SettingsWifiPage::toggleRow() const
@@ -204,6 +234,10 @@ void SettingsWifiPage::onCreatePage()
 {
     if (m_joining) {
         m_rebuildPending = true;
+        return;
+    }
+    if (rowPressed()) {
+        m_rebuildAfterRelease = true;
         return;
     }
     clearList();
@@ -547,7 +581,14 @@ void SettingsWifiPage::verify(const QString& ssid, int attempt, int result)
 {
     const Waits w = waits();
     if (attempt >= w.verifyTries) {
-        endJoin(NotVerified);
+        // No reply was OK, but a busy or refused one may still have said
+        // what is wrong: the last result carried tells.
+        if (result == kVerifyWrongKey)
+            endJoin(WrongKey);
+        else if (result == kVerifyNotInRange)
+            endJoin(NotInRange);
+        else
+            endJoin(NotVerified);
         return;
     }
     QTimer::singleShot(w.verifyIntervalMs, this, [this, ssid, attempt, result] {

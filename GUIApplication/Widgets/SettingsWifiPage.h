@@ -25,7 +25,9 @@ class SettingsListSelectionToggleItem;
 // page starts once it is first shown, and the verification of a network
 // being joined. Leaving the page (its deletion) ends them; nothing runs on
 // a page that is gone. One join runs at a time; while it runs, the list is
-// not rebuilt (a rebuild asked for meanwhile follows its end).
+// not rebuilt (a rebuild asked for meanwhile follows its end). Nor is it
+// while a finger is on one of its rows: the rebuild follows the release,
+// after the row's own click.
 class SettingsWifiPage : public SettingsPage
 {
     Q_OBJECT
@@ -80,6 +82,7 @@ protected:
     void clearSignalMapper() override;
     void refreshSignalMapper() override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void clearList();
@@ -94,6 +97,7 @@ private:
     void verify(const QString& ssid, int attempt, int result);
     void endJoin(int message);
     void showConnectionIssue(const QString& message);
+    bool rowPressed() const;
 
     SpinnyCircle m_spinnyCircle;
     bool m_bDebounced = true;
@@ -107,6 +111,9 @@ private:
     bool m_scanStarted = false;
     bool m_joining = false;
     bool m_rebuildPending = false;
+    // The row a press on the list began on, until its release.
+    QPointer<QWidget> m_pressedRow;
+    bool m_rebuildAfterRelease = false;
     int m_repeatsRunning = 0;
 };
 

@@ -29,6 +29,9 @@
 #include "SettingsPowerPage.h"
 #include "SettingsSystemAndDiagnosticsPage.h"
 #include "SettingsVolumePage.h"
+#include "SettingsWifiPage.h"
+#include "SettingsListSelectionWifiItem.h"
+#include "SystemAPI.h"
 #include "SliderGestures.h"
 #include "SoundRecorder.h"
 #include "SystemOutSelfTestPowerCommands.h"
@@ -53,6 +56,8 @@ namespace {
 const char kValidCalibration[] = "calibration external 100000 2024-02-28T17:45:12 0 24.5";
 const char kExpiredCalibration[] = "calibration external 0 2024-02-28T17:45:12 0 24.5";
 const char kConnectedSSID[] = "0x400a0d20";
+const char kWifiList[] = "0x400a0c00";
+const char kState[] = "0x10000000";
 const char kPower[] = "0x400a1000";
 const char kSetParameter[] = "0x400a0e10";
 const char kSetBeeperVolume[] = "0x400a0a10";
@@ -136,6 +141,15 @@ private:
     {
         TestSupport::callInThreadOf(DataManager::instance(), [] {});
         QCoreApplication::processEvents();
+    }
+
+    // Lets the back end poll the service a few times: whatever a change
+    // raised has been handled by then.
+    void letSeveralPollsPass()
+    {
+        const int before = received(kState);
+        QTRY_VERIFY_WITH_TIMEOUT(received(kState) >= before + 4, 10000);
+        drainDataManager();
     }
 
     SettingsNavigator* navigator() const { return m_screen->navigator(); }
@@ -307,6 +321,70 @@ private slots:
             m_sim.control(line);
         mainPage()->onUpdatePage();
         QTRY_COMPARE_WITH_TIMEOUT(mainPage()->row(SETTING_WIFI)->getBtnStatusText(), shown, 5000);
+    }
+
+    // With the Wi-Fi page open over the main page: the network list is read
+    // once for a change of Wi-Fi, and not at all for one of volume or
+    // brightness; the main page still shows the connected network.
+    void wifiListLoadedOncePerChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("loads");
+        QTest::newRow("a network appears") << "network" << 1;
+        QTest::newRow("the volume changes on the instrument") << "volume" << 0;
+        QTest::newRow("the brightness changes on the instrument") << "brightness" << 0;
+    }
+    void wifiListLoadedOncePerChange()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, loads);
+        m_sim.control(QStringLiteral("set wifi.scan_ms 0"));
+        // A reconnection still settling would take the screen home under the test.
+        letSeveralPollsPass();
+        openSettings();
+        QPointer<SettingsWifiPage> wifi = openFromMain<SettingsWifiPage>(SETTING_WIFI);
+        QVERIFY(wifi);
+        auto listed = [&wifi](const QString& ssid) {
+            for (auto* row : wifi->findChildren<SettingsListSelectionWifiItem*>()) {
+                if (!row->isHidden() && row->getBtnSettingText() == ssid)
+                    return true;
+            }
+            return false;
+        };
+        // The page's first scan and the reload it brings.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !wifi || (!wifi->isWaiting() && wifi->spinner().isHidden() && listed(QStringLiteral("Guest"))), 10000);
+        QVERIFY(wifi);
+        letSeveralPollsPass();
+        const int before = received(kWifiList);
+        const int namesBefore = received(kConnectedSSID);
+        UserParams* params = UserParams::instance();
+        const unsigned int volume = params->getBeeperVolume();
+        const unsigned int brightness = params->getDisplayBrightness();
+        if (change == QLatin1String("network")) {
+            m_sim.control(QStringLiteral("wifi-network Probe quality=0.5"));
+            QTRY_VERIFY_WITH_TIMEOUT(!wifi || listed(QStringLiteral("Probe")), 10000);
+            QVERIFY(wifi);
+        } else if (change == QLatin1String("volume")) {
+            QVERIFY(SysAPI_SetBeeperVolume(volume == 40 ? 41 : 40));
+            QTRY_VERIFY_WITH_TIMEOUT(params->getBeeperVolume() != volume, 10000);
+        } else {
+            QVERIFY(SysAPI_SetDisplayBrightness(brightness == 40 ? 41 : 40));
+            QTRY_VERIFY_WITH_TIMEOUT(params->getDisplayBrightness() != brightness, 10000);
+        }
+        letSeveralPollsPass();
+        QVERIFY(wifi);
+        QCOMPARE(received(kWifiList), before + loads);
+        QTRY_VERIFY(received(kConnectedSSID) > namesBefore);
+        QTRY_COMPARE(mainPage()->row(SETTING_WIFI)->getBtnStatusText(), QStringLiteral("Workshop"));
+
+        m_sim.sendControl(QStringLiteral("wifi-remove Probe"));
+        m_sim.control(QStringLiteral("set wifi.scan_ms 300"));
+        if (change == QLatin1String("volume"))
+            DataManager::instance()->setBeeperVolume(volume);
+        else if (change == QLatin1String("brightness"))
+            DataManager::instance()->setDisplayBrightness(brightness);
+        letSeveralPollsPass();
     }
 
     void navigatorSlidesPagesInAndOut()

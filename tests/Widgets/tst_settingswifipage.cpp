@@ -2,8 +2,9 @@
 // by taps: the address row's texts, the list while Wi-Fi is off (with and
 // without the MAC file), duplicate SSIDs and signal levels, the on/off switch
 // with its quiet time and the service's busy answers, forgetting and joining
-// networks with the password keyboard and the notices of a failed join, and
-// leaving the page while any of its waits runs.
+// networks with the password keyboard and the notices of a failed join, a
+// row held down while the list is rebuilt, and leaving the page while any of
+// its waits runs.
 
 #include "ApplicationCore.h"
 #include "BackEndStart.h"
@@ -46,6 +47,7 @@ const long kDelete = 0x400a0c20;
 const long kAdd = 0x400a0c10;
 const long kVerify = 0x400a0c50;
 const long kScan = 0x400a0ca0;
+const long kList = 0x400a0c00;
 const long kState = 0x10000000;
 const QString kMac = QStringLiteral("02:00:5e:00:53:21");
 
@@ -253,7 +255,8 @@ private slots:
         waits.verifyIntervalMs = 20;
         SettingsWifiPage::setWaits(waits);
         for (const char* line : {"clear-faults", "wifi-busy 0", "set wifi.busy_calls 0", "set wifi.verify_pending_calls 0",
-                                 "set wifi.scan_ms 0", "wifi-address 192.0.2.15 255.255.255.0 dynamic",
+                                 "set wifi.verify_pending_result 3", "set wifi.scan_ms 0",
+                                 "wifi-address 192.0.2.15 255.255.255.0 dynamic",
                                  "wifi-network Office known=0 key=officekey range=1",
                                  "wifi-network Guest known=0 range=1"})
             m_sim.control(QLatin1String(line));
@@ -491,6 +494,31 @@ private slots:
         QTest::newRow("never verified within the tries")
             << "Office" << "officekey" << QStringList{"set wifi.verify_pending_calls 1000"} << 30
             << issue.arg(QStringLiteral("Could not verify the connection")) << QString();
+        // No answer within the tries is OK; the result the busy ones carried still tells.
+        const QString keepBusyAfterTen = QStringLiteral("fault status value=19 payload=keep code=0x400a0c50 skip=10");
+        QTest::newRow("thirty busy answers carrying a wrong key")
+            << "Office" << "wrongkey"
+            << QStringList{"set wifi.verify_pending_calls 1000", "set wifi.verify_pending_result 1"} << 30
+            << issue.arg(QStringLiteral("Incorrect password")) << QString();
+        QTest::newRow("thirty busy answers carrying not in range")
+            << "Far" << "farkey"
+            << QStringList{"wifi-network Far range=0", "set wifi.verify_pending_calls 1000",
+                           "set wifi.verify_pending_result 2"}
+            << 30 << issue.arg(QStringLiteral("Network not in range")) << QString();
+        QTest::newRow("busy with a wrong key, then busy with not in range: the last tells")
+            << "Far" << "farkey"
+            << QStringList{"wifi-network Far range=0", "set wifi.verify_pending_calls 10",
+                           "set wifi.verify_pending_result 1", keepBusyAfterTen}
+            << 30 << issue.arg(QStringLiteral("Network not in range")) << QString();
+        QTest::newRow("busy with not in range, then busy with a wrong key: the last tells")
+            << "Office" << "wrongkey"
+            << QStringList{"set wifi.verify_pending_calls 10", "set wifi.verify_pending_result 2", keepBusyAfterTen}
+            << 30 << issue.arg(QStringLiteral("Incorrect password")) << QString();
+        QTest::newRow("busy with a wrong key, then refusals carrying no result")
+            << "Office" << "wrongkey"
+            << QStringList{"set wifi.verify_pending_calls 10", "set wifi.verify_pending_result 1",
+                           "fault status value=19 code=0x400a0c50 skip=10"}
+            << 30 << issue.arg(QStringLiteral("Incorrect password")) << QString();
         QTest::newRow("add refused") << "Office" << "officekey"
                                      << QStringList{"fault status value=7 code=0x400a0c10 next=1"} << 0
                                      << issue.arg(QStringLiteral("Could not add the network")) << QString();
@@ -563,6 +591,33 @@ private slots:
         m_sim.control(QStringLiteral("set wifi.verify_pending_calls 0"));
         QTRY_VERIFY_WITH_TIMEOUT(!m_page->isJoining(), 10000);
         waitForList(QStringLiteral("Office"));
+    }
+
+    // A finger on a row while the service's change comes in: the row stays
+    // under it, its tap counts, and the list is rebuilt after the release.
+    void aRowHeldDownSurvivesARebuild()
+    {
+        makePage();
+        waitForList(QStringLiteral("Guest"));
+        QPointer<SettingsListSelectionWifiItem> office = networkRow(m_page, QStringLiteral("Office"));
+        QVERIFY(office);
+        m_clock->advance(1000);
+        QTest::mousePress(office, Qt::LeftButton, Qt::NoModifier, QPoint(150, 20));
+        const int loads = received(kList);
+        m_sim.control(QStringLiteral("wifi-network Probe quality=0.5"));
+        QTRY_VERIFY_WITH_TIMEOUT(received(kList) > loads, 5000);
+        letSeveralPollsPass();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(office);
+        QVERIFY(office->isVisible());
+        QVERIFY(!networkRow(m_page, QStringLiteral("Probe")));
+
+        QTest::mouseRelease(office, Qt::LeftButton, Qt::NoModifier, QPoint(150, 20));
+        QVERIFY(m_page->passwordScreen());
+        QCOMPARE(m_page->passwordScreen()->isVisible(), true);
+        QTRY_VERIFY(networkRow(m_page, QStringLiteral("Probe")));
+        QTRY_VERIFY(!office);
+        QVERIFY(m_page->passwordScreen() && m_page->passwordScreen()->isVisible());
     }
 
     void forgettingAKnownNetwork()
