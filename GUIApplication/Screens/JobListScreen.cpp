@@ -11,6 +11,7 @@
 #include "JobListSelectionItem.h"
 #include "Logging.h"
 #include "NotificationPopup.h"
+#include "ScreenMaster.h"
 #include "StatusBar.h"
 #include "SyncObject.h"
 #include "StartupMark.h"
@@ -183,6 +184,10 @@ void JobListScreen::onAllowSettingsBtn()
 
 void JobListScreen::SetActiveStatus(bool active)
 {
+    // The stack makes every screen inactive before it activates the top one
+    // again; only another screen on top means the operator has left.
+    if (!active && !isTopScreen())
+        m_idleWaitWanted = false;
     DaddyPanel::SetActiveStatus(active);
     if (active)
         setEnabled(true);
@@ -478,6 +483,9 @@ void JobListScreen::GotoScreen(SCREEN_ID_T id)
         DaddyPanel::GotoScreen(id);
         return;
     }
+    // The wait already running opens the targeting screen once.
+    if (m_waitingForIdle)
+        return;
     SYSTEM_STATE_T state = askServiceState();
     if (state == STATE_TARGETING) {
         // A targeting mode left behind would make every open-job tap wait.
@@ -489,7 +497,13 @@ void JobListScreen::GotoScreen(SCREEN_ID_T id)
         return;
     }
 
+    // The waits below process events, and a state change closes the overlay
+    // that covers the list: no row starts a second wait meanwhile, and
+    // leaving the list ends this one.
     QPointer<JobListScreen> self(this);
+    m_waitingForIdle = true;
+    m_idleWaitWanted = true;
+    setRowsEnabled(false);
     onShowCalScreen();
     QElapsedTimer elapsed;
     elapsed.start();
@@ -497,15 +511,31 @@ void JobListScreen::GotoScreen(SCREEN_ID_T id)
         Delay(unsigned(m_statePollMs));
         if (!self)
             return;
+        if (!m_idleWaitWanted || !GetActiveStatus())
+            break;
         state = askServiceState();
         if (state == STATE_TARGETING) {
             CmdOut_StopTargetingMode();
             state = askServiceState();
         }
     }
+    m_waitingForIdle = false;
+    setRowsEnabled(true);
     onCloseCalScreen();
-    if (state == STATE_INIT)
+    if (state == STATE_INIT && m_idleWaitWanted && GetActiveStatus())
         DaddyPanel::GotoScreen(id);
+}
+
+void JobListScreen::setRowsEnabled(bool enabled)
+{
+    ui->JobList->setEnabled(enabled);
+    ui->JobListComplete->setEnabled(enabled);
+}
+
+bool JobListScreen::isTopScreen() const
+{
+    auto* master = qobject_cast<ScreenMaster*>(parentWidget());
+    return master && master->currentScreen() == this;
 }
 
 // ------------------------------------------------------------ new job, settings

@@ -117,6 +117,8 @@ private:
     void setButtonState(XPushButton* button, bool selected);
     void stateChanged(bool showCompleted);
     void enterTargetingMode();
+    void setRowsEnabled(bool enabled);
+    bool isTopScreen() const;
     JobListSelectionItem* makeRow(int jobIndex, FlickList* list, void (JobListScreen::*tapSlot)());
     void wakeDisplayController();
     PopupPanel* showFullPopup(const QString& message);
@@ -144,6 +146,10 @@ private:
     int m_WebSyncButtonIndex = 1;
     QTimer m_initTimer;
     bool m_calScreenShown = false;
+    // The wait for the idle state before targeting runs, and nothing has
+    // made it pointless since it began (another screen was put on top).
+    bool m_waitingForIdle = false;
+    bool m_idleWaitWanted = false;
     int m_statePollMs = kStatePollMs;
     int m_stateWaitLimitMs = kStateWaitLimitMs;
 };

@@ -444,10 +444,17 @@ void TargetingScreen::onDebounceTimeut()
 void TargetingScreen::onReadSwitchPressed()
 {
     trace(Q_FUNC_INFO, " beginning");
-    // The reading the decision looks at is only current while the loop runs,
-    // and a press behind a popup is not meant for the sample.
-    if (m_leaving || isCloseRequested() || !m_TargetingTimer.isActive() || !popups().isEmpty() || messageBox()
-        || calScreen() || lockScreen())
+    if (m_leaving || isCloseRequested())
+        return;
+    // A press behind a popup is not meant for the sample. Refused there, an
+    // automatic request would leave its countdown spent and nothing to arm
+    // the next one: the automatic measurement starts over from a lift.
+    if (coveredByPopup()) {
+        onAutoGotoStateOff();
+        return;
+    }
+    // The reading the decision looks at is only current while the loop runs.
+    if (!m_TargetingTimer.isActive())
         return;
     if (!m_bDebounced)
         return;
@@ -508,6 +515,11 @@ void TargetingScreen::setAutoMeasureState(TARGETING_AUTO_MEASURE_STATES_T state)
     m_autoMeasState = state;
 }
 
+bool TargetingScreen::coveredByPopup() const
+{
+    return !popups().isEmpty() || messageBox() || calScreen() || lockScreen();
+}
+
 void TargetingScreen::onAutoGotoStateOff()
 {
     if (UserParams::instance()->getAutoMeasure())
@@ -528,6 +540,12 @@ void TargetingScreen::onAutoGotoStatePressedAndWaiting()
 
 void TargetingScreen::onAutoGotoStatePressedAndMeasuring()
 {
+    // Run out behind a popup: nothing is measured, and the next lift and
+    // contact count down afresh.
+    if (coveredByPopup()) {
+        onAutoGotoStateOff();
+        return;
+    }
     QPointer<TargetingScreen> self(this);
     const bool busy = DataManager::instance()->isMeasurementInProgress();
     if (!self)
@@ -739,6 +757,9 @@ void TargetingScreen::onClosePopup(PopupPanel* popup)
     }
     RestartDebounce(kPopupDebounceMs);
     m_showingOverride = false;
+    // Whatever the instrument did behind the popup does not count: the
+    // automatic measurement starts over from a lift.
+    onAutoGotoStateOff();
 }
 
 // ---------------------------------------------------------- job progress

@@ -199,6 +199,8 @@ private:
     void armAutoMeasureDelay(int ms, void (TargetingScreen::*slot)());
     void cancelAutoMeasureDelay();
     void setAutoMeasureState(TARGETING_AUTO_MEASURE_STATES_T state);
+    // A popup or overlay of the screen is open over it.
+    bool coveredByPopup() const;
     // Job-complete sound, loop stopped, a pause, then the job's end.
     void completeJob();
     void goToJobDetails();

@@ -1,7 +1,8 @@
 // Measuring end to end: the program's screen manager over the real back end
 // and a real service-sim, driven only by taps and keys on what the screens
 // show. An averaging job measured to its end and saved, an SMC series
-// force-finished, the automatic-measurement countdown, and the connection
+// force-finished, the automatic-measurement countdown (also after Back and
+// No on the stop question while it runs), and the connection
 // lost in the middle of a measurement. Time runs for real here; every wait
 // is bounded.
 
@@ -179,6 +180,45 @@ private slots:
         QTRY_COMPARE(int(screen->autoMeasureState()), int(TARGETING_AUTO_MEASURE_NOT_READY));
         const int ticks = m_flow.received(kTargetingInfo);
         QTRY_VERIFY_WITH_TIMEOUT(m_flow.received(kTargetingInfo) > ticks + 10, 10000);
+        QCOMPARE(m_flow.received(kMeasure), measurementsBefore + 1);
+        QCOMPARE(m_flow.topName(), QStringLiteral("TargetingScreen"));
+    }
+
+    void automaticMeasurementAfterBackThenNoDuringTheCountdown()
+    {
+        UserParams::instance()->setAutoMeasure(true);
+        // Long enough for the taps to fall inside it.
+        UserParams::instance()->setAutoMeasureTimeout(3.0f);
+        const int measurementsBefore = m_flow.received(kMeasure);
+        QVERIFY2(openJob(QStringLiteral("Roof")), m_flow.why());
+        QVERIFY2(targetingRuns(), m_flow.why());
+        QPointer<TargetingScreen> screen(m_flow.targeting());
+        QVERIFY(screen);
+        QVERIFY2(m_flow.control(QStringLiteral("switches 0 0 0")), m_flow.why());
+        QTRY_COMPARE_WITH_TIMEOUT(screen->autoMeasureState(), TARGETING_AUTO_MEASURE_PRESSED_AND_WAITING, 10000);
+        QVERIFY2(m_flow.control(QStringLiteral("switches 1 1 1")), m_flow.why());
+        QVERIFY2(m_flow.waitForWidget(QStringLiteral("labelAutoMeasure")), m_flow.why());
+
+        // Back, and the countdown runs out behind "Stop Measuring?"; then No.
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnBack")), m_flow.why());
+        QVERIFY2(m_flow.waitForPopup(QStringLiteral("DeletePopup")), m_flow.why());
+        QTRY_VERIFY_WITH_TIMEOUT(screen && !screen->isAutoMeasureDelayArmed(), 10000);
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnCancel")), m_flow.why());
+        QTRY_VERIFY(m_flow.popups().isEmpty());
+        QCOMPARE(m_flow.received(kMeasure), measurementsBefore);
+
+        // Lifted and set down again: measured by itself.
+        QVERIFY2(m_flow.control(QStringLiteral("switches 0 0 0")), m_flow.why());
+        QTRY_COMPARE_WITH_TIMEOUT(screen->autoMeasureState(), TARGETING_AUTO_MEASURE_PRESSED_AND_WAITING, 10000);
+        QVERIFY2(m_flow.control(QStringLiteral("switches 1 1 1")), m_flow.why());
+        QTRY_COMPARE_WITH_TIMEOUT(m_flow.received(kMeasure), measurementsBefore + 1, 10000);
+        QVERIFY(payloadNames(m_flow.last(kMeasure), QStringLiteral("Roof")));
+
+        // Once: staying on the sample measures nothing more.
+        QTRY_VERIFY_WITH_TIMEOUT(screen && screen->isLoopRunning(), 10000);
+        QTRY_COMPARE(int(screen->autoMeasureState()), int(TARGETING_AUTO_MEASURE_NOT_READY));
+        const int ticks = m_flow.received(kTargetingInfo);
+        QTRY_VERIFY_WITH_TIMEOUT(m_flow.received(kTargetingInfo) > ticks + 20, 10000);
         QCOMPARE(m_flow.received(kMeasure), measurementsBefore + 1);
         QCOMPARE(m_flow.topName(), QStringLiteral("TargetingScreen"));
     }

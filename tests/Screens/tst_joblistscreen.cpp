@@ -21,6 +21,7 @@
 #include "ServiceSimRunner.h"
 #include "SoundRecorder.h"
 #include "StartupMark.h"
+#include "TargetingScreen.h"
 #include "TestSupport.h"
 #include "UserParams.h"
 #include "WebSyncButton.h"
@@ -378,6 +379,76 @@ private slots:
         QVERIFY2(polls >= 2, qPrintable(QString::number(polls)));
         QVERIFY(!jobList()->calScreen());
         QCOMPARE(topClass(*m_master), becomesIdle ? QStringLiteral("TargetingScreen") : QStringLiteral("JobListScreen"));
+    }
+
+    // While the list waits for the idle state, a state change closes the
+    // overlay and uncovers it; the operator taps again, and the service
+    // becomes idle while that tap's own consequences still run.
+    void tapsDuringTheIdleWaitNeverStackTargetingTwiceOrOverAnotherScreen_data()
+    {
+        QTest::addColumn<QString>("tap");
+        QTest::addColumn<QString>("top");
+        QTest::newRow("Settings: the wait ends, no targeting over the settings")
+            << QStringLiteral("settings") << QStringLiteral("ConfigMainScreen");
+        QTest::newRow("the same job's arrow: one targeting screen") << QStringLiteral("arrow")
+                                                                     << QStringLiteral("TargetingScreen");
+        QTest::newRow("the same job's row, acting at once: one targeting screen")
+            << QStringLiteral("row") << QStringLiteral("TargetingScreen");
+    }
+    void tapsDuringTheIdleWaitNeverStackTargetingTwiceOrOverAnotherScreen()
+    {
+        QFETCH(QString, tap);
+        QFETCH(QString, top);
+        UserParams::instance()->setEnableViewMeasurements(tap != QLatin1String("row"));
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Fender")}, 1);
+        waitForCalibration(true);
+        jobList()->setStateWait(100, 10000);
+        m_sim.control(QStringLiteral("state state STATE_BUSY"));
+        waitForState(STATE_BUSY);
+        const int fender = indexOf(QStringLiteral("Fender"));
+
+        // Once the wait's overlay is up: the state changes, the overlay goes,
+        // the tap; idle a moment later, while what the tap started still runs.
+        bool tapped = false;
+        bool uncovered = false;
+        bool idle = false;
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (tapped || !jobList()->calScreen())
+                return;
+            tapped = true;
+            watch.stop();
+            m_sim.control(QStringLiteral("state state CALCULATING"));
+            uncovered = QTest::qWaitFor([&] { return m_uiState == STATE_CALCULATING && !jobList()->calScreen(); }, 5000);
+            QTimer::singleShot(500, this, [&] {
+                m_sim.control(QStringLiteral("state state INIT"));
+                idle = true;
+            });
+            if (tap == QLatin1String("settings"))
+                QTest::mouseClick(child<QPushButton>(jobList(), "BtnSettings"), Qt::LeftButton);
+            else if (tap == QLatin1String("arrow"))
+                QTest::mouseClick(child<QPushButton>(jobList()->openRow(fender), "BtnAction"), Qt::LeftButton);
+            else
+                QTest::mouseClick(jobList()->openRow(fender), Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
+        });
+        QVERIFY(!jobList()->calScreen());
+        watch.start();
+        // Returns when the wait it starts has ended.
+        tapOpenArrow(fender);
+        watch.stop();
+        QVERIFY(tapped);
+        QVERIFY(uncovered);
+        QTRY_VERIFY_WITH_TIMEOUT(idle, 5000);
+
+        QCOMPARE(topClass(*m_master), top);
+        int targeting = 0;
+        for (QWidget* screen : m_master->screens())
+            targeting += qobject_cast<TargetingScreen*>(screen) ? 1 : 0;
+        QCOMPARE(targeting, top == QLatin1String("TargetingScreen") ? 1 : 0);
+        QVERIFY(!jobList()->calScreen());
+        QVERIFY(jobList()->openList()->isEnabledTo(jobList()));
     }
 
     void targetingLeftBehindIsEndedBeforeTargetingOpens()

@@ -520,6 +520,76 @@ private slots:
         StepTimer::advance(countdown * 2);
         QCOMPARE(received(kMeasure), measurements + 1);
     }
+
+    // Back during the countdown, then No: whatever happened behind the
+    // question, the next lift and contact measure by themselves, once.
+    void automaticMeasurementAfterTheStopQuestion_data()
+    {
+        QTest::addColumn<bool>("runsOutBehind");
+        QTest::newRow("the countdown runs out behind the question") << true;
+        QTest::newRow("No before the countdown has run out") << false;
+    }
+
+    void automaticMeasurementAfterTheStopQuestion()
+    {
+        QFETCH(bool, runsOutBehind);
+        const int countdown = 2500;
+        UserParams::instance()->setAutoMeasure(true);
+        UserParams::instance()->setAutoMeasureTimeout(2.5f);
+        QPointer<TargetingScreen> screen(open());
+        QVERIFY(screen);
+        auto* icon = screen->findChild<QLabel*>(QStringLiteral("labelAutoMeasure"));
+        StepTimer::advance(TargetingScreen::kTickMs);
+        const auto liftAndSetDown = [&] {
+            switches(0, 0, 0);
+            StepTimer::advance(TargetingScreen::kTickMs);
+            QVERIFY(screen->isAutoMeasureDelayArmed());
+            StepTimer::advance(screen->autoMeasureTimer().remainingTime());
+            QCOMPARE(screen->autoMeasureState(), TARGETING_AUTO_MEASURE_PRESSED_AND_WAITING);
+            switches(1, 1, 1);
+            StepTimer::advance(TargetingScreen::kTickMs);
+            QVERIFY(screen->isAutoMeasureDelayArmed());
+            QVERIFY(!icon->isHidden());
+        };
+        liftAndSetDown();
+        if (QTest::currentTestFailed())
+            return;
+        const int measurements = received(kMeasure);
+
+        QTest::mouseClick(button(screen, "BtnBack"), Qt::LeftButton);
+        auto* question = popupOf<DeletePopup>(screen);
+        QVERIFY(question);
+        QVERIFY(icon->isHidden());
+        if (runsOutBehind) {
+            // The loop keeps reading full contact behind the question.
+            StepTimer::advance(screen->autoMeasureTimer().remainingTime());
+            QVERIFY(screen->isLoopRunning());
+            QVERIFY(!screen->isAutoMeasureDelayArmed());
+            QCOMPARE(screen->autoMeasureState(), TARGETING_AUTO_MEASURE_NOT_READY);
+        } else {
+            StepTimer::advance(countdown / 2);
+        }
+        QCOMPARE(received(kMeasure), measurements);
+        QTest::mouseClick(button(question, "BtnCancel"), Qt::LeftButton);
+        QTRY_VERIFY(screen->popups().isEmpty());
+        QCOMPARE(screen->autoMeasureState(), TARGETING_AUTO_MEASURE_NOT_READY);
+        QVERIFY(!screen->isAutoMeasureDelayArmed());
+
+        // Left on the sample: nothing is counted down or measured.
+        StepTimer::advance(countdown * 2);
+        QVERIFY(screen->isLoopRunning());
+        QVERIFY(icon->isHidden());
+        QCOMPARE(received(kMeasure), measurements);
+
+        liftAndSetDown();
+        if (QTest::currentTestFailed())
+            return;
+        StepTimer::advance(screen->autoMeasureTimer().remainingTime());
+        waitForMeasurementEnd(screen, measurements);
+        QTRY_COMPARE(screen->autoMeasureState(), TARGETING_AUTO_MEASURE_NOT_READY);
+        StepTimer::advance(countdown * 2);
+        QCOMPARE(received(kMeasure), measurements + 1);
+    }
 };
 
 VELMARIN_TEST_MAIN(tst_TargetingTriggers)
