@@ -54,6 +54,9 @@ void SettingsNavigator::createNextPage(SettingsPage* page)
 {
     if (!page)
         return;
+    // A slide still running ends first, or the page sliding out for the
+    // push before stays halfway, shown under the pages above it.
+    finishSlide();
     const int previousTop = m_settingsPagesStack.size() - 1;
     page->setParent(this);
     connect(page, &SettingsPage::nextPage, this, &SettingsNavigator::onNextPage);
@@ -90,6 +93,12 @@ void SettingsNavigator::onPreviousPage()
     // A second Back while the page below is still coming in changes nothing.
     if (m_propertyAnimationIn.state() == QAbstractAnimation::Running)
         return;
+    // The page below may still be sliding out: it turns back from where it
+    // is (Qt would stop that slide anyway as this one starts on the page).
+    m_propertyAnimationOut.stop();
+    // The page being left takes no tap while the one below comes over it:
+    // a row opened from it now would be taken for the page to remove.
+    topPage()->setEnabled(false);
     SettingsPage* below = m_settingsPagesStack.at(m_settingsPagesStack.size() - 2);
     below->onUpdatePage();
     onTransitionIntoView(below);
@@ -116,6 +125,17 @@ void SettingsNavigator::onTransitionInEnded()
     }
     if (SettingsPage* top = topPage())
         top->setEnabled(true);
+}
+
+void SettingsNavigator::finishSlide()
+{
+    // Jumping to the end stops the animation and runs its end as if it had
+    // played out, on the page it was started for, so no page is left
+    // halfway and the stack never changes under a slide-back.
+    for (QPropertyAnimation* animation : {&m_propertyAnimationOut, &m_propertyAnimationIn}) {
+        if (animation->state() != QAbstractAnimation::Stopped)
+            animation->setCurrentTime(animation->totalDuration());
+    }
 }
 
 QRect SettingsNavigator::getOutsideGeometry(SettingsPage* page) const

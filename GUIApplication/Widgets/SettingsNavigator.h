@@ -49,6 +49,8 @@ protected slots:
 
 private:
     void createNextPage(SettingsPage* page);
+    // A slide still running is brought to its end at once.
+    void finishSlide();
     QRect getOutsideGeometry(SettingsPage* page) const;
     void performTransition(QPropertyAnimation& animation, const QVariant& from, const QVariant& to, int durationMs);
     void clearSignalMapper();

@@ -30,6 +30,7 @@
 #include "SettingsNavigator.h"
 #include "SettingsSystemAndDiagnosticsPage.h"
 #include "SettingsSystemInformationPage.h"
+#include "SettingsVolumePage.h"
 #include "SystemOutSelfTestPowerCommands.h"
 #include "TestSupport.h"
 #include "UserParams.h"
@@ -341,6 +342,61 @@ private slots:
         QVERIFY2(m_flow.tap(main->findChild<QWidget*>(QStringLiteral("BtnBack"))), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
         QVERIFY2(m_flow.find(QStringLiteral("BtnSettings")), m_flow.why());
+    }
+
+    // A row of the settings and Back tapped one right after the other, Back
+    // the moment the page sliding away uncovers it: the settings stay usable.
+    void rowAndBackTappedAtOnceLeaveTheSettingsUsable()
+    {
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnSettings")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("ConfigMainScreen")), m_flow.why());
+        QTRY_VERIFY(m_flow.settingsMainPage() && m_flow.settingsMainPage()->row(SETTING_VOLUME));
+        QPointer<SettingsNavigator> navigator = m_flow.settingsNavigator();
+        QPointer<SettingsMainPage> main = m_flow.settingsMainPage();
+        QWidget* window = m_flow.master();
+        // Right in the back button, where the sliding page uncovers it first.
+        const QPoint back = navigator->mapTo(window, QPoint(95, 33));
+        auto under = [window](QPoint at, QWidget* widget) {
+            QWidget* hit = window->childAt(at);
+            return hit && (hit == widget || widget->isAncestorOf(hit));
+        };
+        auto settled = [&] {
+            if (!navigator)
+                return false;
+            SettingsPage* top = navigator->topPage();
+            for (SettingsPage* page : navigator->pages()) {
+                if (page->isVisible() != (page == top))
+                    return false;
+            }
+            return top->pos() == QPoint(0, 0) && top->getSettingsList()->isEnabled()
+                   && under(back, top->findChild<QWidget*>(QStringLiteral("BtnBack")));
+        };
+
+        for (int round = 0; round < 3; ++round) {
+            QVERIFY2(m_flow.tapSettingsRow(main->row(SETTING_VOLUME)), m_flow.why());
+            QPointer<SettingsPage> volume = navigator->topPage();
+            QVERIFY(qobject_cast<SettingsVolumePage*>(volume));
+            QWidget* volumeBack = volume->findChild<QWidget*>(QStringLiteral("BtnBack"));
+            QVERIFY(QTest::qWaitFor([&] { return under(back, volumeBack); }, 5000));
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, back);
+            QVERIFY2(QTest::qWaitFor(settled, 5000), "the settings did not settle on one usable page");
+            // Back again, should the tap have come after the slide.
+            if (volume && navigator->topPage() == volume) {
+                QVERIFY2(m_flow.tap(volumeBack), m_flow.why());
+                QVERIFY(QTest::qWaitFor(settled, 5000));
+            }
+            QCOMPARE(navigator->pages(), QVector<SettingsPage*>{main.data()});
+            QTRY_VERIFY(!volume);
+        }
+
+        // Still usable: a page opens and closes, Back leads to the job list.
+        QVERIFY2(m_flow.tapSettingsRow(main->row(SETTING_VOLUME)), m_flow.why());
+        QPointer<SettingsVolumePage> volume = m_flow.waitForSettingsPage<SettingsVolumePage>();
+        QVERIFY(volume);
+        QVERIFY2(m_flow.tap(volume->findChild<QWidget*>(QStringLiteral("BtnBack"))), m_flow.why());
+        QVERIFY(QTest::qWaitFor(settled, 5000));
+        QVERIFY2(m_flow.tap(main->findChild<QWidget*>(QStringLiteral("BtnBack"))), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
     }
 
     void databaseClearedByDrawingTheRingAround()

@@ -1,6 +1,7 @@
-// The settings screen against service-sim: the navigator's slides, the main
-// page's rows and status texts, the language, volume, display and power
-// pages, driven by taps on their named widgets.
+// The settings screen against service-sim: the navigator's slides (also
+// under taps landing inside them), the main page's rows and status texts,
+// the language, volume, display and power pages, driven by taps on their
+// named widgets.
 
 #include "ApplicationCore.h"
 #include "AudioPlayer.h"
@@ -10,6 +11,7 @@
 #include "ConfigMainScreen.h"
 #include "DataManager.h"
 #include "DeletePopup.h"
+#include "FakeClock.h"
 #include "FlickList.h"
 #include "GUIAPI.h"
 #include "KLabel.h"
@@ -18,6 +20,7 @@
 #include "QueuedSpy.h"
 #include "ScreenMaster.h"
 #include "ServiceSimRunner.h"
+#include "SettingsDirectoryExplorerPage.h"
 #include "SettingsDisplayPage.h"
 #include "SettingsLanguagePage.h"
 #include "SettingsListSelectionCheckableItem.h"
@@ -28,6 +31,7 @@
 #include "SettingsNavigator.h"
 #include "SettingsPowerPage.h"
 #include "SettingsSystemAndDiagnosticsPage.h"
+#include "SettingsSystemInformationPage.h"
 #include "SettingsVolumePage.h"
 #include "SettingsWifiPage.h"
 #include "SettingsListSelectionWifiItem.h"
@@ -45,10 +49,13 @@
 #include <QFile>
 #include <QListWidgetItem>
 #include <QPointer>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -195,6 +202,207 @@ private:
         QVERIFY(m_master->grab().save(dir + QLatin1Char('/') + name));
     }
 
+
+    // ------------------------------------------------------------ a finger on the navigator
+    // Inside the back button of a page at the navigator's origin.
+    static constexpr QPoint kBackPoint{30, 33};
+
+    QPoint onScreen(QPoint inNavigator) const { return navigator()->mapTo(m_master.get(), inNavigator); }
+    QWidget* underFinger(QPoint inNavigator) const { return m_master->childAt(onScreen(inNavigator)); }
+    static bool within(QWidget* widget, QWidget* hit) { return hit && (hit == widget || widget->isAncestorOf(hit)); }
+
+    // A tap as the window system delivers it: to whatever lies at the point,
+    // covered or not, enabled or not.
+    void fingerTap(QPoint inNavigator)
+    {
+        QTest::mouseClick(m_master->windowHandle(), Qt::LeftButton, Qt::NoModifier, onScreen(inNavigator));
+    }
+
+    // Rows that open a page of the navigator (none that opens a screen, a
+    // popup or talks to the service).
+    static QList<QWidget*> navigatingRows(SettingsPage* page)
+    {
+        QList<QWidget*> rows;
+        FlickList* list = page->getSettingsList();
+        if (auto* main = qobject_cast<SettingsMainPage*>(page)) {
+            for (SETTINGS_T setting : {SETTING_POWERDOWN, SETTING_LANGUAGE, SETTING_MEASUREMENT, SETTING_DISPLAY,
+                                       SETTING_VOLUME, SETTING_POWER, SETTING_SYSTEM})
+                rows << main->row(setting);
+        } else if (qobject_cast<SettingsSystemAndDiagnosticsPage*>(page)) {
+            rows << list->getWidget(0); // System Information
+        } else if (qobject_cast<SettingsSystemInformationPage*>(page)) {
+            rows << list->getWidget(2); // Open Source
+        } else if (qobject_cast<SettingsDirectoryExplorerPage*>(page)) {
+            for (int i = 0; i < list->count(); ++i)
+                rows << list->getWidget(i);
+        }
+        rows.removeAll(nullptr);
+        return rows;
+    }
+
+    QList<SettingsPage*> shownPages() const
+    {
+        QList<SettingsPage*> shown;
+        for (SettingsPage* page : navigator()->findChildren<SettingsPage*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (page->isVisible())
+                shown << page;
+        }
+        return shown;
+    }
+
+    static bool takesTaps(SettingsPage* page)
+    {
+        return page->findChild<XPushButton*>(QStringLiteral("BtnBack"))->isEnabled()
+               || page->getSettingsList()->isEnabled();
+    }
+
+    static QString describe(const QList<SettingsPage*>& pages)
+    {
+        QStringList names;
+        for (SettingsPage* page : pages)
+            names << QString::fromLatin1(page->metaObject()->className()) + (takesTaps(page) ? "" : " (disabled)");
+        return names.join(QStringLiteral(", "));
+    }
+
+    // What the operator can see and reach of the pages. During a slide: the
+    // top page and the one below it at most, and only the top takes taps.
+    // Once the slide is over: the top page alone, in place, taking taps,
+    // its back button and list under the finger.
+    void checkPages(bool atRest, const QString& trail)
+    {
+        const QVector<SettingsPage*> stack = navigator()->pages();
+        QVERIFY2(!stack.isEmpty(), qPrintable(trail));
+        SettingsPage* top = stack.last();
+        SettingsPage* below = stack.value(stack.size() - 2);
+        const QList<SettingsPage*> shown = shownPages();
+        const QString seen = QStringLiteral("%1\nshown: %2; top: %3, %4 on the stack")
+                                 .arg(trail, describe(shown), QString::fromLatin1(top->metaObject()->className()))
+                                 .arg(stack.size());
+        for (SettingsPage* page : shown) {
+            QVERIFY2(page == top || (!atRest && page == below), qPrintable(seen));
+            QVERIFY2(page == top || !takesTaps(page), qPrintable(seen));
+        }
+        if (!atRest)
+            return;
+        QVERIFY2(shown == QList<SettingsPage*>{top}, qPrintable(seen));
+        QVERIFY2(top->pos() == QPoint(0, 0), qPrintable(seen));
+        QVERIFY2(takesTaps(top), qPrintable(seen));
+        QVERIFY2(within(top->findChild<XPushButton*>(QStringLiteral("BtnBack")), underFinger(kBackPoint)),
+                 qPrintable(seen));
+        QVERIFY2(within(top, underFinger(QPoint(160, 300))), qPrintable(seen));
+    }
+
+    // A finger on a row that opens a page, of any page shown, at a point of
+    // it not covered; false (no tap) when there is none.
+    bool tapNavigatingRow(QRandomGenerator& random, QString& what)
+    {
+        QList<QPoint> reachable;
+        for (SettingsPage* page : shownPages()) {
+            for (QWidget* row : navigatingRows(page)) {
+                const QPoint at =
+                    row->mapTo(navigator(), QPoint(20 + random.bounded(row->width() - 40), row->height() / 2));
+                if (navigator()->rect().contains(at) && within(row, underFinger(at)))
+                    reachable << at;
+            }
+        }
+        if (reachable.isEmpty())
+            return false;
+        const QPoint at = reachable.at(random.bounded(reachable.size()));
+        what = QStringLiteral("row at (%1, %2)").arg(at.x()).arg(at.y());
+        fingerTap(at);
+        return true;
+    }
+
+    // A finger on the back button's place; never the main page's own back
+    // button, which closes the screen.
+    bool tapBackPlace(QPoint at, QString& what)
+    {
+        if (within(mainPage()->findChild<XPushButton*>(QStringLiteral("BtnBack")), underFinger(at)))
+            return false;
+        what = QStringLiteral("Back at (%1, %2)").arg(at.x()).arg(at.y());
+        fingerTap(at);
+        return true;
+    }
+
+    void scrollToRow(QRandomGenerator& random, QString& what)
+    {
+        const QList<SettingsPage*> shown = shownPages();
+        SettingsPage* page = shown.at(random.bounded(shown.size()));
+        const QList<QWidget*> rows = navigatingRows(page);
+        if (rows.isEmpty())
+            return;
+        QWidget* row = rows.at(random.bounded(rows.size()));
+        FlickList* list = page->getSettingsList();
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->itemWidget(list->item(i)) == row)
+                list->scrollToItem(list->item(i));
+        }
+        what = QStringLiteral("scroll");
+    }
+
+    // What reaches pages from outside while the operator taps: a page's own
+    // refresh, the data manager's change signals, settings bits from the
+    // service (their reloads land later, between steps).
+    void refreshSomething(QRandomGenerator& random, QString& what)
+    {
+        DataManager* dm = DataManager::instance();
+        const QVector<SettingsPage*> stack = navigator()->pages();
+        switch (random.bounded(8)) {
+        case 0: {
+            SettingsPage* page = stack.at(random.bounded(stack.size()));
+            what = QStringLiteral("refresh of %1").arg(QLatin1String(page->metaObject()->className()));
+            page->onUpdatePage();
+            break;
+        }
+        case 1:
+            what = QStringLiteral("Wi-Fi settings changed");
+            emit dm->wifiSettingsChanged();
+            break;
+        case 2:
+            what = QStringLiteral("Wi-Fi load complete");
+            emit dm->loadWifiSettingsComplete();
+            break;
+        case 3:
+            what = QStringLiteral("beeper volume changed");
+            emit dm->beeperVolumeChanged();
+            break;
+        case 4:
+            what = QStringLiteral("brightness changed");
+            emit dm->displayBrightnessChanged();
+            break;
+        case 5:
+            what = QStringLiteral("calibration validity");
+            emit dm->updateCalValid(random.bounded(2) == 1);
+            break;
+        case 6:
+            what = QStringLiteral("parameters changed");
+            emit dm->paramUpdate();
+            emit dm->autoMeasureChanged();
+            break;
+        default:
+            // Wi-Fi, brightness, volume and the Wi-Fi list.
+            what = QStringLiteral("settings bits");
+            m_sim.control(QStringLiteral("settings-bits 0x80002c"));
+            break;
+        }
+    }
+
+    void retranslate(const QString& code)
+    {
+        m_master->onLoadLanguage(code);
+        // The translator's change reaches the application, then the window.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // The settings screen opened and at rest, before stepped time is used.
+    void openSettingsAtRest()
+    {
+        openSettings();
+        QTRY_VERIFY(m_screen->GetTransitionInComplete());
+        QCoreApplication::processEvents();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -204,6 +412,14 @@ private slots:
         QVERIFY(QDir().mkpath(root + QStringLiteral("/opt/GUI/Languages")));
         const QString qm = QCoreApplication::applicationDirPath() + QStringLiteral("/../GUIApplication/VelGuiApp_de.qm");
         QVERIFY2(QFile::copy(qm, root + QStringLiteral("/opt/GUI/Languages/VelGuiApp_de.qm")), qPrintable(qm));
+        // A small tree for the open-source pages: folders in folders, files.
+        const QString openSource = root + QStringLiteral("/opt/GUI/Legal/open_source");
+        QVERIFY(QDir().mkpath(openSource + QStringLiteral("/qt5/notes")));
+        for (const char* name : {"/README.txt", "/qt5/LICENSE.txt", "/qt5/notes/NOTICE.txt"}) {
+            QFile file(openSource + QLatin1String(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Licence text.\n");
+        }
         registerQueuedMetaTypes();
         registerWidgetQueuedMetaTypes();
         m_sounds = std::make_unique<SoundRecorder>();
@@ -214,10 +430,15 @@ private slots:
         setIpAddress(QStringLiteral("127.0.0.1"));
         setIpPort(m_sim.port());
         Commands::instance()->setWatchdogInterval(100);
+        // The first synchronisation ends with a way home, which would close
+        // the first test's settings screen under it.
+        QueuedSpy home(API_SignalMaster::instance(), &API_SignalMaster::GoHome);
         startBackEnd();
         m_master.reset(new ScreenMaster);
         m_master->show();
         QTRY_VERIFY_WITH_TIMEOUT(DataManager::instance()->getDataInitialized(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!home.isEmpty(), 15000);
+        QCoreApplication::processEvents();
     }
 
     void init()
@@ -425,6 +646,214 @@ private slots:
         QCOMPARE(page->geometry(), QRect(0, 0, 320, 480));
         QVERIFY(page->getSettingsList()->isEnabled());
         QCOMPARE(navigator()->pages().size(), 1);
+    }
+
+    // Back tapped on the new page as soon as the page sliding out over it
+    // uncovers that point of its back button, before the slide has ended:
+    // that page turns back from where it is and stays.
+    void backAtTheEndOfTheSlideOutReturnsToTheMainPage_data()
+    {
+        QTest::addColumn<QPoint>("finger");
+        QTest::newRow("right of the back button, uncovered first") << QPoint(100, 33);
+        // Left of it the shadow of the page sliding away lies over it to the end.
+        QTest::newRow("left of the back button, uncovered last") << QPoint(20, 33);
+    }
+    void backAtTheEndOfTheSlideOutReturnsToTheMainPage()
+    {
+        QFETCH(QPoint, finger);
+        openSettingsAtRest();
+        TestSupport::TestAnimationDriver driver;
+        tapRow(mainPage()->row(SETTING_VOLUME));
+        QPointer<SettingsPage> volume = top();
+        QVERIFY(qobject_cast<SettingsVolumePage*>(volume));
+        auto* back = volume->findChild<XPushButton*>(QStringLiteral("BtnBack"));
+        int ms = 0;
+        for (; ms < SettingsNavigator::kSlideMs && !within(back, underFinger(finger)); ms += 2)
+            driver.advanceBy(2);
+        QVERIFY2(ms < SettingsNavigator::kSlideMs, "the back button is never under the finger during the slide");
+        QVERIFY(mainPage()->isVisible());
+        fingerTap(finger);
+        driver.advanceBy(SettingsNavigator::kSlideMs + 50);
+        checkPages(true, QStringLiteral("Back after %1 ms of the slide-out").arg(ms));
+        QCOMPARE(navigator()->pages(), QVector<SettingsPage*>{mainPage()});
+        QTRY_VERIFY(!volume);
+    }
+
+    // A row of the new page tapped where the page sliding out over it has
+    // uncovered it: that page leaves for good, not halfway.
+    void rowOfTheNewPageTappedDuringTheSlideOutLeavesOnePageShown()
+    {
+        openSettingsAtRest();
+        TestSupport::TestAnimationDriver driver;
+        mainPage()->getSettingsList()->scrollToBottom();
+        QCoreApplication::processEvents();
+        QWidget* systemRow = mainPage()->row(SETTING_SYSTEM);
+        fingerTap(systemRow->mapTo(navigator(), QPoint(100, systemRow->height() / 2)));
+        QPointer<SettingsPage> system = top();
+        QVERIFY(qobject_cast<SettingsSystemAndDiagnosticsPage*>(system));
+        driver.advanceBy(100);
+        QVERIFY(mainPage()->isVisible());
+        QWidget* infoRow = navigatingRows(system).value(0);
+        QVERIFY(infoRow);
+        QPoint at = infoRow->mapTo(navigator(), QPoint(0, 40));
+        at.setX(290);
+        QVERIFY2(within(infoRow, underFinger(at)), "the row is still covered");
+        fingerTap(at);
+        QVERIFY(qobject_cast<SettingsSystemInformationPage*>(top()));
+        driver.advanceBy(SettingsNavigator::kSlideMs + 50);
+        checkPages(true, QStringLiteral("row tapped 100 ms into the slide-out"));
+
+        // Back leads down one page at a time.
+        fingerTap(kBackPoint);
+        driver.advanceBy(SettingsNavigator::kSlideMs + 50);
+        QCOMPARE(navigator()->pages(), (QVector<SettingsPage*>{mainPage(), system}));
+        checkPages(true, QStringLiteral("Back to System & Diagnostics"));
+        fingerTap(kBackPoint);
+        driver.advanceBy(SettingsNavigator::kSlideMs + 50);
+        QCOMPARE(navigator()->pages(), QVector<SettingsPage*>{mainPage()});
+        checkPages(true, QStringLiteral("Back to the main page"));
+    }
+
+    // A tap on a row of the page being left, where the page coming back has
+    // not covered it yet.
+    void rowOfThePageBeingLeftTappedDuringTheSlideBackChangesNothing_data()
+    {
+        QTest::addColumn<int>("afterMs");
+        QTest::addColumn<int>("x");
+        QTest::newRow("early in the slide-back") << 20 << 200;
+        QTest::newRow("late in the slide-back") << 150 << 290;
+    }
+    void rowOfThePageBeingLeftTappedDuringTheSlideBackChangesNothing()
+    {
+        QFETCH(int, afterMs);
+        QFETCH(int, x);
+        openSettingsAtRest();
+        TestSupport::TestAnimationDriver driver;
+        mainPage()->getSettingsList()->scrollToBottom();
+        QCoreApplication::processEvents();
+        QWidget* systemRow = mainPage()->row(SETTING_SYSTEM);
+        fingerTap(systemRow->mapTo(navigator(), QPoint(100, systemRow->height() / 2)));
+        QPointer<SettingsPage> system = top();
+        QVERIFY(qobject_cast<SettingsSystemAndDiagnosticsPage*>(system));
+        driver.advanceBy(SettingsNavigator::kSlideMs + 50);
+        checkPages(true, QStringLiteral("System & Diagnostics opened"));
+
+        fingerTap(kBackPoint);
+        driver.advanceBy(afterMs);
+        QWidget* infoRow = navigatingRows(system).value(0);
+        QVERIFY(infoRow);
+        QPoint at = infoRow->mapTo(navigator(), QPoint(0, 40));
+        at.setX(x);
+        QVERIFY2(within(infoRow, underFinger(at)), "the row is covered already");
+        fingerTap(at);
+        driver.advanceBy(SettingsNavigator::kSlideMs + 50);
+        checkPages(true, QStringLiteral("row tapped %1 ms into the slide-back").arg(afterMs));
+        QCOMPARE(navigator()->pages(), QVector<SettingsPage*>{mainPage()});
+        QTRY_VERIFY(!system);
+    }
+
+    // Taps on rows and on Back at random moments inside the slides, time
+    // stepped on by random amounts, with refreshes and retranslations in
+    // between; the pages are checked after every step, and at the end Back
+    // leads down one page at a time.
+    void randomTapsInsideTheSlidesKeepOnePageOnTop_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {1u, 2u, 3u, 4u, 5u, 6u})
+            QTest::addRow("random taps, steps and refreshes, seed %u", seed) << seed;
+    }
+    void randomTapsInsideTheSlidesKeepOnePageOnTop()
+    {
+        QFETCH(quint32, seed);
+        auto english = qScopeGuard([this] {
+            retranslate(QStringLiteral("en"));
+            TestSupport::applyTestFont();
+        });
+        openSettingsAtRest();
+        // The slides' time and the buttons' (their debounce) step together.
+        TestSupport::TestAnimationDriver driver;
+        TestSupport::FakeClock clock;
+        auto step = [&](int ms) {
+            driver.advanceBy(ms);
+            clock.advance(ms);
+        };
+        QRandomGenerator random(seed);
+        constexpr int kRestMs = SettingsNavigator::kSlideMs + 50;
+        int sinceTap = kRestMs;
+        // The stack a Back tapped at rest on the top page leads to, until
+        // the slide is over or something else is tapped.
+        QVector<SettingsPage*> afterBack;
+        QStringList trail;
+        int opened = 0;
+        for (int n = 0; n < 500; ++n) {
+            QString what;
+            const int pick = random.bounded(100);
+            const bool atRest = sinceTap >= kRestMs;
+            const QVector<SettingsPage*> before = navigator()->pages();
+            if (pick < 30) {
+                if (tapNavigatingRow(random, what)) {
+                    sinceTap = 0;
+                    afterBack.clear();
+                }
+            } else if (pick < 46) {
+                const QPoint at(5 + random.bounded(95), 5 + random.bounded(56));
+                const bool onTopBack =
+                    within(before.last()->findChild<XPushButton*>(QStringLiteral("BtnBack")), underFinger(at));
+                if (tapBackPlace(at, what)) {
+                    sinceTap = 0;
+                    afterBack.clear();
+                    if (atRest && onTopBack)
+                        afterBack = before.mid(0, before.size() - 1);
+                }
+            } else if (pick < 74) {
+                const int ms = 1 + random.bounded(120);
+                what = QStringLiteral("%1 ms").arg(ms);
+                step(ms);
+                sinceTap += ms;
+            } else if (pick < 81) {
+                scrollToRow(random, what);
+            } else if (pick < 84) {
+                what = random.bounded(2) ? QStringLiteral("German") : QStringLiteral("English");
+                retranslate(what == QLatin1String("German") ? QStringLiteral("de") : QStringLiteral("en"));
+            } else if (pick < 94) {
+                refreshSomething(random, what);
+            } else {
+                what = QStringLiteral("events");
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            if (what.isEmpty())
+                continue;
+            if (navigator()->pages().size() > before.size())
+                ++opened;
+            trail << what;
+            while (trail.size() > 12)
+                trail.removeFirst();
+            const QString at =
+                QStringLiteral("seed %1, step %2: %3").arg(seed).arg(n).arg(trail.join(QStringLiteral(" / ")));
+            checkPages(sinceTap >= kRestMs, at);
+            if (QTest::currentTestFailed())
+                return;
+            if (sinceTap >= kRestMs && !afterBack.isEmpty()) {
+                QVERIFY2(navigator()->pages() == afterBack,
+                         qPrintable(at + QStringLiteral(": Back did not lead one page down")));
+                afterBack.clear();
+            }
+        }
+        QVERIFY2(opened > 10, "the walk hardly opened a page");
+
+        step(kRestMs);
+        checkPages(true, QStringLiteral("seed %1, after the walk").arg(seed));
+        while (navigator()->pages().size() > 1) {
+            const QVector<SettingsPage*> before = navigator()->pages();
+            QPointer<SettingsPage> leaving = before.last();
+            fingerTap(kBackPoint);
+            step(kRestMs);
+            QCOMPARE(navigator()->pages(), before.mid(0, before.size() - 1));
+            checkPages(true, QStringLiteral("seed %1, going back down").arg(seed));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!leaving);
+        }
     }
 
     void mainPageBackClosesTheScreen()
