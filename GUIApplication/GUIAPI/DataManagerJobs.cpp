@@ -404,13 +404,15 @@ void DataManager::deleteActiveSample(int jobDBIndex, unsigned int sampleIndex)
     deleteJobSample(jobIndex, sampleIndex);
 }
 
-void DataManager::onDeleteActiveJobSamples()
+void DataManager::onDeleteActiveJobSamples(int jobDBIndex)
 {
     RankedLocker locker(dataManagerLock());
-    if (!activeJobExists())
+    // By database index: a job opened since the confirmation keeps its samples.
+    const unsigned int jobIndex = jobIndexOfDBIndex(jobDBIndex);
+    if (jobIndex == kNoIndex)
         return;
-    for (int i = int(m_JobList.at(int(m_CurrentJobIndex)).getNumSamples()) - 1; i >= 0; --i)
-        deleteSample(unsigned(i));
+    for (int i = int(m_JobList.at(int(jobIndex)).getNumSamples()) - 1; i >= 0; --i)
+        deleteJobSample(jobIndex, unsigned(i));
 }
 
 unsigned int DataManager::onAddSample(Sample sampleBuffer)

@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QtTest>
 
-#include <chrono>
 #include <future>
 
 namespace {
@@ -67,6 +66,7 @@ private slots:
     void jobDeleteHitsTheConfirmedJob();
     void sampleDeleteHitsTheConfirmedSample_data();
     void sampleDeleteHitsTheConfirmedSample();
+    void allSamplesDeleteHitsTheConfirmedJob();
     void loadCompletionsInOrder();
     void everyUploadedJobReportsOnRefresh();
     void roomToMeasure_data();
@@ -80,8 +80,8 @@ private:
     void addJobs(const QVector<NamedJob>& jobs);
     void setServiceDefaultJobName(const QString& name);
     QStringList listedNames();
-    std::promise<void> holdDataManagerThread();
     QVector<int> sampleDBIndices(const QString& jobName);
+    QString storedSamples(const QString& jobName);
 
     ServiceSimRunner m_sim;
     DataManager* m_dm = nullptr;
@@ -118,16 +118,6 @@ QStringList tst_DataManagerJobs::listedNames()
     return names;
 }
 
-// Keeps the data manager's thread busy until the promise is kept (or ten
-// seconds have passed), so requests queued meanwhile wait behind it.
-std::promise<void> tst_DataManagerJobs::holdDataManagerThread()
-{
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    QMetaObject::invokeMethod(m_dm, [released] { released.wait_for(std::chrono::seconds(10)); });
-    return release;
-}
-
 QVector<int> tst_DataManagerJobs::sampleDBIndices(const QString& jobName)
 {
     QVector<int> indices;
@@ -135,6 +125,12 @@ QVector<int> tst_DataManagerJobs::sampleDBIndices(const QString& jobName)
     for (unsigned int i = 0; i < job.getNumSamples(); ++i)
         indices << job.getSample(int(i)).getSampleInfo().dbIndex;
     return indices;
+}
+
+// "<samples> <1 with the averaged sample, else 0>" as the service holds them.
+QString tst_DataManagerJobs::storedSamples(const QString& jobName)
+{
+    return m_sim.sendControl(QStringLiteral("job-state ") + jobName).section(QLatin1Char(' '), 2);
 }
 
 void tst_DataManagerJobs::initTestCase()
@@ -380,7 +376,7 @@ void tst_DataManagerJobs::jobDeleteHitsTheConfirmedJob()
     const int deletesBefore = received(kDeleteJob);
 
     // The operator confirms A, then taps B before the data manager runs the request.
-    std::promise<void> release = holdDataManagerThread();
+    std::promise<void> release = TestSupport::holdThreadOf(m_dm);
     API_SignalMaster::instance()->emitJobDeleteCurrent(m_dm->getActiveJobObject().getDBIndex());
     m_dm->setActiveJob(m_dm->findJobByName(QStringLiteral("B")));
     release.set_value();
@@ -426,7 +422,7 @@ void tst_DataManagerJobs::sampleDeleteHitsTheConfirmedSample()
     const int deletesBefore = received(kDeleteSample);
 
     // The operator confirms the sample of A, then picks another of B at once.
-    std::promise<void> release = holdDataManagerThread();
+    std::promise<void> release = TestSupport::holdThreadOf(m_dm);
     API_SignalMaster::instance()->emitSampleCurrentDelete(m_dm->getActiveJobObject().getDBIndex(),
                                                           m_dm->getActiveSample());
     m_dm->setActiveJob(m_dm->findJobByName(QStringLiteral("B")));
@@ -449,6 +445,35 @@ void tst_DataManagerJobs::sampleDeleteHitsTheConfirmedSample()
         expectedA << samplesOfA.at(place);
     QCOMPARE(sampleDBIndices(QStringLiteral("A")), expectedA);
     QCOMPARE(sampleDBIndices(QStringLiteral("B")), samplesOfB);
+}
+
+void tst_DataManagerJobs::allSamplesDeleteHitsTheConfirmedJob()
+{
+    control(QStringLiteral("job-add F1 Alpha samples=3"));
+    control(QStringLiteral("job-add F2 Bravo samples=2"));
+    QVERIFY(m_dm->updateJobInfos());
+    m_dm->setActiveJob(m_dm->findJobByName(QStringLiteral("Alpha")));
+    const int deletesBefore = received(kDeleteSample);
+    m_sim.clearHistory();
+
+    // The operator confirms Alpha's samples, then opens Bravo before the
+    // data manager runs the request.
+    std::promise<void> release = TestSupport::holdThreadOf(m_dm);
+    API_SignalMaster::instance()->emitJobDeleteAllSamples(m_dm->getActiveJobObject().getDBIndex());
+    m_dm->setActiveJob(m_dm->findJobByName(QStringLiteral("Bravo")));
+    release.set_value();
+
+    QTRY_COMPARE(storedSamples(QStringLiteral("Alpha")), QStringLiteral("0 0"));
+    QCOMPARE(received(kDeleteSample), deletesBefore + 3);
+    for (const QByteArray& payload : m_sim.history(0x41000110))
+        QVERIFY2(payload.contains("Alpha"), payload.toHex().constData());
+    QCOMPARE(storedSamples(QStringLiteral("Bravo")), QStringLiteral("2 0"));
+    QCOMPARE(m_dm->getActiveJobObject().getName(), QStringLiteral("Bravo"));
+
+    // A job no longer listed deletes nothing.
+    TestSupport::callInThreadOf(m_dm, [this] { m_dm->onDeleteActiveJobSamples(1 << 30); });
+    QCOMPARE(received(kDeleteSample), deletesBefore + 3);
+    QCOMPARE(storedSamples(QStringLiteral("Bravo")), QStringLiteral("2 0"));
 }
 
 void tst_DataManagerJobs::loadCompletionsInOrder()
