@@ -386,8 +386,13 @@ void DataManager::deleteJobSample(unsigned int JobIndex, unsigned int SampleInde
         if (status != STATUS_OK)
             reportIssue(status);
     } else if (isAveragedSampleIndex(SampleIndex)) {
-        job.clearAveragedSample();
-        SysAPI_DeleteSample(job.getName(), Job::kAveragedSampleIndex);
+        // Cleared only once the service has let it go: after a refusal the
+        // operator still sees the sample the service keeps.
+        const STATUS_T status = CmdOut_DeleteSample(job.getName(), Job::kAveragedSampleIndex);
+        if (status != STATUS_OK)
+            reportIssue(status);
+        else
+            job.clearAveragedSample();
     }
 }
 

@@ -67,6 +67,8 @@ private slots:
     void sampleDeleteHitsTheConfirmedSample_data();
     void sampleDeleteHitsTheConfirmedSample();
     void allSamplesDeleteHitsTheConfirmedJob();
+    void refusedSampleDeleteKeepsTheSample_data();
+    void refusedSampleDeleteKeepsTheSample();
     void loadCompletionsInOrder();
     void everyUploadedJobReportsOnRefresh();
     void roomToMeasure_data();
@@ -82,6 +84,7 @@ private:
     QStringList listedNames();
     QVector<int> sampleDBIndices(const QString& jobName);
     QString storedSamples(const QString& jobName);
+    void openAveragedJob(const QString& name);
 
     ServiceSimRunner m_sim;
     DataManager* m_dm = nullptr;
@@ -131,6 +134,18 @@ QVector<int> tst_DataManagerJobs::sampleDBIndices(const QString& jobName)
 QString tst_DataManagerJobs::storedSamples(const QString& jobName)
 {
     return m_sim.sendControl(QStringLiteral("job-state ") + jobName).section(QLatin1Char(' '), 2);
+}
+
+// An averaging job of three samples and its average, active with its
+// average loaded, as the job details leave it.
+void tst_DataManagerJobs::openAveragedJob(const QString& name)
+{
+    control(QStringLiteral("job-add F1 %1 mode=AVERAGE size=3 samples=3").arg(name));
+    control(QStringLiteral("job-averaged ") + name);
+    QVERIFY(m_dm->updateJobInfos());
+    m_dm->setActiveJob(m_dm->findJobByName(name));
+    m_dm->quickLoadCurrentJobSamples();
+    QVERIFY(m_dm->getActiveJobObject().getAveragedSampleComplete());
 }
 
 void tst_DataManagerJobs::initTestCase()
@@ -474,6 +489,48 @@ void tst_DataManagerJobs::allSamplesDeleteHitsTheConfirmedJob()
     TestSupport::callInThreadOf(m_dm, [this] { m_dm->onDeleteActiveJobSamples(1 << 30); });
     QCOMPARE(received(kDeleteSample), deletesBefore + 3);
     QCOMPARE(storedSamples(QStringLiteral("Bravo")), QStringLiteral("2 0"));
+}
+
+void tst_DataManagerJobs::refusedSampleDeleteKeepsTheSample_data()
+{
+    QTest::addColumn<uint>("sampleIndex");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("storedAfter");
+    QTest::addColumn<bool>("averagedInTheCopy");
+    QTest::newRow("a single sample, refused") << 1u << true << QStringLiteral("3 1") << true;
+    QTest::newRow("the averaged sample, refused") << 255u << true << QStringLiteral("3 1") << true;
+    QTest::newRow("the averaged sample, accepted") << 255u << false << QStringLiteral("3 0") << false;
+}
+
+void tst_DataManagerJobs::refusedSampleDeleteKeepsTheSample()
+{
+    QFETCH(uint, sampleIndex);
+    QFETCH(bool, refused);
+    QFETCH(QString, storedAfter);
+    QFETCH(bool, averagedInTheCopy);
+    openAveragedJob(QStringLiteral("A"));
+    if (refused) {
+        // The copy names a job the service does not know: it refuses the
+        // delete and keeps every sample.
+        QVector<Job> jobs = m_dm->getAllJobs();
+        const unsigned int active = m_dm->getActiveJob();
+        jobs[int(active)].setName(QStringLiteral("Ghost"));
+        m_dm->setJobList(jobs);
+        m_dm->setActiveJob(active);
+    }
+    const int deletesBefore = received(kDeleteSample);
+    QSignalSpy issues(API_SignalMaster::instance(), &API_SignalMaster::MeasurementIssue);
+
+    m_dm->deleteActiveSample(m_dm->getActiveJobObject().getDBIndex(), sampleIndex);
+    QCOMPARE(received(kDeleteSample), deletesBefore + 1);
+    QCOMPARE(storedSamples(QStringLiteral("A")), storedAfter);
+    // A refusal is told, and the copy keeps what the service keeps.
+    QCOMPARE(issues.count(), refused ? 1 : 0);
+    if (refused)
+        QVERIFY(issues.first().first().toInt() != int(STATUS_OK));
+    const Job job = m_dm->getActiveJobObject();
+    QCOMPARE(job.getNumSamples(), 3u);
+    QCOMPARE(job.getAveragedSampleComplete(), averagedInTheCopy);
 }
 
 void tst_DataManagerJobs::loadCompletionsInOrder()
