@@ -69,6 +69,8 @@ private slots:
     void allSamplesDeleteHitsTheConfirmedJob();
     void refusedSampleDeleteKeepsTheSample_data();
     void refusedSampleDeleteKeepsTheSample();
+    void reReadKeepsTheAveragedSampleTheServiceHolds_data();
+    void reReadKeepsTheAveragedSampleTheServiceHolds();
     void loadCompletionsInOrder();
     void everyUploadedJobReportsOnRefresh();
     void roomToMeasure_data();
@@ -531,6 +533,44 @@ void tst_DataManagerJobs::refusedSampleDeleteKeepsTheSample()
     const Job job = m_dm->getActiveJobObject();
     QCOMPARE(job.getNumSamples(), 3u);
     QCOMPARE(job.getAveragedSampleComplete(), averagedInTheCopy);
+}
+
+void tst_DataManagerJobs::reReadKeepsTheAveragedSampleTheServiceHolds_data()
+{
+    QTest::addColumn<bool>("allJobs");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("kept");
+    for (bool all : {true, false}) {
+        const char* reRead = all ? "every job re-read" : "the active job re-read";
+        QTest::addRow("%s, nothing changed", reRead) << all << QString() << true;
+        QTest::addRow("%s, the average deleted", reRead) << all << QStringLiteral("delete") << false;
+        QTest::addRow("%s, averaged anew", reRead) << all << QStringLiteral("job-averaged A") << false;
+    }
+}
+
+void tst_DataManagerJobs::reReadKeepsTheAveragedSampleTheServiceHolds()
+{
+    QFETCH(bool, allJobs);
+    QFETCH(QString, change);
+    QFETCH(bool, kept);
+    openAveragedJob(QStringLiteral("A"));
+    m_dm->setActiveSample(255);
+    const Sample viewed = m_dm->getActiveSampleObject();
+    QVERIFY(viewed.isSampleValid());
+
+    if (change == QLatin1String("delete"))
+        QCOMPARE(CmdOut_DeleteSample(QStringLiteral("A"), 255), STATUS_OK);
+    else if (!change.isEmpty())
+        control(change);
+    QVERIFY(allJobs ? m_dm->refreshJobInfos() : m_dm->refreshCurrentJobInfo());
+
+    QCOMPARE(m_dm->getActiveJobObject().getName(), QStringLiteral("A"));
+    const Sample after = m_dm->getActiveSampleObject();
+    QCOMPARE(after.isSampleValid(), kept);
+    if (kept) {
+        QCOMPARE(m_dm->getActiveSample(), 255u);
+        QCOMPARE(after.getSampleInfo().dbIndex, viewed.getSampleInfo().dbIndex);
+    }
 }
 
 void tst_DataManagerJobs::loadCompletionsInOrder()

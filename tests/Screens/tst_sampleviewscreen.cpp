@@ -4,8 +4,9 @@
 // the 6-angle (six cameras) and the 11-angle model (five cameras): the pages
 // for each combination of the display switches and their outer arrows, one
 // texture viewer however often the textures load, the image viewer's pages,
-// arrows and dots, and deleting the sample (and the service refusing it).
-// Renders the screens when VELMARIN_SCREENSHOT_DIR is set.
+// arrows and dots, deleting the sample (and the service refusing it), and
+// the averaged sample's view across re-reads of its job. Renders the screens
+// when VELMARIN_SCREENSHOT_DIR is set.
 
 #include "ApplicationCore.h"
 #include "BackEndStart.h"
@@ -36,6 +37,7 @@
 #include "SoundRecorder.h"
 #include "SystemOutCommands.h"
 #include "TestSupport.h"
+#include "ThreadCall.h"
 #include "UserParams.h"
 #include "XPushButton.h"
 
@@ -558,6 +560,53 @@ private slots:
         QCOMPARE(told->messageText(), QStringLiteral("The instrument refused the request"));
         QTRY_VERIFY_WITH_TIMEOUT(rowOf(sampleIndex), 10000);
         QVERIFY(data->getActiveJobObject().getSample(sampleIndex).isSampleValid());
+    }
+
+    void averagedViewStaysWhileTheServiceHoldsItsSample_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("stays");
+        // Its own job re-read alone; every job re-read.
+        QTest::newRow("its job edited") << QStringLiteral("entity 1007 2 Hood") << true;
+        QTest::newRow("another job edited") << QStringLiteral("entity 1007 2 Door") << true;
+        QTest::newRow("its average deleted") << QString() << false;
+    }
+    void averagedViewStaysWhileTheServiceHoldsItsSample()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, stays);
+        openDetails(2, {QStringLiteral("job-add f2 Hood mode=AVERAGE size=3 samples=3"),
+                        QStringLiteral("job-averaged Hood")});
+        openSample(Job::kAveragedSampleIndex);
+        QPointer<SampleViewScreen> screen = sampleView();
+        waitForLoads(true);
+
+        const auto jobReads = [this] {
+            return simCount(QStringLiteral("received 0x40010000")) + simCount(QStringLiteral("received 0x40010020"));
+        };
+        const int readsBefore = jobReads();
+        if (change.isEmpty())
+            QCOMPARE(CmdOut_DeleteSample(QStringLiteral("Hood"), Job::kAveragedSampleIndex), STATUS_T(STATUS_OK));
+        else
+            m_sim.control(change);
+        // The re-read done, and its news delivered here. The details below
+        // ask for their samples again on the same news: held back, so that
+        // the view meets the data manager as the re-read left it.
+        QTRY_VERIFY_WITH_TIMEOUT(jobReads() > readsBefore, 10000);
+        TestSupport::callInThreadOf(DataManager::instance(), [] {});
+        std::promise<void> release = TestSupport::holdThreadOf(DataManager::instance());
+        QCoreApplication::processEvents();
+        release.set_value();
+        if (!stays) {
+            QTRY_VERIFY_WITH_TIMEOUT(!screen, 10000);
+            QCOMPARE(topClass(*m_master), QStringLiteral("JobMeasureScreen"));
+            return;
+        }
+        QVERIFY(screen && !screen->isCloseRequested());
+        QCOMPARE(topClass(*m_master), QStringLiteral("SampleViewScreen"));
+        QCOMPARE(DataManager::instance()->getActiveSample(), unsigned(Job::kAveragedSampleIndex));
+        QVERIFY(DataManager::instance()->getActiveSampleObject().isSampleValid());
+        QCOMPARE(child<QLabel>(screen, "labelNumber")->text(), QStringLiteral("1"));
     }
 
     void rendersEveryPageKind()
