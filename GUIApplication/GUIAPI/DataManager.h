@@ -237,7 +237,9 @@ public slots:
     void deleteActiveJob(int jobDBIndex);
     void deleteCompletedJobs();
     void deleteAllJobs();
-    void onDeleteActiveJobSamples();
+    // Every sample of the confirmed job, named by its database index; none
+    // when that job is no longer listed.
+    void onDeleteActiveJobSamples(int jobDBIndex);
     void deleteActiveSample(int jobDBIndex, unsigned int sampleIndex);
     unsigned int onAddSample(Sample sampleBuffer);
 

@@ -28,6 +28,18 @@ void reportIssue(STATUS_T status)
     API_SignalMaster::instance()->emitMeasurementIssue(int(status));
 }
 
+// The job records carry no averaged sample. Reads it into job again; true
+// when the service still holds the one with that database index.
+bool rereadAveragedSample(Job& job, int sampleDBIndex)
+{
+    Sample sample;
+    if (!SysAPI_GetQuickSampleInformation(job.getName(), Job::kAveragedSampleIndex, sample)
+        || sample.getSampleInfo().dbIndex != sampleDBIndex)
+        return false;
+    job.setAveragedSample(sample);
+    return true;
+}
+
 } // namespace
 
 bool DataManager::jobExists(unsigned int jobIndex) const
@@ -386,8 +398,13 @@ void DataManager::deleteJobSample(unsigned int JobIndex, unsigned int SampleInde
         if (status != STATUS_OK)
             reportIssue(status);
     } else if (isAveragedSampleIndex(SampleIndex)) {
-        job.clearAveragedSample();
-        SysAPI_DeleteSample(job.getName(), Job::kAveragedSampleIndex);
+        // Cleared only once the service has let it go: after a refusal the
+        // operator still sees the sample the service keeps.
+        const STATUS_T status = CmdOut_DeleteSample(job.getName(), Job::kAveragedSampleIndex);
+        if (status != STATUS_OK)
+            reportIssue(status);
+        else
+            job.clearAveragedSample();
     }
 }
 
@@ -404,13 +421,15 @@ void DataManager::deleteActiveSample(int jobDBIndex, unsigned int sampleIndex)
     deleteJobSample(jobIndex, sampleIndex);
 }
 
-void DataManager::onDeleteActiveJobSamples()
+void DataManager::onDeleteActiveJobSamples(int jobDBIndex)
 {
     RankedLocker locker(dataManagerLock());
-    if (!activeJobExists())
+    // By database index: a job opened since the confirmation keeps its samples.
+    const unsigned int jobIndex = jobIndexOfDBIndex(jobDBIndex);
+    if (jobIndex == kNoIndex)
         return;
-    for (int i = int(m_JobList.at(int(m_CurrentJobIndex)).getNumSamples()) - 1; i >= 0; --i)
-        deleteSample(unsigned(i));
+    for (int i = int(m_JobList.at(int(jobIndex)).getNumSamples()) - 1; i >= 0; --i)
+        deleteJobSample(jobIndex, unsigned(i));
 }
 
 unsigned int DataManager::onAddSample(Sample sampleBuffer)
@@ -445,11 +464,13 @@ bool DataManager::refreshJobInfos()
     if (!SysAPI_GetJobs(jobs))
         return false;
 
-    // The selection is kept by database index, the averaged sample never.
+    // The selection is kept by database index; the averaged sample as long
+    // as the service still holds it.
     bool keepJob = false;
     int jobDBIndex = 0;
     bool keepSample = false;
     int sampleDBIndex = 0;
+    bool keepAveraged = false;
     if (activeJobExists()) {
         const Job& active = m_JobList.at(int(m_CurrentJobIndex));
         for (const Job& job : qAsConst(jobs)) {
@@ -457,7 +478,10 @@ bool DataManager::refreshJobInfos()
                 continue;
             keepJob = true;
             jobDBIndex = job.getDBIndex();
-            if (m_CurrentSampleIndex < active.getNumSamples()) {
+            if (isAveragedSampleIndex(m_CurrentSampleIndex) && active.getAveragedSampleComplete()) {
+                keepAveraged = true;
+                sampleDBIndex = active.getAveragedSample().getSampleInfo().dbIndex;
+            } else if (m_CurrentSampleIndex < active.getNumSamples()) {
                 const int activeSampleDB = active.getSample(int(m_CurrentSampleIndex)).getSampleInfo().dbIndex;
                 for (unsigned int s = 0; s < job.getNumSamples(); ++s) {
                     if (job.getSample(int(s)).getSampleInfo().dbIndex == activeSampleDB) {
@@ -491,6 +515,8 @@ bool DataManager::refreshJobInfos()
             }
         }
     }
+    if (keepAveraged && activeJobExists() && rereadAveragedSample(m_JobList[int(m_CurrentJobIndex)], sampleDBIndex))
+        setActiveSample(unsigned(Job::kAveragedSampleIndex));
 
     // Newest completion first; jobs with equal dates keep their order.
     for (int i = 1; i < m_JobList.size(); ++i) {
@@ -543,13 +569,18 @@ bool DataManager::refreshCurrentJobInfo()
     RankedLocker locker(dataManagerLock());
     if (!activeJobExists())
         return false;
+    const Job& active = m_JobList.at(int(m_CurrentJobIndex));
     Job fresh;
-    const bool ok = SysAPI_GetJob(m_JobList.at(int(m_CurrentJobIndex)).getName(), fresh);
+    const bool ok = SysAPI_GetJob(active.getName(), fresh);
     if (fresh.getJobState() == Job::kJobStateUploaded)
         emit syncJobPercent(fresh.getName(), true, 100);
-    if (ok)
-        m_JobList[int(m_CurrentJobIndex)] = fresh;
-    return ok;
+    if (!ok)
+        return false;
+    // The averaged sample being looked at stays while the service holds it.
+    if (isAveragedSampleIndex(m_CurrentSampleIndex) && active.getAveragedSampleComplete())
+        rereadAveragedSample(fresh, active.getAveragedSample().getSampleInfo().dbIndex);
+    m_JobList[int(m_CurrentJobIndex)] = fresh;
+    return true;
 }
 
 bool DataManager::updateCurrentJobInfo()

@@ -196,9 +196,9 @@ void API_SignalMaster::emitJobDeleteAllCompleted()
     emit JobDeleteAllCompleted();
 }
 
-void API_SignalMaster::emitJobDeleteAllSamples()
+void API_SignalMaster::emitJobDeleteAllSamples(int jobDBIndex)
 {
-    emit JobDeleteAllSamples();
+    emit JobDeleteAllSamples(jobDBIndex);
 }
 
 void API_SignalMaster::emitJobDeleteAll()

@@ -60,7 +60,7 @@ public:
     // thread: the selection may change before the data manager gets to them.
     void emitJobDeleteCurrent(int jobDBIndex);
     void emitJobDeleteAllCompleted();
-    void emitJobDeleteAllSamples();
+    void emitJobDeleteAllSamples(int jobDBIndex);
     void emitJobDeleteAll();
     void emitSampleCurrentDelete(int jobDBIndex, unsigned int sampleIndex);
     void emitJobUpdate();
@@ -109,7 +109,7 @@ signals:
     void GoToRefCheck();
     void JobDeleteCurrent(int jobDBIndex);
     void JobDeleteAllCompleted();
-    void JobDeleteAllSamples();
+    void JobDeleteAllSamples(int jobDBIndex);
     void JobDeleteAll();
     void SampleCurrentDelete(int jobDBIndex, unsigned int sampleIndex);
     void JobUpdate();

@@ -1011,7 +1011,7 @@ void TargetingScreen::onDelete()
     if (job.getCreatedOnInstrument())
         API_SignalMaster::instance()->emitJobDeleteCurrent(job.getDBIndex());
     else
-        API_SignalMaster::instance()->emitJobDeleteAllSamples();
+        API_SignalMaster::instance()->emitJobDeleteAllSamples(job.getDBIndex());
     CloseScreen();
     trace(Q_FUNC_INFO, " end");
 }
@@ -1096,7 +1096,7 @@ void TargetingScreen::onTerminateJobCanceled()
 
 void TargetingScreen::onRestartJob()
 {
-    API_SignalMaster::instance()->emitJobDeleteAllSamples();
+    API_SignalMaster::instance()->emitJobDeleteAllSamples(activeJob().getDBIndex());
     TargetingAPI_StartPolling();
 }
 

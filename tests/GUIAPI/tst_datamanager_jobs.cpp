@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QtTest>
 
-#include <chrono>
 #include <future>
 
 namespace {
@@ -67,6 +66,11 @@ private slots:
     void jobDeleteHitsTheConfirmedJob();
     void sampleDeleteHitsTheConfirmedSample_data();
     void sampleDeleteHitsTheConfirmedSample();
+    void allSamplesDeleteHitsTheConfirmedJob();
+    void refusedSampleDeleteKeepsTheSample_data();
+    void refusedSampleDeleteKeepsTheSample();
+    void reReadKeepsTheAveragedSampleTheServiceHolds_data();
+    void reReadKeepsTheAveragedSampleTheServiceHolds();
     void loadCompletionsInOrder();
     void everyUploadedJobReportsOnRefresh();
     void roomToMeasure_data();
@@ -80,8 +84,9 @@ private:
     void addJobs(const QVector<NamedJob>& jobs);
     void setServiceDefaultJobName(const QString& name);
     QStringList listedNames();
-    std::promise<void> holdDataManagerThread();
     QVector<int> sampleDBIndices(const QString& jobName);
+    QString storedSamples(const QString& jobName);
+    void openAveragedJob(const QString& name);
 
     ServiceSimRunner m_sim;
     DataManager* m_dm = nullptr;
@@ -118,16 +123,6 @@ QStringList tst_DataManagerJobs::listedNames()
     return names;
 }
 
-// Keeps the data manager's thread busy until the promise is kept (or ten
-// seconds have passed), so requests queued meanwhile wait behind it.
-std::promise<void> tst_DataManagerJobs::holdDataManagerThread()
-{
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    QMetaObject::invokeMethod(m_dm, [released] { released.wait_for(std::chrono::seconds(10)); });
-    return release;
-}
-
 QVector<int> tst_DataManagerJobs::sampleDBIndices(const QString& jobName)
 {
     QVector<int> indices;
@@ -135,6 +130,24 @@ QVector<int> tst_DataManagerJobs::sampleDBIndices(const QString& jobName)
     for (unsigned int i = 0; i < job.getNumSamples(); ++i)
         indices << job.getSample(int(i)).getSampleInfo().dbIndex;
     return indices;
+}
+
+// "<samples> <1 with the averaged sample, else 0>" as the service holds them.
+QString tst_DataManagerJobs::storedSamples(const QString& jobName)
+{
+    return m_sim.sendControl(QStringLiteral("job-state ") + jobName).section(QLatin1Char(' '), 2);
+}
+
+// An averaging job of three samples and its average, active with its
+// average loaded, as the job details leave it.
+void tst_DataManagerJobs::openAveragedJob(const QString& name)
+{
+    control(QStringLiteral("job-add F1 %1 mode=AVERAGE size=3 samples=3").arg(name));
+    control(QStringLiteral("job-averaged ") + name);
+    QVERIFY(m_dm->updateJobInfos());
+    m_dm->setActiveJob(m_dm->findJobByName(name));
+    m_dm->quickLoadCurrentJobSamples();
+    QVERIFY(m_dm->getActiveJobObject().getAveragedSampleComplete());
 }
 
 void tst_DataManagerJobs::initTestCase()
@@ -380,7 +393,7 @@ void tst_DataManagerJobs::jobDeleteHitsTheConfirmedJob()
     const int deletesBefore = received(kDeleteJob);
 
     // The operator confirms A, then taps B before the data manager runs the request.
-    std::promise<void> release = holdDataManagerThread();
+    std::promise<void> release = TestSupport::holdThreadOf(m_dm);
     API_SignalMaster::instance()->emitJobDeleteCurrent(m_dm->getActiveJobObject().getDBIndex());
     m_dm->setActiveJob(m_dm->findJobByName(QStringLiteral("B")));
     release.set_value();
@@ -426,7 +439,7 @@ void tst_DataManagerJobs::sampleDeleteHitsTheConfirmedSample()
     const int deletesBefore = received(kDeleteSample);
 
     // The operator confirms the sample of A, then picks another of B at once.
-    std::promise<void> release = holdDataManagerThread();
+    std::promise<void> release = TestSupport::holdThreadOf(m_dm);
     API_SignalMaster::instance()->emitSampleCurrentDelete(m_dm->getActiveJobObject().getDBIndex(),
                                                           m_dm->getActiveSample());
     m_dm->setActiveJob(m_dm->findJobByName(QStringLiteral("B")));
@@ -449,6 +462,115 @@ void tst_DataManagerJobs::sampleDeleteHitsTheConfirmedSample()
         expectedA << samplesOfA.at(place);
     QCOMPARE(sampleDBIndices(QStringLiteral("A")), expectedA);
     QCOMPARE(sampleDBIndices(QStringLiteral("B")), samplesOfB);
+}
+
+void tst_DataManagerJobs::allSamplesDeleteHitsTheConfirmedJob()
+{
+    control(QStringLiteral("job-add F1 Alpha samples=3"));
+    control(QStringLiteral("job-add F2 Bravo samples=2"));
+    QVERIFY(m_dm->updateJobInfos());
+    m_dm->setActiveJob(m_dm->findJobByName(QStringLiteral("Alpha")));
+    const int deletesBefore = received(kDeleteSample);
+    m_sim.clearHistory();
+
+    // The operator confirms Alpha's samples, then opens Bravo before the
+    // data manager runs the request.
+    std::promise<void> release = TestSupport::holdThreadOf(m_dm);
+    API_SignalMaster::instance()->emitJobDeleteAllSamples(m_dm->getActiveJobObject().getDBIndex());
+    m_dm->setActiveJob(m_dm->findJobByName(QStringLiteral("Bravo")));
+    release.set_value();
+
+    QTRY_COMPARE(storedSamples(QStringLiteral("Alpha")), QStringLiteral("0 0"));
+    QCOMPARE(received(kDeleteSample), deletesBefore + 3);
+    for (const QByteArray& payload : m_sim.history(0x41000110))
+        QVERIFY2(payload.contains("Alpha"), payload.toHex().constData());
+    QCOMPARE(storedSamples(QStringLiteral("Bravo")), QStringLiteral("2 0"));
+    QCOMPARE(m_dm->getActiveJobObject().getName(), QStringLiteral("Bravo"));
+
+    // A job no longer listed deletes nothing.
+    TestSupport::callInThreadOf(m_dm, [this] { m_dm->onDeleteActiveJobSamples(1 << 30); });
+    QCOMPARE(received(kDeleteSample), deletesBefore + 3);
+    QCOMPARE(storedSamples(QStringLiteral("Bravo")), QStringLiteral("2 0"));
+}
+
+void tst_DataManagerJobs::refusedSampleDeleteKeepsTheSample_data()
+{
+    QTest::addColumn<uint>("sampleIndex");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("storedAfter");
+    QTest::addColumn<bool>("averagedInTheCopy");
+    QTest::newRow("a single sample, refused") << 1u << true << QStringLiteral("3 1") << true;
+    QTest::newRow("the averaged sample, refused") << 255u << true << QStringLiteral("3 1") << true;
+    QTest::newRow("the averaged sample, accepted") << 255u << false << QStringLiteral("3 0") << false;
+}
+
+void tst_DataManagerJobs::refusedSampleDeleteKeepsTheSample()
+{
+    QFETCH(uint, sampleIndex);
+    QFETCH(bool, refused);
+    QFETCH(QString, storedAfter);
+    QFETCH(bool, averagedInTheCopy);
+    openAveragedJob(QStringLiteral("A"));
+    if (refused) {
+        // The copy names a job the service does not know: it refuses the
+        // delete and keeps every sample.
+        QVector<Job> jobs = m_dm->getAllJobs();
+        const unsigned int active = m_dm->getActiveJob();
+        jobs[int(active)].setName(QStringLiteral("Ghost"));
+        m_dm->setJobList(jobs);
+        m_dm->setActiveJob(active);
+    }
+    const int deletesBefore = received(kDeleteSample);
+    QSignalSpy issues(API_SignalMaster::instance(), &API_SignalMaster::MeasurementIssue);
+
+    m_dm->deleteActiveSample(m_dm->getActiveJobObject().getDBIndex(), sampleIndex);
+    QCOMPARE(received(kDeleteSample), deletesBefore + 1);
+    QCOMPARE(storedSamples(QStringLiteral("A")), storedAfter);
+    // A refusal is told, and the copy keeps what the service keeps.
+    QCOMPARE(issues.count(), refused ? 1 : 0);
+    if (refused)
+        QVERIFY(issues.first().first().toInt() != int(STATUS_OK));
+    const Job job = m_dm->getActiveJobObject();
+    QCOMPARE(job.getNumSamples(), 3u);
+    QCOMPARE(job.getAveragedSampleComplete(), averagedInTheCopy);
+}
+
+void tst_DataManagerJobs::reReadKeepsTheAveragedSampleTheServiceHolds_data()
+{
+    QTest::addColumn<bool>("allJobs");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("kept");
+    for (bool all : {true, false}) {
+        const char* reRead = all ? "every job re-read" : "the active job re-read";
+        QTest::addRow("%s, nothing changed", reRead) << all << QString() << true;
+        QTest::addRow("%s, the average deleted", reRead) << all << QStringLiteral("delete") << false;
+        QTest::addRow("%s, averaged anew", reRead) << all << QStringLiteral("job-averaged A") << false;
+    }
+}
+
+void tst_DataManagerJobs::reReadKeepsTheAveragedSampleTheServiceHolds()
+{
+    QFETCH(bool, allJobs);
+    QFETCH(QString, change);
+    QFETCH(bool, kept);
+    openAveragedJob(QStringLiteral("A"));
+    m_dm->setActiveSample(255);
+    const Sample viewed = m_dm->getActiveSampleObject();
+    QVERIFY(viewed.isSampleValid());
+
+    if (change == QLatin1String("delete"))
+        QCOMPARE(CmdOut_DeleteSample(QStringLiteral("A"), 255), STATUS_OK);
+    else if (!change.isEmpty())
+        control(change);
+    QVERIFY(allJobs ? m_dm->refreshJobInfos() : m_dm->refreshCurrentJobInfo());
+
+    QCOMPARE(m_dm->getActiveJobObject().getName(), QStringLiteral("A"));
+    const Sample after = m_dm->getActiveSampleObject();
+    QCOMPARE(after.isSampleValid(), kept);
+    if (kept) {
+        QCOMPARE(m_dm->getActiveSample(), 255u);
+        QCOMPARE(after.getSampleInfo().dbIndex, viewed.getSampleInfo().dbIndex);
+    }
 }
 
 void tst_DataManagerJobs::loadCompletionsInOrder()

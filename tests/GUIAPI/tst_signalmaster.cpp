@@ -66,7 +66,7 @@ void emitEverySignal(API_SignalMaster* hub)
     hub->emitGoToRefCheck();
     hub->emitJobDeleteCurrent(7);
     hub->emitJobDeleteAllCompleted();
-    hub->emitJobDeleteAllSamples();
+    hub->emitJobDeleteAllSamples(7);
     hub->emitJobDeleteAll();
     hub->emitSampleCurrentDelete(7, 2u);
     hub->emitJobUpdate();

@@ -4,8 +4,9 @@
 // the 6-angle (six cameras) and the 11-angle model (five cameras): the pages
 // for each combination of the display switches and their outer arrows, one
 // texture viewer however often the textures load, the image viewer's pages,
-// arrows and dots, and deleting the sample. Renders the screens when
-// VELMARIN_SCREENSHOT_DIR is set.
+// arrows and dots, deleting the sample (and the service refusing it), and
+// the averaged sample's view across re-reads of its job. Renders the screens
+// when VELMARIN_SCREENSHOT_DIR is set.
 
 #include "ApplicationCore.h"
 #include "BackEndStart.h"
@@ -20,6 +21,7 @@
 #include "JobListScreen.h"
 #include "JobMeasureScreen.h"
 #include "JobOutCommands.h"
+#include "NotificationPopup.h"
 #include "QueuedSpy.h"
 #include "SampleColorStrip.h"
 #include "SampleDetailsPageContainer.h"
@@ -35,6 +37,7 @@
 #include "SoundRecorder.h"
 #include "SystemOutCommands.h"
 #include "TestSupport.h"
+#include "ThreadCall.h"
 #include "UserParams.h"
 #include "XPushButton.h"
 
@@ -503,6 +506,107 @@ private slots:
         for (unsigned int i = 0; i < after.getNumSamples(); ++i)
             QVERIFY(after.getSample(int(i)).getSampleInfo().dbIndex != deletedDB);
         QTRY_VERIFY_WITH_TIMEOUT(!rowOf(2) && rowOf(1), 10000);
+    }
+
+    void refusedDeleteEnablesTheDetailsAgain_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("sampleIndex");
+        QTest::addColumn<QString>("job");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a single sample") << QStringList{QStringLiteral("job-add f1 Door samples=3")} << 1
+                                         << QStringLiteral("Door") << QStringLiteral("3 0");
+        QTest::newRow("the averaged sample")
+            << QStringList{QStringLiteral("job-add f2 Hood mode=AVERAGE size=3 samples=3"),
+                           QStringLiteral("job-averaged Hood")}
+            << int(Job::kAveragedSampleIndex) << QStringLiteral("Hood") << QStringLiteral("3 1");
+    }
+    void refusedDeleteEnablesTheDetailsAgain()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, sampleIndex);
+        QFETCH(QString, job);
+        QFETCH(QString, stored);
+        openDetails(2, lines);
+        openSample(sampleIndex);
+        QPointer<SampleViewScreen> screen = sampleView();
+        waitForLoads(true);
+        const int deletes = simCount(QStringLiteral("received %1").arg(QLatin1String(kDeleteSample)));
+        // The program's copy names a job the service does not know, so the
+        // service refuses the delete and keeps the sample.
+        DataManager* data = DataManager::instance();
+        QVector<Job> jobs = data->getAllJobs();
+        jobs[0].setName(QStringLiteral("Ghost"));
+        data->setJobList(jobs);
+        data->setActiveJob(0);
+        QCOMPARE(data->getActiveSample(), unsigned(sampleIndex));
+
+        QTest::mouseClick(child<QPushButton>(screen, "BtnTrash"), Qt::LeftButton);
+        QPointer<DeleteSamplePopup> popup = qobject_cast<DeleteSamplePopup*>(screen->popups().value(0));
+        QVERIFY(popup);
+        QTest::mouseClick(child<QPushButton>(popup, "BtnConfirm"), Qt::LeftButton);
+        QCOMPARE(topClass(*m_master), QStringLiteral("JobMeasureScreen"));
+        QPointer<JobMeasureScreen> below = details();
+        QVERIFY(!below->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(simCount(QStringLiteral("received %1").arg(QLatin1String(kDeleteSample))), deletes + 1,
+                                  10000);
+
+        // The service kept the sample; the operator is told and can go on.
+        QTRY_VERIFY_WITH_TIMEOUT(below && below->isEnabled(), 10000);
+        QCOMPARE(m_sim.sendControl(QStringLiteral("job-state ") + job).section(QLatin1Char(' '), 2), stored);
+        QTRY_COMPARE(below->popups().size(), 1);
+        auto* told = qobject_cast<NotificationPopup*>(below->popups().first());
+        QVERIFY(told);
+        QCOMPARE(told->messageText(), QStringLiteral("The instrument refused the request"));
+        QTRY_VERIFY_WITH_TIMEOUT(rowOf(sampleIndex), 10000);
+        QVERIFY(data->getActiveJobObject().getSample(sampleIndex).isSampleValid());
+    }
+
+    void averagedViewStaysWhileTheServiceHoldsItsSample_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("stays");
+        // Its own job re-read alone; every job re-read.
+        QTest::newRow("its job edited") << QStringLiteral("entity 1007 2 Hood") << true;
+        QTest::newRow("another job edited") << QStringLiteral("entity 1007 2 Door") << true;
+        QTest::newRow("its average deleted") << QString() << false;
+    }
+    void averagedViewStaysWhileTheServiceHoldsItsSample()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, stays);
+        openDetails(2, {QStringLiteral("job-add f2 Hood mode=AVERAGE size=3 samples=3"),
+                        QStringLiteral("job-averaged Hood")});
+        openSample(Job::kAveragedSampleIndex);
+        QPointer<SampleViewScreen> screen = sampleView();
+        waitForLoads(true);
+
+        const auto jobReads = [this] {
+            return simCount(QStringLiteral("received 0x40010000")) + simCount(QStringLiteral("received 0x40010020"));
+        };
+        const int readsBefore = jobReads();
+        if (change.isEmpty())
+            QCOMPARE(CmdOut_DeleteSample(QStringLiteral("Hood"), Job::kAveragedSampleIndex), STATUS_T(STATUS_OK));
+        else
+            m_sim.control(change);
+        // The re-read done, and its news delivered here. The details below
+        // ask for their samples again on the same news: held back, so that
+        // the view meets the data manager as the re-read left it.
+        QTRY_VERIFY_WITH_TIMEOUT(jobReads() > readsBefore, 10000);
+        TestSupport::callInThreadOf(DataManager::instance(), [] {});
+        std::promise<void> release = TestSupport::holdThreadOf(DataManager::instance());
+        QCoreApplication::processEvents();
+        release.set_value();
+        if (!stays) {
+            QTRY_VERIFY_WITH_TIMEOUT(!screen, 10000);
+            QCOMPARE(topClass(*m_master), QStringLiteral("JobMeasureScreen"));
+            return;
+        }
+        QVERIFY(screen && !screen->isCloseRequested());
+        QCOMPARE(topClass(*m_master), QStringLiteral("SampleViewScreen"));
+        QCOMPARE(DataManager::instance()->getActiveSample(), unsigned(Job::kAveragedSampleIndex));
+        QVERIFY(DataManager::instance()->getActiveSampleObject().isSampleValid());
+        QCOMPARE(child<QLabel>(screen, "labelNumber")->text(), QStringLiteral("1"));
     }
 
     void rendersEveryPageKind()

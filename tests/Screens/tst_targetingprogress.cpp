@@ -2,7 +2,8 @@
 // The targeting screen's job progress against service-sim: the counter along
 // the bottom, a simple average run to its end on the job details screen, the
 // ends of an SMC series with their one popup, "Terminate" and its choices,
-// the temperature warning, the way back, and the idle and time-out popups.
+// the temperature warning, the way back, the samples its deletes reach, and
+// the idle and time-out popups.
 // The screen's timers are stepped (see tst_targetingtriggers). With
 // VELMARIN_SCREENSHOT_DIR set the popups are also written there as PNG files.
 
@@ -28,6 +29,7 @@
 #include "TcpClient.h"
 #include "TerminateJobPopup.h"
 #include "TestSupport.h"
+#include "ThreadCall.h"
 #include "UserParams.h"
 
 #include <QDir>
@@ -42,6 +44,7 @@
 namespace {
 constexpr int kMeasure = 0x41000000;
 constexpr int kForceFinish = 0x40010060;
+constexpr int kDeleteSample = 0x41000110;
 } // namespace
 
 class tst_TargetingProgress : public QObject
@@ -434,6 +437,51 @@ private slots:
         else
             QTRY_COMPARE_WITH_TIMEOUT(m_sim.sendControl(QStringLiteral("job-state ") + name),
                                       QStringLiteral("OK 2001 0 0"), 10000);
+    }
+
+    void samplesDeletedOfTheConfirmedJobOnly_data()
+    {
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Back, then Delete") << QStringLiteral("size=5 samples=2") << QStringLiteral("delete");
+        QTest::newRow("Terminate, then Restart Job") << QStringLiteral("mode=SMC size=3 samples=3")
+                                                     << QStringLiteral("restart");
+    }
+
+    void samplesDeletedOfTheConfirmedJobOnly()
+    {
+        QFETCH(QString, options);
+        QFETCH(QString, way);
+        const QString other = addJob(QStringLiteral("size=5 samples=2"));
+        const QString name = addJob(options);
+        QVERIFY(!other.isEmpty() && !name.isEmpty());
+        const QString otherStored = m_sim.sendControl(QStringLiteral("job-state ") + other);
+        QPointer<TargetingScreen> screen(open());
+        QVERIFY(screen);
+        const int deletes = received(kDeleteSample);
+
+        PopupPanel* popup = nullptr;
+        if (way == QLatin1String("delete")) {
+            QTest::mouseClick(button(screen, "BtnBack"), Qt::LeftButton);
+            popup = popupOf<DeletePopup>(screen);
+        } else {
+            QTest::mouseClick(button(screen, "BtnSMCDone"), Qt::LeftButton);
+            popup = popupOf<TerminateJobPopup>(screen);
+        }
+        QVERIFY(popup);
+        // The data manager is busy as the operator confirms, and another job
+        // is made active before it gets to the request.
+        std::promise<void> release = TestSupport::holdThreadOf(DataManager::instance());
+        QTest::mouseClick(button(popup, way == QLatin1String("delete") ? "BtnConfirm" : "BtnRestartJob"),
+                          Qt::LeftButton);
+        DataManager* dm = DataManager::instance();
+        dm->setActiveJob(dm->findJobByName(other));
+        release.set_value();
+
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.sendControl(QStringLiteral("job-state ") + name), QStringLiteral("OK 2001 0 0"),
+                                  10000);
+        QCOMPARE(received(kDeleteSample), deletes + (way == QLatin1String("delete") ? 2 : 3));
+        QCOMPARE(m_sim.sendControl(QStringLiteral("job-state ") + other), otherStored);
     }
 
     void idlePopupAfterTheServiceWentIdle()

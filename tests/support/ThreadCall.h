@@ -65,6 +65,18 @@ auto callInThreadOf(QObject* context, F f, int timeoutMs = 10000) -> decltype(f(
     return future.get();
 }
 
+// Keeps the context object's thread busy until the returned promise is kept
+// (or timeoutMs have passed), so that calls queued to it meanwhile wait.
+inline std::promise<void> holdThreadOf(QObject* context, int timeoutMs = 10000)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    QMetaObject::invokeMethod(
+        context, [released, timeoutMs] { released.wait_for(std::chrono::milliseconds(timeoutMs)); },
+        Qt::QueuedConnection);
+    return release;
+}
+
 } // namespace TestSupport
 
 #endif
