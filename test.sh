@@ -14,6 +14,9 @@ stage_done() { # label
 ./tools/setup-debian.sh
 stage_done "setup"
 JOBS=$(nproc)
+# The tests spend most of their time waiting (on service-sim, on timers): with
+# one test per core the cores stood idle about nine tenths of the time.
+TEST_JOBS=${VELMARIN_TEST_JOBS:-$((JOBS * 3))}
 # The compiler cache lives outside the checkout, so that it outlasts a fresh
 # clone and is shared by the runs on this machine; paths under the checkout
 # are hashed relative to it.
@@ -66,7 +69,7 @@ run_tests() { # dir, label, time-out, extra ctest arguments...
   if [ ! -f "$dir/$costs" ] && [ -f "build/plain/$costs" ]; then
     mkdir -p "$dir/Testing/Temporary" && cp "build/plain/$costs" "$dir/$costs"
   fi
-  if ! ctest --test-dir "$dir" --output-on-failure -j"$JOBS" --timeout "$timeout" "$@"; then
+  if ! ctest --test-dir "$dir" --output-on-failure -j"$TEST_JOBS" --timeout "$timeout" "$@"; then
     status=1
   fi
   stage_done "tests: $label"
