@@ -60,6 +60,36 @@ build() { # dir, label, extra cmake args...
   stage_done "build: $label"
 }
 
+# The next build runs while a stage's tests run, at the lowest priority: the
+# tests mostly wait, so it takes the time they leave idle, and they keep the
+# processors whenever they need them. Its output goes to a log, shown at the end.
+start_build() { # dir, label, extra cmake args...
+  local dir=$1; shift
+  BUILD_LABEL=$1; shift
+  BUILD_LOG=$dir.log
+  BUILD_START=$SECONDS
+  echo "=== build: $BUILD_LABEL, in the background (log: $BUILD_LOG) ==="
+  mkdir -p "$(dirname "$dir")"
+  (
+    cmake -S . -B "$dir" -G Ninja -DVELMARIN_WERROR="$WERROR" "$@" >/dev/null
+    nice -n 19 cmake --build "$dir" -j"$JOBS" --target velmarin_test_programs VelmarinGUIApp service-sim
+  ) >"$BUILD_LOG" 2>&1 &
+  BUILD_PID=$!
+}
+
+finish_build() {
+  echo "=== build: $BUILD_LABEL, waiting for it ==="
+  if ! wait "$BUILD_PID"; then
+    cat "$BUILD_LOG"
+    echo "=== build: $BUILD_LABEL failed ===" >&2
+    exit 1
+  fi
+  # Whatever is not ninja's progress (warnings, when they are not errors).
+  grep -v '^\[[0-9]*/[0-9]*\] ' "$BUILD_LOG" || true
+  local took=$((SECONDS - BUILD_START))
+  stage_done "build: $BUILD_LABEL, waited for (it took $((took / 60)) min $((took % 60)) s in all)"
+}
+
 run_tests() { # dir, label, time-out, extra ctest arguments...
   local dir=$1 label=$2 timeout=$3; shift 3
   echo "=== tests: $label ==="
@@ -76,6 +106,7 @@ run_tests() { # dir, label, time-out, extra ctest arguments...
 }
 
 build build/plain plain -DCMAKE_BUILD_TYPE=RelWithDebInfo
+start_build build/asan "ASan+UBSan" -DCMAKE_BUILD_TYPE=Debug -DVELMARIN_SANITIZE=address -DVELMARIN_BENCH=OFF
 run_tests build/plain plain 300
 # Two minutes of random taps, swipes and keys against a misbehaving service;
 # what it leaves running carries the run mark, so the trap ends it.
@@ -84,10 +115,15 @@ if ! python3 tools/monkey_soak.py --build build/plain --duration 120; then
   status=1
 fi
 stage_done "monkey soak"
-build build/asan "ASan+UBSan" -DCMAKE_BUILD_TYPE=Debug -DVELMARIN_SANITIZE=address -DVELMARIN_BENCH=OFF
-run_tests build/asan "ASan+UBSan" 300
+finish_build
+TSAN=0
 if [ "${VELMARIN_TSAN:-1}" = 1 ] && [ -f tests/tsan.enabled ]; then
-  build build/tsan TSan -DCMAKE_BUILD_TYPE=Debug -DVELMARIN_SANITIZE=thread -DVELMARIN_BENCH=OFF
+  TSAN=1
+  start_build build/tsan TSan -DCMAKE_BUILD_TYPE=Debug -DVELMARIN_SANITIZE=thread -DVELMARIN_BENCH=OFF
+fi
+run_tests build/asan "ASan+UBSan" 300
+if [ "$TSAN" = 1 ]; then
+  finish_build
   run_tests build/tsan TSan 150
 fi
 exit $status
