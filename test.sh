@@ -2,8 +2,21 @@
 # Installs what is missing, builds plain and with sanitizers, runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
+START=$SECONDS
+STAGE_START=$SECONDS
+# Prints how long the stage that just ended took, and the run so far.
+stage_done() { # label
+  local now=$SECONDS
+  printf '=== %s: %d min %02d s (run: %d min %02d s) ===\n' "$1" \
+    $(((now - STAGE_START) / 60)) $(((now - STAGE_START) % 60)) $(((now - START) / 60)) $(((now - START) % 60))
+  STAGE_START=$now
+}
 ./tools/setup-debian.sh
+stage_done "setup"
 JOBS=$(nproc)
+# The tests spend most of their time waiting (on service-sim, on timers): with
+# one test per core the cores stood idle about nine tenths of the time.
+TEST_JOBS=${VELMARIN_TEST_JOBS:-$((JOBS * 3))}
 # The compiler cache lives outside the checkout, so that it outlasts a fresh
 # clone and is shared by the runs on this machine; paths under the checkout
 # are hashed relative to it.
@@ -37,21 +50,63 @@ cleanup() {
 }
 trap cleanup EXIT
 
-build() { # dir, extra cmake args...
-  local dir=$1; shift
+# Builds what the stage runs: the tests it runs, the program and service-sim
+# (the benchmarks and the tests a stage does not run are left out).
+build() { # dir, label, extra cmake args...
+  local dir=$1 label=$2; shift 2
+  echo "=== build: $label ==="
   cmake -S . -B "$dir" -G Ninja -DVELMARIN_WERROR="$WERROR" "$@" >/dev/null
-  cmake --build "$dir" -j"$JOBS"
+  cmake --build "$dir" -j"$JOBS" --target velmarin_test_programs VelmarinGUIApp service-sim
+  stage_done "build: $label"
+}
+
+# The next build runs while a stage's tests run, at the lowest priority: the
+# tests mostly wait, so it takes the time they leave idle, and they keep the
+# processors whenever they need them. Its output goes to a log, shown at the end.
+start_build() { # dir, label, extra cmake args...
+  local dir=$1; shift
+  BUILD_LABEL=$1; shift
+  BUILD_LOG=$dir.log
+  BUILD_START=$SECONDS
+  echo "=== build: $BUILD_LABEL, in the background (log: $BUILD_LOG) ==="
+  mkdir -p "$(dirname "$dir")"
+  (
+    cmake -S . -B "$dir" -G Ninja -DVELMARIN_WERROR="$WERROR" "$@" >/dev/null
+    nice -n 19 cmake --build "$dir" -j"$JOBS" --target velmarin_test_programs VelmarinGUIApp service-sim
+  ) >"$BUILD_LOG" 2>&1 &
+  BUILD_PID=$!
+}
+
+finish_build() {
+  echo "=== build: $BUILD_LABEL, waiting for it ==="
+  if ! wait "$BUILD_PID"; then
+    cat "$BUILD_LOG"
+    echo "=== build: $BUILD_LABEL failed ===" >&2
+    exit 1
+  fi
+  # Whatever is not ninja's progress (warnings, when they are not errors).
+  grep -v '^\[[0-9]*/[0-9]*\] ' "$BUILD_LOG" || true
+  local took=$((SECONDS - BUILD_START))
+  stage_done "build: $BUILD_LABEL, waited for (it took $((took / 60)) min $((took % 60)) s in all)"
 }
 
 run_tests() { # dir, label, time-out, extra ctest arguments...
   local dir=$1 label=$2 timeout=$3; shift 3
   echo "=== tests: $label ==="
-  if ! ctest --test-dir "$dir" --output-on-failure -j"$JOBS" --timeout "$timeout" "$@"; then
+  # Longest first: a build that has not run its tests yet takes the plain
+  # run's times, so the sanitizer runs do not end waiting on one long test.
+  local costs=Testing/Temporary/CTestCostData.txt
+  if [ ! -f "$dir/$costs" ] && [ -f "build/plain/$costs" ]; then
+    mkdir -p "$dir/Testing/Temporary" && cp "build/plain/$costs" "$dir/$costs"
+  fi
+  if ! ctest --test-dir "$dir" --output-on-failure -j"$TEST_JOBS" --timeout "$timeout" "$@"; then
     status=1
   fi
+  stage_done "tests: $label"
 }
 
-build build/plain -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build build/plain plain -DCMAKE_BUILD_TYPE=RelWithDebInfo
+start_build build/asan "ASan+UBSan" -DCMAKE_BUILD_TYPE=Debug -DVELMARIN_SANITIZE=address -DVELMARIN_BENCH=OFF
 run_tests build/plain plain 300
 # Two minutes of random taps, swipes and keys against a misbehaving service;
 # what it leaves running carries the run mark, so the trap ends it.
@@ -59,10 +114,16 @@ echo "=== monkey soak: plain, 2 minutes ==="
 if ! python3 tools/monkey_soak.py --build build/plain --duration 120; then
   status=1
 fi
-build build/asan -DCMAKE_BUILD_TYPE=Debug -DVELMARIN_SANITIZE=address -DVELMARIN_BENCH=OFF
-run_tests build/asan "ASan+UBSan" 300
+stage_done "monkey soak"
+finish_build
+TSAN=0
 if [ "${VELMARIN_TSAN:-1}" = 1 ] && [ -f tests/tsan.enabled ]; then
-  build build/tsan -DCMAKE_BUILD_TYPE=Debug -DVELMARIN_SANITIZE=thread -DVELMARIN_BENCH=OFF
+  TSAN=1
+  start_build build/tsan TSan -DCMAKE_BUILD_TYPE=Debug -DVELMARIN_SANITIZE=thread -DVELMARIN_BENCH=OFF
+fi
+run_tests build/asan "ASan+UBSan" 300
+if [ "$TSAN" = 1 ]; then
+  finish_build
   run_tests build/tsan TSan 150
 fi
 exit $status

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests and run.sh need on Debian 12; a no-op when all is there.
 set -euo pipefail
-PACKAGES="g++ clang-14 libclang-rt-14-dev cmake ninja-build ccache qtbase5-dev qtbase5-dev-tools \
+PACKAGES="g++ clang-14 libclang-rt-14-dev lld cmake ninja-build ccache qtbase5-dev qtbase5-dev-tools \
 libqt5xmlpatterns5-dev qttools5-dev qttools5-dev-tools xvfb xauth x11-apps imagemagick fontconfig \
 fonts-roboto-unhinted fonts-liberation fonts-noto-core fonts-noto-cjk alsa-utils libbenchmark-dev \
 libxml2-utils liblcms2-dev sox colord-data unicode-data python3 git xdotool"
