@@ -58,6 +58,16 @@ constexpr int kVerifyJoined = 0;
 constexpr int kVerifyWrongKey = 1;
 constexpr int kVerifyNotInRange = 2;
 
+// What a verification result tells the operator; otherwise for any other result.
+JoinOutcome outcomeOfResult(int result, JoinOutcome otherwise)
+{
+    if (result == kVerifyWrongKey)
+        return WrongKey;
+    if (result == kVerifyNotInRange)
+        return NotInRange;
+    return otherwise;
+}
+
 } // namespace
 
 void SettingsWifiPage::setWaits(const Waits& waits)
@@ -583,12 +593,7 @@ void SettingsWifiPage::verify(const QString& ssid, int attempt, int result)
     if (attempt >= w.verifyTries) {
         // No reply was OK, but a busy or refused one may still have said
         // what is wrong: the last result carried tells.
-        if (result == kVerifyWrongKey)
-            endJoin(WrongKey);
-        else if (result == kVerifyNotInRange)
-            endJoin(NotInRange);
-        else
-            endJoin(NotVerified);
+        endJoin(outcomeOfResult(result, NotVerified));
         return;
     }
     QTimer::singleShot(w.verifyIntervalMs, this, [this, ssid, attempt, result] {
@@ -598,14 +603,7 @@ void SettingsWifiPage::verify(const QString& ssid, int attempt, int result)
             verify(ssid, attempt + 1, response);
             return;
         }
-        if (response == kVerifyJoined)
-            endJoin(JoinedOrNothingToSay);
-        else if (response == kVerifyWrongKey)
-            endJoin(WrongKey);
-        else if (response == kVerifyNotInRange)
-            endJoin(NotInRange);
-        else
-            endJoin(OtherFailure);
+        endJoin(response == kVerifyJoined ? JoinedOrNothingToSay : outcomeOfResult(response, OtherFailure));
     });
 }
 
