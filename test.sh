@@ -60,34 +60,52 @@ build() { # dir, label, extra cmake args...
   stage_done "build: $label"
 }
 
-# The next build runs while a stage's tests run, at the lowest priority: the
-# tests mostly wait, so it takes the time they leave idle, and they keep the
-# processors whenever they need them. Its output goes to a log, shown at the end.
-start_build() { # dir, label, extra cmake args...
-  local dir=$1; shift
-  BUILD_LABEL=$1; shift
-  BUILD_LOG=$dir.log
-  BUILD_START=$SECONDS
-  echo "=== build: $BUILD_LABEL, in the background (log: $BUILD_LOG) ==="
-  mkdir -p "$(dirname "$dir")"
+# The sanitizer builds run one after the other in the background, at the
+# lowest priority, while the stages before them run their tests: the tests
+# mostly wait, so the builds take the time they leave idle, and the tests keep
+# the processors whenever they need them. Each build's output goes to its log
+# (shown when it fails) and its exit status to a file the stage waits for.
+start_builds() { # "dir|label|extra cmake args" ...
+  local spec dir label
+  for spec in "$@"; do
+    IFS='|' read -r dir label _ <<<"$spec"
+    rm -f "$dir.status"
+    echo "=== build: $label, in the background (log: $dir.log) ==="
+  done
+  mkdir -p build
   (
-    cmake -S . -B "$dir" -G Ninja -DVELMARIN_WERROR="$WERROR" "$@" >/dev/null
-    nice -n 19 cmake --build "$dir" -j"$JOBS" --target velmarin_test_programs VelmarinGUIApp service-sim
-  ) >"$BUILD_LOG" 2>&1 &
-  BUILD_PID=$!
+    for spec in "$@"; do
+      IFS='|' read -r dir label args <<<"$spec"
+      started=$SECONDS
+      # shellcheck disable=SC2086
+      if cmake -S . -B "$dir" -G Ninja -DVELMARIN_WERROR="$WERROR" $args >/dev/null \
+        && nice -n 19 cmake --build "$dir" -j"$JOBS" --target velmarin_test_programs VelmarinGUIApp service-sim; then
+        rc=0
+      else
+        rc=1
+      fi >"$dir.log" 2>&1
+      echo "$rc $((SECONDS - started))" >"$dir.status"
+    done
+  ) &
+  BUILDS_PID=$!
 }
 
-finish_build() {
-  echo "=== build: $BUILD_LABEL, waiting for it ==="
-  if ! wait "$BUILD_PID"; then
-    cat "$BUILD_LOG"
-    echo "=== build: $BUILD_LABEL failed ===" >&2
+finish_build() { # dir, label
+  local dir=$1 label=$2 rc took
+  echo "=== build: $label, waiting for it ==="
+  # Polled: the builds are one background job, so there is no process to
+  # wait for per build. The job ending without a status is a failure too.
+  while [ ! -f "$dir.status" ] && kill -0 "$BUILDS_PID" 2>/dev/null; do sleep 2; done
+  if [ ! -f "$dir.status" ]; then echo "1 0" >"$dir.status"; fi
+  read -r rc took <"$dir.status"
+  if [ "$rc" != 0 ]; then
+    cat "$dir.log" 2>/dev/null || true
+    echo "=== build: $label failed ===" >&2
     exit 1
   fi
   # Whatever is not ninja's progress (warnings, when they are not errors).
-  grep -v '^\[[0-9]*/[0-9]*\] ' "$BUILD_LOG" || true
-  local took=$((SECONDS - BUILD_START))
-  stage_done "build: $BUILD_LABEL, waited for (it took $((took / 60)) min $((took % 60)) s in all)"
+  grep -v '^\[[0-9]*/[0-9]*\] ' "$dir.log" || true
+  stage_done "build: $label, waited for (it took $((took / 60)) min $((took % 60)) s in all)"
 }
 
 run_tests() { # dir, label, time-out, extra ctest arguments...
@@ -105,8 +123,19 @@ run_tests() { # dir, label, time-out, extra ctest arguments...
   stage_done "tests: $label"
 }
 
+df -h . | sed -n '2s/^/disk before the builds: /p'
 build build/plain plain -DCMAKE_BUILD_TYPE=RelWithDebInfo
-start_build build/asan "ASan+UBSan" -DCMAKE_BUILD_TYPE=Debug -DVELMARIN_SANITIZE=address -DVELMARIN_BENCH=OFF
+TSAN=0
+if [ "${VELMARIN_TSAN:-1}" = 1 ] && [ -f tests/tsan.enabled ]; then
+  TSAN=1
+fi
+ASAN_BUILD="build/asan|ASan+UBSan|-DCMAKE_BUILD_TYPE=Debug -DVELMARIN_SANITIZE=address -DVELMARIN_BENCH=OFF"
+TSAN_BUILD="build/tsan|TSan|-DCMAKE_BUILD_TYPE=Debug -DVELMARIN_SANITIZE=thread -DVELMARIN_BENCH=OFF"
+if [ "$TSAN" = 1 ]; then
+  start_builds "$ASAN_BUILD" "$TSAN_BUILD"
+else
+  start_builds "$ASAN_BUILD"
+fi
 run_tests build/plain plain 300
 # Two minutes of random taps, swipes and keys against a misbehaving service;
 # what it leaves running carries the run mark, so the trap ends it.
@@ -115,15 +144,11 @@ if ! python3 tools/monkey_soak.py --build build/plain --duration 120; then
   status=1
 fi
 stage_done "monkey soak"
-finish_build
-TSAN=0
-if [ "${VELMARIN_TSAN:-1}" = 1 ] && [ -f tests/tsan.enabled ]; then
-  TSAN=1
-  start_build build/tsan TSan -DCMAKE_BUILD_TYPE=Debug -DVELMARIN_SANITIZE=thread -DVELMARIN_BENCH=OFF
-fi
+finish_build build/asan "ASan+UBSan"
 run_tests build/asan "ASan+UBSan" 300
 if [ "$TSAN" = 1 ]; then
-  finish_build
+  finish_build build/tsan TSan
   run_tests build/tsan TSan 150
 fi
+df -h . | sed -n '2s/^/disk after the tests: /p'
 exit $status
