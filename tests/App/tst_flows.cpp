@@ -10,7 +10,7 @@
 #include "UserParams.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 constexpr long kTargetingOn = 0x41000200;

@@ -17,7 +17,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 constexpr long kMeasure = 0x41000000;

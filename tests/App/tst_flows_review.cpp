@@ -36,7 +36,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 constexpr long kAddJob = 0x40010030;

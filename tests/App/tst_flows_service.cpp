@@ -37,7 +37,7 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 constexpr long kMeasure = 0x41000000;

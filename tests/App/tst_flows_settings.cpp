@@ -41,8 +41,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QtMath>
-#include <QtTest>
 
 namespace {
 constexpr long kEditJob = 0x40010050;

@@ -22,7 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 

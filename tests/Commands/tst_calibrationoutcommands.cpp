@@ -11,7 +11,7 @@
 #include "TcpClient.h"
 #include "TestSupport.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "SystemOutCommands.h"
 #include "TestSupport.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

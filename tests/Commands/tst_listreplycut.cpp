@@ -13,7 +13,7 @@
 #include "SystemOutCommands.h"
 #include "TestSupport.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

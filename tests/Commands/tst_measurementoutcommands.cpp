@@ -20,8 +20,10 @@
 #include "SystemStatus.h"
 #include "TestSupport.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
+#include <cmath>
 #include <future>
 #include <mutex>
 #include <type_traits>

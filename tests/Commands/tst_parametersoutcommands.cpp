@@ -12,7 +12,7 @@
 #include "SystemOutCommands.h"
 #include "TestSupport.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

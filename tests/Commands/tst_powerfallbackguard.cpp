@@ -3,7 +3,7 @@
 #include "SystemOutSelfTestPowerCommands.h"
 #include "TestSupport.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "StringTables.h"
 #include "TestSupport.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <limits>
 

@@ -12,8 +12,9 @@
 #include "TcpClient.h"
 #include "TestSupport.h"
 
+#include <QSignalSpy>
 #include <QTcpSocket>
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 #include <memory>

@@ -12,7 +12,7 @@
 #include "SystemStatus.h"
 #include "TestSupport.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

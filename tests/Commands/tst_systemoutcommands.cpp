@@ -3,7 +3,7 @@
 #include "SystemStatus.h"
 #include "TestSupport.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "TargetingOutCommands.h"
 #include "TestSupport.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

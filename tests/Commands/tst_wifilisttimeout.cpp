@@ -8,7 +8,7 @@
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 
 // The network list waits up to 15 s, every other command the ordinary 4 s.
 // These run against the real time-outs, so each takes its seconds.

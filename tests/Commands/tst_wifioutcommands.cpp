@@ -12,7 +12,7 @@
 
 #include <QLoggingCategory>
 #include <QMutex>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "Job.h"
 #include "TestSupport.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

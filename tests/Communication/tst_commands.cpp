@@ -2,7 +2,7 @@
 #include "Commands.h"
 #include "TestSupport.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
 
 #include <unistd.h>
 

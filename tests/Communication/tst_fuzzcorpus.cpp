@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QtTest>
+#include <QTest>
 
 class tst_FuzzCorpus : public QObject
 {

@@ -7,7 +7,8 @@
 #include "TCPCommandHandlerServer.h"
 #include "TestSupport.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 

@@ -11,7 +11,8 @@
 #include "TcpClient.h"
 #include "TestSupport.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "PacketFramer.h"
 #include "TestSupport.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <vector>
 

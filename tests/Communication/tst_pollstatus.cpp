@@ -14,7 +14,8 @@
 #include <QThread>
 
 #include <mutex>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "TcpClient.h"
 #include "TestSupport.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <chrono>
 #include <future>

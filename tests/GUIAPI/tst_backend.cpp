@@ -12,7 +12,7 @@
 #include "ServiceSimRunner.h"
 #include "TestSupport.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

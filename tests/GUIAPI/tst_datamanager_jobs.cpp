@@ -17,7 +17,8 @@
 
 #include <QAtomicInt>
 #include <QFile>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <future>
 

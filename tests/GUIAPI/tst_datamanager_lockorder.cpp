@@ -14,7 +14,7 @@
 
 #include <QAtomicInt>
 #include <QAtomicPointer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 constexpr unsigned int kEverySettingsBit = 0xFFFFFFFFu;

@@ -15,7 +15,7 @@
 #include "ThreadCall.h"
 #include "UserParams.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

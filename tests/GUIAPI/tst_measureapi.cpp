@@ -11,7 +11,8 @@
 #include "TestSupport.h"
 #include "UserParams.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <QMetaMethod>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 #include <mutex>
 

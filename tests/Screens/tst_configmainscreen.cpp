@@ -53,7 +53,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <memory>

@@ -31,7 +31,7 @@
 #include <QListWidgetItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

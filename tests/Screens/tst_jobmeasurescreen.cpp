@@ -35,7 +35,7 @@
 #include <QListWidgetItem>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -36,7 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <memory>

@@ -36,9 +36,9 @@
 #include <QListWidgetItem>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QtTest>
 
 #include <memory>
 

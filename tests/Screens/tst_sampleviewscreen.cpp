@@ -45,7 +45,7 @@
 #include <QListWidgetItem>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -43,8 +43,8 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTest>
 #include <QtMath>
-#include <QtTest>
 
 #include <sys/stat.h>
 

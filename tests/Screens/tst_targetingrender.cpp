@@ -28,7 +28,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -30,7 +30,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

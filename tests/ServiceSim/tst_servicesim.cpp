@@ -8,7 +8,7 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QTemporaryFile>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "SystemStatus.h"
 #include "TestSupport.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

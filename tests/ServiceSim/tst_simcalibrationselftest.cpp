@@ -13,7 +13,7 @@
 #include "SystemStatus.h"
 #include "TestSupport.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "Sample.h"
 #include "UserParams.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "Sample.h"
 #include "UserParams.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 #include <cmath>

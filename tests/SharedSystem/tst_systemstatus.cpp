@@ -2,7 +2,7 @@
 
 #include "SystemStatus.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

@@ -5,7 +5,7 @@
 #include "ThreadCall.h"
 #include "WorkerTask.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 

@@ -6,7 +6,7 @@
 
 #include <QSignalSpy>
 #include <QStringList>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

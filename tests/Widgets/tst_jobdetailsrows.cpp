@@ -16,7 +16,7 @@
 #include "WebSyncWidget.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
