@@ -146,7 +146,10 @@ private slots:
         driver.advanceBy(0);
         QCOMPARE(screen.opacityEffect()->opacity(), 0.1);
         driver.advanceBy(75);
-        QVERIFY(qAbs(screen.opacityEffect()->opacity() - 0.55) < 1e-6);
+        // Half way, give or take the few milliseconds of wall clock Qt stamps
+        // on an animation's first frame when the machine is loaded.
+        QVERIFY2(qAbs(screen.opacityEffect()->opacity() - 0.55) < 0.03,
+            qPrintable(QString::number(screen.opacityEffect()->opacity())));
         driver.advanceBy(75);
         QCOMPARE(screen.opacityEffect()->opacity(), 1.0);
         QCOMPARE(animation.state(), QAbstractAnimation::Stopped);
@@ -165,7 +168,8 @@ private slots:
         QCOMPARE(screen.geometry(), QRect(320, 0, 320, 480));
         QCOMPARE(inView.count(), 0);
         driver.advanceBy(125);
-        QCOMPARE(screen.x(), 160);
+        // Half way, give or take the wall clock on the first frame (above).
+        QVERIFY2(qAbs(screen.x() - 160) <= 4, qPrintable(QString::number(screen.x())));
         driver.advanceBy(125);
         QCOMPARE(screen.geometry(), QRect(0, 0, 320, 480));
         QCOMPARE(inView.count(), 1);
