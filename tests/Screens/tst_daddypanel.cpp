@@ -176,6 +176,30 @@ private slots:
         QVERIFY(screen.GetTransitionInComplete());
     }
 
+    void slideAfterAnEndedAnimationIgnoresTheWallClockBetween()
+    {
+        {
+            TestSupport::TestAnimationDriver driver;
+            DaddyPanel faded;
+            QPropertyAnimation animation;
+            faded.FadeTransition(0.0, 1.0, &animation);
+            driver.advanceBy(200);
+            QCOMPARE(animation.state(), QAbstractAnimation::Stopped);
+        }
+        // Wall-clock time between the two, as a slow machine puts between
+        // two tests: none of it may reach the next animation's frames.
+        QTest::qSleep(10);
+        TestSupport::TestAnimationDriver driver;
+        QWidget window;
+        window.resize(320, 480);
+        DaddyPanel screen(&window);
+        screen.SetTransitionIn(TRANSITION_EFFECT_SLIDE, TRANSITION_DIRECTION_IN_LEFT);
+        window.show();
+        driver.advanceBy(0);
+        driver.advanceBy(125);
+        QCOMPARE(screen.x(), 160);
+    }
+
     void popShowsAtOnce()
     {
         DaddyPanel screen;

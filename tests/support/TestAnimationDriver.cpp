@@ -6,22 +6,35 @@
 
 namespace TestSupport {
 
+namespace {
+// Qt starts and stops animations and their driver through queued calls, two
+// deep.
+void runQueuedAnimationCalls()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+} // namespace
+
 TestAnimationDriver::TestAnimationDriver(QObject* parent)
     : QAnimationDriver(parent)
 {
+    runQueuedAnimationCalls();
     install();
 }
 
 TestAnimationDriver::~TestAnimationDriver()
 {
+    // An animation that ended leaves this driver running until Qt's queued
+    // stop; uninstalled running, Qt hands over to its wall-clock driver and
+    // the next driver's first frame would carry the real time in between.
+    runQueuedAnimationCalls();
     uninstall();
 }
 
 void TestAnimationDriver::advanceBy(int ms)
 {
-    // Qt starts animations and the driver through queued calls, two deep.
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    runQueuedAnimationCalls();
     while (ms > 0) {
         const int step = qMin(ms, 16);
         m_elapsed += step;
