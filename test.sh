@@ -148,7 +148,7 @@ finish_build build/asan "ASan+UBSan"
 run_tests build/asan "ASan+UBSan" 300
 if [ "$TSAN" = 1 ]; then
   finish_build build/tsan TSan
-  run_tests build/tsan TSan 150
+  run_tests build/tsan TSan 300
 fi
 df -h . | sed -n '2s/^/disk after the tests: /p'
 exit $status

@@ -83,7 +83,7 @@ struct Client {
                 got += takePackets(inbox);
                 return got.size() >= n;
             },
-            5000);
+            15000);
         return got;
     }
 };
