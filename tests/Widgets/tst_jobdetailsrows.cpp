@@ -5,6 +5,7 @@
 #include "ColorPatch.h"
 #include "DataManager.h"
 #include "JobMeasureListingHeader.h"
+#include "JobRowState.h"
 #include "JobSummaryEditSelectionItem.h"
 #include "KLabel.h"
 #include "SampleColorStrip.h"
@@ -51,13 +52,6 @@ void activateJob(int jobState = 2002, bool averaged = false)
     data->setActiveSample(DataManager::kNoIndex);
 }
 
-void setWifi(WIFI_STATUS_T state)
-{
-    SystemStatus status = DataManager::instance()->getSystemStatus();
-    status.setWifiState(state);
-    DataManager::instance()->setSystemStatus(status);
-}
-
 QString text(QWidget* row, const char* name)
 {
     auto* label = row->findChild<QLabel*>(QLatin1String(name));
@@ -78,13 +72,7 @@ class tst_JobDetailsRows : public QObject
 private slots:
     void initTestCase() { TestSupport::failOnUnexpectedWarnings(); }
 
-    void cleanup()
-    {
-        UserParams::instance()->setAllowSync(false);
-        setWifi(WIFI_STATUS_OFF);
-        DataManager::instance()->setJobList({});
-        DataManager::instance()->setActiveJob(DataManager::kNoIndex);
-    }
+    void cleanup() { TestSupport::resetJobRowState(); }
 
     void descriptionRowShowsItsValueAndPermission_data()
     {
@@ -223,7 +211,7 @@ private slots:
         QFETCH(bool, shown);
         activateJob();
         UserParams::instance()->setAllowSync(allowSync);
-        setWifi(WIFI_STATUS_T(wifi));
+        TestSupport::setWifiState(WIFI_STATUS_T(wifi));
         JobMeasureListingHeader header(QStringLiteral("Job Details"), nullptr);
         header.show();
         QCOMPARE(header.size(), QSize(320, 27));

@@ -4,6 +4,7 @@
 
 #include "DataManager.h"
 #include "JobListSelectionItem.h"
+#include "JobRowState.h"
 #include "SystemStatus.h"
 #include "TestSupport.h"
 #include "UserParams.h"
@@ -17,13 +18,6 @@ namespace {
 
 constexpr int kJobStateNew = 2001;
 constexpr int kJobStateSaved = 2002;
-
-void setWifi(WIFI_STATUS_T state)
-{
-    SystemStatus status = DataManager::instance()->getSystemStatus();
-    status.setWifiState(state);
-    DataManager::instance()->setSystemStatus(status);
-}
 
 Job makeJob(bool complete)
 {
@@ -77,13 +71,7 @@ class tst_JobListSelectionItem : public QObject
 private slots:
     void initTestCase() { TestSupport::failOnUnexpectedWarnings(); }
 
-    void cleanup()
-    {
-        UserParams::instance()->setAllowSync(false);
-        setWifi(WIFI_STATUS_OFF);
-        DataManager::instance()->setJobList({});
-        DataManager::instance()->setActiveJob(DataManager::kNoIndex);
-    }
+    void cleanup() { TestSupport::resetJobRowState(); }
 
     void indicatorAndActionKeepApart_data()
     {
@@ -112,7 +100,7 @@ private slots:
         QFETCH(int, percent);
         QFETCH(bool, pressed);
         UserParams::instance()->setAllowSync(true);
-        setWifi(WIFI_STATUS_CONNECTED);
+        TestSupport::setWifiState(WIFI_STATUS_CONNECTED);
         const Job job = makeJob(complete);
         QCOMPARE(job.isJobComplete(), complete);
         DataManager::instance()->setJobList({job});
