@@ -137,11 +137,9 @@ bool SettingsWifiPage::eventFilter(QObject* watched, QEvent* event)
             m_pressedRow = row;
         } else if (event->type() == QEvent::MouseButtonRelease) {
             m_pressedRow = nullptr;
-            if (m_rebuildAfterRelease) {
-                m_rebuildAfterRelease = false;
-                // The row has had its click by now; the rebuild runs outside this event.
-                QTimer::singleShot(0, this, &SettingsWifiPage::onCreatePage);
-            }
+            // The row has had its click by now; what waited runs outside this event.
+            if (m_afterRelease != AfterRelease::Nothing)
+                QTimer::singleShot(0, this, &SettingsWifiPage::runAfterRelease);
         }
     }
     return SettingsPage::eventFilter(watched, event);
@@ -151,6 +149,17 @@ bool SettingsWifiPage::eventFilter(QObject* watched, QEvent* event)
 bool SettingsWifiPage::rowPressed() const
 {
     return m_pressedRow && !m_pressedRow->isHidden();
+}
+
+// Read only now: a rebuild or clearing done meanwhile has taken its place.
+void SettingsWifiPage::runAfterRelease()
+{
+    const AfterRelease what = m_afterRelease;
+    m_afterRelease = AfterRelease::Nothing;
+    if (what == AfterRelease::Rebuild)
+        onCreatePage();
+    else if (what == AfterRelease::Clear)
+        clearForScan();
 }
 
 SettingsListSelectionToggleItem* SettingsWifiPage::toggleRow() const
@@ -215,6 +224,17 @@ void SettingsWifiPage::clearList()
     }
 }
 
+void SettingsWifiPage::clearForScan()
+{
+    if (rowPressed()) {
+        m_afterRelease = AfterRelease::Clear;
+        return;
+    }
+    m_afterRelease = AfterRelease::Nothing;
+    clearList();
+    onCreateSpinner();
+}
+
 void SettingsWifiPage::clearSignalMapper()
 {
     // Mappers may be inside their own signal: they go later too.
@@ -247,9 +267,10 @@ void SettingsWifiPage::onCreatePage()
         return;
     }
     if (rowPressed()) {
-        m_rebuildAfterRelease = true;
+        m_afterRelease = AfterRelease::Rebuild;
         return;
     }
+    m_afterRelease = AfterRelease::Nothing;
     clearList();
     onUpdateWifiList();
 }
@@ -415,8 +436,7 @@ void SettingsWifiPage::triggerScan()
     trace(Q_FUNC_INFO, " beginning");
     if (DataManager::instance()->triggerWifiScan())
         return;
-    clearList();
-    onCreateSpinner();
+    clearForScan();
     QPointer<SettingsWifiPage> self(this);
     repeatWhileBusy([] { return CmdOut_TriggerWifiScan(); },
                     [self](STATUS_T status) {
@@ -482,8 +502,7 @@ void SettingsWifiPage::onWifiStateChanged(WIFI_STATUS_T status)
         // The join ends with a scan of its own.
         m_rebuildPending = true;
     } else {
-        clearList();
-        onCreateSpinner();
+        clearForScan();
         triggerScan();
     }
 }

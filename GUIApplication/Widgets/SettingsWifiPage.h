@@ -26,8 +26,8 @@ class SettingsListSelectionToggleItem;
 // being joined. Leaving the page (its deletion) ends them; nothing runs on
 // a page that is gone. One join runs at a time; while it runs, the list is
 // not rebuilt (a rebuild asked for meanwhile follows its end). Nor is it
-// while a finger is on one of its rows: the rebuild follows the release,
-// after the row's own click.
+// rebuilt or emptied while a finger is on one of its rows: the last of these
+// asked for follows the release, after the row's own click.
 class SettingsWifiPage : public SettingsPage
 {
     Q_OBJECT
@@ -86,6 +86,9 @@ protected:
 
 private:
     void clearList();
+    // clearList() and the spinner, for a scan under way.
+    void clearForScan();
+    void runAfterRelease();
     void triggerScan();
     QVector<NETWORK_DESCRIPTION_T> removeDuplicateNetworks(QVector<NETWORK_DESCRIPTION_T> networks);
     QString toggleText(bool on) const;
@@ -113,7 +116,9 @@ private:
     bool m_rebuildPending = false;
     // The row a press on the list began on, until its release.
     QPointer<QWidget> m_pressedRow;
-    bool m_rebuildAfterRelease = false;
+    // What the list does once the row is released.
+    enum class AfterRelease { Nothing, Rebuild, Clear };
+    AfterRelease m_afterRelease = AfterRelease::Nothing;
     int m_repeatsRunning = 0;
 };
 

@@ -3,8 +3,8 @@
 // without the MAC file), duplicate SSIDs and signal levels, the on/off switch
 // with its quiet time and the service's busy answers, forgetting and joining
 // networks with the password keyboard and the notices of a failed join, a
-// row held down while the list is rebuilt, and leaving the page while any of
-// its waits runs.
+// row held down while the list is rebuilt or emptied for a scan, and leaving
+// the page while any of its waits runs.
 
 #include "ApplicationCore.h"
 #include "BackEndStart.h"
@@ -594,9 +594,28 @@ private slots:
     }
 
     // A finger on a row while the service's change comes in: the row stays
-    // under it, its tap counts, and the list is rebuilt after the release.
+    // under it, its tap counts, and the list is emptied or rebuilt after the
+    // release. A row shown only after the release tells that it was.
+    void aRowHeldDownSurvivesARebuild_data()
+    {
+        QTest::addColumn<QStringList>("change");
+        QTest::addColumn<int>("scans");
+        QTest::addColumn<QString>("shownAfter");
+        QTest::newRow("the network list changes")
+            << QStringList{"wifi-network Probe quality=0.5"} << 0 << "Probe | WPA2 | level 2";
+        // Not connected any more: the page empties its list and scans.
+        QTest::newRow("Wi-Fi state changes")
+            << QStringList{"wifi-network Workshop connected=0"} << 1 << "Workshop | WPA2 | level 3 | delete";
+        // Refused twice (the data manager's try and the page's own): the list shows what is known.
+        QTest::newRow("scan refused")
+            << QStringList{"fault status value=7 code=0x400a0ca0 next=2", "wifi-network Workshop connected=0"} << 2
+            << "Workshop | WPA2 | level 3 | delete";
+    }
     void aRowHeldDownSurvivesARebuild()
     {
+        QFETCH(QStringList, change);
+        QFETCH(int, scans);
+        QFETCH(QString, shownAfter);
         makePage();
         waitForList(QStringLiteral("Guest"));
         QPointer<SettingsListSelectionWifiItem> office = networkRow(m_page, QStringLiteral("Office"));
@@ -604,20 +623,24 @@ private slots:
         m_clock->advance(1000);
         QTest::mousePress(office, Qt::LeftButton, Qt::NoModifier, QPoint(150, 20));
         const int loads = received(kList);
-        m_sim.control(QStringLiteral("wifi-network Probe quality=0.5"));
-        QTRY_VERIFY_WITH_TIMEOUT(received(kList) > loads, 5000);
+        const int scansBefore = received(kScan);
+        for (const QString& line : qAsConst(change))
+            m_sim.control(line);
+        QTRY_VERIFY_WITH_TIMEOUT(received(kList) > loads && received(kScan) >= scansBefore + scans, 5000);
         letSeveralPollsPass();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(office);
         QVERIFY(office->isVisible());
-        QVERIFY(!networkRow(m_page, QStringLiteral("Probe")));
+        QCOMPARE(networkRow(m_page, QStringLiteral("Office")), office.data());
+        QVERIFY(!rowsOf(m_page).contains(shownAfter));
 
         QTest::mouseRelease(office, Qt::LeftButton, Qt::NoModifier, QPoint(150, 20));
         QVERIFY(m_page->passwordScreen());
         QCOMPARE(m_page->passwordScreen()->isVisible(), true);
-        QTRY_VERIFY(networkRow(m_page, QStringLiteral("Probe")));
         QTRY_VERIFY(!office);
+        QTRY_VERIFY_WITH_TIMEOUT(rowsOf(m_page).contains(shownAfter), 10000);
         QVERIFY(m_page->passwordScreen() && m_page->passwordScreen()->isVisible());
+        QCOMPARE(received(kScan), scansBefore + scans);
     }
 
     void forgettingAKnownNetwork()
