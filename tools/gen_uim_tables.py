@@ -5,8 +5,10 @@ Unicode Character Database of Debian's `unicode-data` package:
 - romaja.scm: Korean romanisation -> Hangul syllable, every precomposed
   syllable under its Revised Romanization written letter by letter (initial +
   vowel + final: cha, kkoch, ui) and, where it differs, under the Jamo short
-  names as well (ca, ggoc, yi); each single Latin letter -> its capital (the
-  vowels also -> their syllable);
+  names as well (ca, ggoc, yi); also under its everyday spelling, the final
+  written as it sounds (guk, tteok, bap), where the KS X 1001 syllables come
+  before the rare ones; each single Latin letter -> its capital (the vowels
+  also -> their syllable);
 - simplified_chinese.scm: toneless pinyin (u-umlaut written v) -> the GB 2312
   characters with that reading, the most common first;
 - traditional_chinese.scm: toneless zhuyin -> the Big5 level-1 characters
@@ -79,12 +81,25 @@ def write_table(name, sources, rule, entries):
 
 # ---- Korean -----------------------------------------------------------------
 
-# Revised Romanization, one spelling per jamo, in Unicode order: what Korean
-# users type. Every spelling splits back into one initial, vowel and final, so
-# no two syllables share a key.
+# Revised Romanization, one spelling per jamo, in Unicode order, written
+# letter by letter. Every such spelling splits back into one initial, vowel
+# and final, so no two syllables share it.
 RR_INITIALS = ["" if j == "-" else j for j in "g kk n d tt r m b pp s ss - j jj ch k t p h".split()]  # -: none
 RR_VOWELS = "a ae ya yae eo e yeo ye o wa wae oe yo u wo we wi yu eu ui i".split()
 RR_FINALS = [""] + "g kk gs n nj nh d l lg lm lb ls lt lp lh m b bs s ss ng j ch k t p h".split()
+# The same finals as Revised Romanization writes them everywhere: as they
+# sound at the end of a word (ㄱ ㄲ ㅋ ㄳ ㄺ k; ㄷ ㅅ ㅆ ㅈ ㅊ ㅌ ㅎ t; ㅂ ㅍ ㅄ ㄿ p;
+# ㄹ ㄼ ㄽ ㄾ ㅀ l; ㄵ ㄶ n; ㄻ m; ㅇ ng). Several syllables share such a key.
+RR_FINALS_SPOKEN = [""] + "k k k n n n t l k m l l l p l m p p t t ng t t k t p t".split()
+
+# The keyboard's candidate strip shows this many a page.
+CANDIDATES_PER_PAGE = 8
+
+
+def ks_x_1001(syllable):
+    """One of the 2,350 syllables of KS X 1001: two bytes in EUC-KR (the
+    others take the eight-byte composed form)."""
+    return len(syllable.encode("euc_kr")) == 2
 
 
 def korean():
@@ -98,8 +113,9 @@ def korean():
     initials = [jamo[0x1100 + i] for i in range(19)]
     vowels = [jamo[0x1161 + i] for i in range(21)]
     finals = [""] + [jamo[0x11A8 + i] for i in range(27)]
-    assert (len(RR_INITIALS), len(RR_VOWELS), len(RR_FINALS)) == (19, 21, 28)
+    assert (len(RR_INITIALS), len(RR_VOWELS), len(RR_FINALS), len(RR_FINALS_SPOKEN)) == (19, 21, 28, 28)
     table = {}
+    spoken = {}
     for s in range(11172):
         i, v, f = s // 588, (s % 588) // 28, s % 28
         # The Jamo names stay keys: spellings typed so far keep working.
@@ -107,6 +123,19 @@ def korean():
             cands = table.setdefault(key, [])
             if chr(0xAC00 + s) not in cands:
                 cands.append(chr(0xAC00 + s))
+        spoken.setdefault(RR_INITIALS[i] + RR_VOWELS[v] + RR_FINALS_SPOKEN[f], []).append(chr(0xAC00 + s))
+    # An everyday spelling adds its syllables to what the key already gives.
+    # The common syllables lead (at most seven share a key: all on the
+    # candidate strip's first page), the one the key gave so far first among
+    # its kind, so guk offers 국 before 궄 and gat still 같 first.
+    for key, syllables in spoken.items():
+        old = table.get(key, [])
+        new = [c for c in syllables if c not in old]
+        if not new:
+            continue
+        merged = old + new
+        table[key] = [c for c in merged if ks_x_1001(c)] + [c for c in merged if not ks_x_1001(c)]
+        assert sum(map(ks_x_1001, table[key])) <= CANDIDATES_PER_PAGE, key
     # A single letter gives its capital first; a vowel letter also its syllable.
     for letter in "abcdefghijklmnopqrstuvwxyz":
         table.setdefault(letter, []).insert(0, letter.upper())

@@ -396,8 +396,9 @@ private slots:
     }
 
     // Words as Korean users spell them on the demo Korean keyboard: one
-    // syllable at a time, each offered first in the strip and committed with
-    // Enter (the table is looked up for the whole buffer, never split).
+    // syllable at a time, each offered first in the strip (the typed letters
+    // last on its page) and committed with Enter (the table is looked up for
+    // the whole buffer, never split).
     void koreanWordsComposedSyllableBySyllable_data()
     {
         QTest::addColumn<QStringList>("syllables");
@@ -406,6 +407,12 @@ private slots:
         QTest::newRow("서울") << QStringList{"SEO", "UL"} << QStringLiteral("서울");
         QTest::newRow("대한민국 (final ㄱ written g)") << QStringList{"DAE", "HAN", "MIN", "GUG"} << QStringLiteral("대한민국");
         QTest::newRow("빨강 (initial ㅃ written pp)") << QStringList{"PPAL", "GANG"} << QStringLiteral("빨강");
+        // The everyday spelling: finals written as they sound.
+        QTest::newRow("saek offers 색 (final ㄱ as k)") << QStringList{"SAEK"} << QStringLiteral("색");
+        QTest::newRow("bap offers 밥 (final ㅂ as p)") << QStringList{"BAP"} << QStringLiteral("밥");
+        QTest::newRow("tteok offers 떡 (final ㄱ as k)") << QStringList{"TTEOK"} << QStringLiteral("떡");
+        QTest::newRow("guk offers 국 (final ㄱ as k)") << QStringList{"GUK"} << QStringLiteral("국");
+        QTest::newRow("한글 typed han, geul") << QStringList{"HAN", "GEUL"} << QStringLiteral("한글");
     }
     void koreanWordsComposedSyllableBySyllable()
     {
@@ -418,7 +425,10 @@ private slots:
         for (int i = 0; i < syllables.size(); ++i) {
             QCOMPARE(KeyboardFinger::type(s.get(), syllables.at(i)), QString());
             const QString syllable = word.at(i);
-            QCOMPARE(candidates(s.get()), (QStringList{syllable, syllables.at(i)}));
+            const QStringList shown = candidates(s.get());
+            QVERIFY2(shown.size() >= 2, qPrintable(shown.join(QLatin1Char(' '))));
+            QCOMPARE(shown.first(), syllable);
+            QCOMPARE(shown.last(), syllables.at(i));
             QCOMPARE(edit->textCursor().selectedText(), syllable);
             KeyboardFinger::click(s.get(), "BtnEnter");
             QVERIFY(!s->multilingualPopup());

@@ -1,10 +1,14 @@
+#include "MultilingualPopup.h"
 #include "TestSupport.h"
 #include "VelmarinUIM.h"
 
 #include <QFile>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextCodec>
 
 namespace {
 QVector<QChar> chars(const QString& text)
@@ -14,6 +18,35 @@ QVector<QChar> chars(const QString& text)
         out.append(c);
     return out;
 }
+
+QString text(const QVector<QChar>& chars)
+{
+    QString out;
+    for (QChar c : chars)
+        out.append(c);
+    return out;
+}
+// A syllable s (0 to 11171 from U+AC00) is initial s / 588, vowel s % 588 / 28
+// and final s % 28; their Revised Romanization letter by letter:
+const char* const initials[19] = {"g", "kk", "n", "d", "tt", "r", "m", "b", "pp", "s",
+                                  "ss", "", "j", "jj", "ch", "k", "t", "p", "h"};
+const char* const vowels[21] = {"a", "ae", "ya", "yae", "eo", "e", "yeo", "ye", "o", "wa", "wae",
+                                "oe", "yo", "u", "wo", "we", "wi", "yu", "eu", "ui", "i"};
+const char* const finals[28] = {"", "g", "kk", "gs", "n", "nj", "nh", "d", "l", "lg",
+                                "lm", "lb", "ls", "lt", "lp", "lh", "m", "b", "bs", "s",
+                                "ss", "ng", "j", "ch", "k", "t", "p", "h"};
+// The finals as they are heard at a word's end, as everyday spelling writes them.
+const char* const spokenFinals[28] = {"",  "k", "k", "k", "n", "n", "n", "t", "l", "k",
+                                      "m", "l", "l", "l", "p", "l", "m", "p", "p", "t",
+                                      "t", "ng", "t", "t", "k", "t", "p", "t"};
+// The Jamo short names, the spelling the table began with.
+const char* const jamoInitials[19] = {"g", "gg", "n", "d", "dd", "r", "m", "b", "bb", "s",
+                                      "ss", "", "j", "jj", "c", "k", "t", "p", "h"};
+const char* const jamoVowels[21] = {"a", "ae", "ya", "yae", "eo", "e", "yeo", "ye", "o", "wa", "wae",
+                                    "oe", "yo", "u", "weo", "we", "wi", "yu", "eu", "yi", "i"};
+const char* const jamoFinals[28] = {"", "g", "gg", "gs", "n", "nj", "nh", "d", "l", "lg",
+                                    "lm", "lb", "ls", "lt", "lp", "lh", "m", "b", "bs", "s",
+                                    "ss", "ng", "j", "c", "k", "t", "p", "h"};
 } // namespace
 
 class TestVelmarinUIM : public QObject
@@ -127,6 +160,10 @@ private slots:
         QTest::newRow("Korean Jamo name yi kept beside ui") << "ko" << "yi" << QStringLiteral("의") << QStringLiteral("의");
         QTest::newRow("Korean Jamo name ddeog kept beside tteog") << "ko" << "ddeog" << QStringLiteral("떡") << QStringLiteral("떡");
         QTest::newRow("Korean Jamo name bbal kept beside ppal") << "ko" << "bbal" << QStringLiteral("빨") << QStringLiteral("빨");
+        QTest::newRow("Korean everyday guk: 국 before the letter-by-letter 궄")
+            << "ko" << "guk" << QStringLiteral("국") << QStringLiteral("궄");
+        QTest::newRow("Korean everyday gat: 같, given so far, still first; 갔 beside it")
+            << "ko" << "gat" << QStringLiteral("같") << QStringLiteral("갔");
         QTest::newRow("pinyin zhong, most common first") << "zh_Hans" << "zhong" << QStringLiteral("中") << QStringLiteral("种");
         QTest::newRow("pinyin lv (u-umlaut as v)") << "zh_Hans" << "lv" << QStringLiteral("律") << QStringLiteral("绿");
         QTest::newRow("zhuyin zhong") << "zh_Hant" << QStringLiteral("ㄓㄨㄥ") << QStringLiteral("中") << QStringLiteral("種");
@@ -146,31 +183,94 @@ private slots:
         QVERIFY(got.contains(alsoHolds.at(0)));
     }
 
-    // Every precomposed syllable answers its Revised Romanization, written
-    // letter by letter, and is the only syllable of that key; a key of one
-    // vowel letter offers the capital first, as every single letter does.
+    // Every key the table gave before still gives what it gave, in that
+    // order: each precomposed syllable under its Revised Romanization written
+    // letter by letter and under its Jamo short names, the syllables of one
+    // key in Unicode order; a key of one vowel letter offers the capital first,
+    // as every single letter does.
     void everyKoreanSyllableUnderItsRevisedRomanization()
     {
-        static const char* const initials[19] = {"g", "kk", "n", "d", "tt", "r", "m", "b", "pp", "s",
-                                                  "ss", "", "j", "jj", "ch", "k", "t", "p", "h"};
-        static const char* const vowels[21] = {"a", "ae", "ya", "yae", "eo", "e", "yeo", "ye", "o", "wa", "wae",
-                                                "oe", "yo", "u", "wo", "we", "wi", "yu", "eu", "ui", "i"};
-        static const char* const finals[28] = {"", "g", "kk", "gs", "n", "nj", "nh", "d", "l", "lg",
-                                               "lm", "lb", "ls", "lt", "lp", "lh", "m", "b", "bs", "s",
-                                               "ss", "ng", "j", "ch", "k", "t", "p", "h"};
-        QVERIFY(uim()->initUIM(QStringLiteral("ko")));
+        QMap<QString, QString> before;
         for (int s = 0; s < 11172; ++s) {
             const QChar syllable(0xAC00 + s);
-            const QString key = QLatin1String(initials[s / 588]) + QLatin1String(vowels[s % 588 / 28])
-                                + QLatin1String(finals[s % 28]);
-            const QVector<QChar> expected =
-                key.size() == 1 ? QVector<QChar>{key.at(0).toUpper(), syllable} : QVector<QChar>{syllable};
-            const QVector<QChar> got = uim()->GetCharVector(key);
-            if (got != expected) {
-                QString gotText;
-                for (QChar c : got)
-                    gotText.append(c);
-                QFAIL(qPrintable(QStringLiteral("%1 should give %2, gives \"%3\"").arg(key, QString(syllable), gotText)));
+            const int i = s / 588, v = s % 588 / 28, f = s % 28;
+            const QString letters =
+                QLatin1String(initials[i]) + QLatin1String(vowels[v]) + QLatin1String(finals[f]);
+            const QString names =
+                QLatin1String(jamoInitials[i]) + QLatin1String(jamoVowels[v]) + QLatin1String(jamoFinals[f]);
+            for (const QString& key : {letters, names}) {
+                QString& cands = before[key];
+                if (cands.isEmpty() && key.size() == 1)
+                    cands.append(key.at(0).toUpper());
+                if (!cands.contains(syllable))
+                    cands.append(syllable);
+            }
+        }
+        QVERIFY(uim()->initUIM(QStringLiteral("ko")));
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            const QString got = text(uim()->GetCharVector(it.key()));
+            // What the key gave keeps its order; what was added may stand between.
+            int from = 0;
+            bool kept = true;
+            for (QChar c : it.value()) {
+                from = got.indexOf(c, from);
+                if (from < 0) {
+                    kept = false;
+                    break;
+                }
+                ++from;
+            }
+            if (!kept)
+                QFAIL(qPrintable(QStringLiteral("%1 gave \"%2\", gives \"%3\"").arg(it.key(), it.value(), got)));
+        }
+    }
+
+    // Revised Romanization as written everywhere: the final as it sounds.
+    // Each syllable answers that spelling too; where several share it the
+    // 2,350 syllables of KS X 1001 come first, all on the candidate strip's
+    // first page, before the rare ones.
+    void everyKoreanSyllableUnderItsEverydaySpelling()
+    {
+        QTextCodec* euckr = QTextCodec::codecForName("EUC-KR");
+        QVERIFY(euckr);
+        // KS X 1001 holds a syllable in two bytes of its 94 x 94 set, A1 to FE each.
+        auto common = [euckr](QChar syllable) {
+            const QByteArray bytes = euckr->fromUnicode(QString(syllable));
+            return bytes.size() == 2 && quint8(bytes.at(0)) >= 0xA1 && quint8(bytes.at(1)) >= 0xA1
+                && euckr->toUnicode(bytes) == QString(syllable);
+        };
+        QMap<QString, QString> sharing;
+        int commonSyllables = 0;
+        for (int s = 0; s < 11172; ++s) {
+            const QChar syllable(0xAC00 + s);
+            sharing[QLatin1String(initials[s / 588]) + QLatin1String(vowels[s % 588 / 28])
+                    + QLatin1String(spokenFinals[s % 28])]
+                .append(syllable);
+            commonSyllables += common(syllable) ? 1 : 0;
+        }
+        QCOMPARE(commonSyllables, 2350);
+
+        QVERIFY(uim()->initUIM(QStringLiteral("ko")));
+        for (auto it = sharing.cbegin(); it != sharing.cend(); ++it) {
+            const QString got = text(uim()->GetCharVector(it.key()));
+            const QString why = QStringLiteral("%1 gives \"%2\": ").arg(it.key(), got);
+            int commonSeen = 0;
+            for (QChar c : it.value()) {
+                const int at = got.indexOf(c);
+                if (at < 0)
+                    QFAIL(qPrintable(why + QStringLiteral("%1 missing").arg(c)));
+                if (common(c)) {
+                    ++commonSeen;
+                    if (at >= MultilingualPopup::kCandidatesPerPage)
+                        QFAIL(qPrintable(why + QStringLiteral("%1 beyond the first page").arg(c)));
+                }
+            }
+            // The common syllables lead (a single letter's capital stands before them all).
+            QString syllables = got;
+            syllables.remove(QRegularExpression(QStringLiteral("[^\\x{AC00}-\\x{D7A3}]")));
+            for (int at = 0; at < syllables.size(); ++at) {
+                if (common(syllables.at(at)) != (at < commonSeen))
+                    QFAIL(qPrintable(why + QStringLiteral("the %1 common ones do not lead").arg(commonSeen)));
             }
         }
     }
