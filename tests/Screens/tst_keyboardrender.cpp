@@ -143,7 +143,8 @@ private slots:
         auto s = screenIn(QStringLiteral("ko"));
         type(s.get(), QStringLiteral("HAN"));
         click(s.get(), "BtnEnter");
-        type(s.get(), QStringLiteral("GUG"));
+        // The everyday spelling: the common 국 leads the syllables of guk.
+        type(s.get(), QStringLiteral("GUK"));
         QVERIFY(s->multilingualPopup());
         keep(QStringLiteral("keyboard-ko"), s.get());
     }
