@@ -101,6 +101,11 @@ public:
     void editJobDisplayName(unsigned int JobIndex, const QString& JobDisplayName);
     void editCurrentJobDisplayName(const QString& JobDisplayName);
     void editJobTag(unsigned int JobIndex, TAG_STATES_T TagIndex, const TAG_ENTRY_DATA_T& TagData);
+    // Sends the edited job under the name of the listed job with that database
+    // index, wherever a re-read has put it. A job no longer listed is refused
+    // as the service refuses an unknown one (STATUS_JOB_DOES_NOT_EXIST as a
+    // measurement issue), and nothing is sent.
+    void editJobOfDBIndex(int jobDBIndex, const Job& job);
     void deleteSample(unsigned int SampleIndex);
     void clearAllJobs();
     void setJobList(const QVector<Job>& jobList);
@@ -131,6 +136,10 @@ public:
     QVector<TAG_ENTRY_DATA_T> tagAutoLookupBeginsWith(const QString& beginsWith);
     QVector<TAG_ENTRY_DATA_T> tagAutoLookupBeginsWith(TAG_STATES_T state, const QString& beginsWith);
     QVector<TAG_ENTRY_DATA_T> tagSmartAutoLookupBeginsWith(TAG_STATES_T state, const QString& beginsWith);
+    // The same, narrowed by the level-1 and level-2 tags of the given job
+    // instead of the active one's.
+    QVector<TAG_ENTRY_DATA_T> tagSmartAutoLookupBeginsWith(TAG_STATES_T state, const QString& beginsWith,
+                                                           const Job& job);
     QStringList tagAutoLookupBeginsWithStringList(const QString& beginsWith);
     QStringList tagAutoLookupBeginsWithStringList(TAG_STATES_T state, const QString& beginsWith);
     QStringList tagSmartAutoLookupBeginsWithStringList(TAG_STATES_T state, const QString& beginsWith);

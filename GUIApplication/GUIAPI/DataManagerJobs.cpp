@@ -341,6 +341,17 @@ void DataManager::editJobTag(unsigned int JobIndex, TAG_STATES_T TagIndex, const
     editJob(JobIndex, copy);
 }
 
+void DataManager::editJobOfDBIndex(int jobDBIndex, const Job& job)
+{
+    RankedLocker locker(dataManagerLock());
+    const unsigned int jobIndex = jobIndexOfDBIndex(jobDBIndex);
+    if (jobIndex == kNoIndex) {
+        reportIssue(STATUS_JOB_DOES_NOT_EXIST);
+        return;
+    }
+    editJob(jobIndex, job);
+}
+
 // ------------------------------------------------------------------ delete
 
 void DataManager::deleteJob(unsigned int JobIndex)

@@ -105,6 +105,13 @@ QVector<TAG_ENTRY_DATA_T> DataManager::tagSmartAutoLookupBeginsWith(TAG_STATES_T
     return m_TagFilters.autoLookupSmart(state, beginsWith, job.getTagData(TAG_STATE_1), job.getTagData(TAG_STATE_2));
 }
 
+QVector<TAG_ENTRY_DATA_T> DataManager::tagSmartAutoLookupBeginsWith(TAG_STATES_T state, const QString& beginsWith,
+                                                                    const Job& job)
+{
+    RankedLocker locker(dataManagerLock());
+    return m_TagFilters.autoLookupSmart(state, beginsWith, job.getTagData(TAG_STATE_1), job.getTagData(TAG_STATE_2));
+}
+
 QStringList DataManager::tagAutoLookupBeginsWithStringList(const QString& beginsWith)
 {
     RankedLocker locker(dataManagerLock());

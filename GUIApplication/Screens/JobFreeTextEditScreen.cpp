@@ -1,8 +1,5 @@
 #include "JobFreeTextEditScreen.h"
 
-#include "DataManager.h"
-#include "JobEditSender.h"
-
 #include <QPlainTextEdit>
 
 JobFreeTextEditScreen::JobFreeTextEditScreen(QWidget* parent)
@@ -11,14 +8,17 @@ JobFreeTextEditScreen::JobFreeTextEditScreen(QWidget* parent)
     setObjectName(QStringLiteral("JobFreeTextEditScreen"));
     setTitle(tr("Notes"));
     useTallField(kNotesLength);
-    presetText(DataManager::instance()->getActiveJobObject().getNotes());
+    presetText(editedJob().value_or(Job()).getNotes());
 }
 
 void JobFreeTextEditScreen::onNextAction()
 {
-    DataManager* data = DataManager::instance();
-    Job job = data->getActiveJobObject();
-    job.setNotes(getTextEditPointer()->toPlainText().trimmed());
-    if (sendJobEdit([&] { data->editJob(data->getActiveJob(), job); }))
+    std::optional<Job> job = editedJob();
+    if (!job) {
+        refuseEditOfGoneJob();
+        return;
+    }
+    job->setNotes(getTextEditPointer()->toPlainText().trimmed());
+    if (sendEdit(*job))
         CloseScreen();
 }

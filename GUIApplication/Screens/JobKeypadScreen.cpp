@@ -1,6 +1,7 @@
 #include "JobKeypadScreen.h"
 
 #include "DataManager.h"
+#include "JobEditSender.h"
 #include "KeyPadLabel.h"
 #include "KeypadParts.h"
 #include "KeypadNotification.h"
@@ -44,6 +45,10 @@ JobKeypadScreen::JobKeypadScreen(QWidget* parent)
     : DaddyPanel(parent)
     , ui(new Ui::JobKeypadScreen)
 {
+    // Taken first: building the keyboard already colours the text by it.
+    const Job opened = DataManager::instance()->getActiveJobObject();
+    if (opened.isJobValid())
+        m_jobDBIndex = opened.getDBIndex();
     ui->setupUi(this);
     createKeypad();
     connect(ui->textEdit, &QPlainTextEdit::cursorPositionChanged, this, &JobKeypadScreen::on_textEdit_textChanged);
@@ -90,6 +95,31 @@ JobKeypadScreen::KeyRow JobKeypadScreen::currentRow() const
     if (m_displaySpecial)
         return m_displayCap ? CapitalSpecialRow : LowerSpecialRow;
     return m_displayCap ? CapitalRow : LowerRow;
+}
+
+std::optional<Job> JobKeypadScreen::editedJob() const
+{
+    if (!m_jobDBIndex)
+        return std::nullopt;
+    for (const Job& job : DataManager::instance()->getAllJobs()) {
+        if (job.getDBIndex() == *m_jobDBIndex)
+            return job;
+    }
+    return std::nullopt;
+}
+
+bool JobKeypadScreen::sendEdit(const Job& job)
+{
+    if (!m_jobDBIndex) {
+        refuseEditOfGoneJob();
+        return false;
+    }
+    return sendJobEdit([&] { DataManager::instance()->editJobOfDBIndex(*m_jobDBIndex, job); });
+}
+
+void JobKeypadScreen::refuseEditOfGoneJob()
+{
+    onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));
 }
 
 // ---- building the keyboard ------------------------------------------------
@@ -466,8 +496,8 @@ void JobKeypadScreen::textEditChanged()
     if (m_changeColor) {
         const QString trimmed = text.trimmed();
         DataManager* dm = DataManager::instance();
-        const bool duplicate =
-            dm->doesJobDisplayNameExist(trimmed) && trimmed != dm->getActiveJobObject().getDisplayName();
+        const std::optional<Job> job = editedJob();
+        const bool duplicate = dm->doesJobDisplayNameExist(trimmed) && (!job || trimmed != job->getDisplayName());
         const QString style = QLatin1String(duplicate ? kDuplicateStyle : kPlainStyle);
         if (ui->textEdit->styleSheet() != style) {
             ui->textEdit->setStyleSheet(style);

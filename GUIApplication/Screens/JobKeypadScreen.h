@@ -2,9 +2,12 @@
 #define JOBKEYPADSCREEN_H
 
 #include "DaddyPanel.h"
+#include "Job.h"
 
 #include <QString>
 #include <QVector>
+
+#include <optional>
 
 class KeyPadLabel;
 class MultilingualPopup;
@@ -20,7 +23,9 @@ class JobKeypadScreen;
 // one-line text field and an on-screen keyboard laid out from the current
 // language's keypad layout. Korean and Chinese compose through the input
 // method and its candidate strip. What Next does with the text, and the
-// message shown when it is refused, belong to the editors.
+// message shown when it is refused, belong to the editors. An editor is bound
+// to the job that was active when it opened (by database index): a job opened
+// since, by the operator or by the service, never receives its text.
 class JobKeypadScreen : public DaddyPanel
 {
     Q_OBJECT
@@ -81,6 +86,17 @@ protected:
 
     bool isComposing() const { return m_pMultilingualPopup != nullptr; }
 
+    // The job this editor was opened on, as the data manager lists it now;
+    // none once it is gone (or when no job was active at the opening).
+    std::optional<Job> editedJob() const;
+    // Sends the edited copy to the job this editor was opened on. False when
+    // the edit is refused, the editor then showing why; a job gone meanwhile
+    // is refused without sending anything.
+    bool sendEdit(const Job& job);
+    // The refusal of an edit whose job is gone, as the service refuses an
+    // unknown job: "The job does not exist"; nothing is sent.
+    void refuseEditOfGoneJob();
+
     Ui::JobKeypadScreen* ui;
     QSignalMapper* m_signalMapper = nullptr;
     QVector<QVector<KeyPadLabel*>> m_keys;
@@ -101,6 +117,9 @@ protected:
 
 private:
     KeyPadLabel* keyAt(const QPoint& pos) const;
+    // The database index of the job active at the opening; none when there
+    // was none (a missing job is not index 0).
+    std::optional<int> m_jobDBIndex;
     // Ends a composition: the strip goes, the buffer empties; the text
     // keeps whatever candidate stands in it.
     void endComposition();

@@ -1,7 +1,6 @@
 #include "JobNameEditScreen.h"
 
 #include "DataManager.h"
-#include "JobEditSender.h"
 #include "NotificationPopup.h"
 
 #include <QLabel>
@@ -16,7 +15,7 @@ JobNameEditScreen::JobNameEditScreen(QWidget* parent)
     setTitle(tr("Name"));
     setChangeColor(true);
     setEntryLength(kNameLength);
-    presetText(DataManager::instance()->getActiveJobObject().getDisplayName());
+    presetText(editedJob().value_or(Job()).getDisplayName());
 }
 
 void JobNameEditScreen::presetText(const QString& text)
@@ -51,15 +50,19 @@ void JobNameEditScreen::useTallField(int entryLength)
 
 void JobNameEditScreen::onNextAction()
 {
-    DataManager* data = DataManager::instance();
-    const Job job = data->getActiveJobObject();
+    std::optional<Job> job = editedJob();
+    if (!job) {
+        refuseEditOfGoneJob();
+        return;
+    }
     const QString name = getTextEditPointer()->toPlainText().trimmed();
-    const bool taken = data->doesJobDisplayNameExist(name) && name != job.getDisplayName();
+    const bool taken = DataManager::instance()->doesJobDisplayNameExist(name) && name != job->getDisplayName();
     if (name.isEmpty() || taken) {
         createPopup();
         return;
     }
-    if (sendJobEdit([&] { data->editCurrentJobDisplayName(name); }))
+    job->setDisplayName(name);
+    if (sendEdit(*job))
         CloseScreen();
 }
 

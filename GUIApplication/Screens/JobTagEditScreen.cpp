@@ -1,7 +1,6 @@
 #include "JobTagEditScreen.h"
 
 #include "DataManager.h"
-#include "JobEditSender.h"
 #include "KeyPadLabel.h"
 #include "NotificationPopup.h"
 #include "WordWrapButton.h"
@@ -95,9 +94,8 @@ JobTagEditScreen::JobTagEditScreen(TAG_STATES_T tagState, QWidget* parent)
     connect(m_pBtnMore, &QPushButton::clicked, this, &JobTagEditScreen::onBtnMoreClicked);
     m_pBtnMore->raise();
 
-    DataManager* data = DataManager::instance();
-    ui->textEdit->setPlainText(defaultName(data->getActiveJobObject().getTagData(m_tagState)));
-    setTitle(data->getTagStateName(m_tagState));
+    ui->textEdit->setPlainText(defaultName(editedJob().value_or(Job()).getTagData(m_tagState)));
+    setTitle(DataManager::instance()->getTagStateName(m_tagState));
     selectAll(ui->textEdit);
     setBtnMoreState(false);
 }
@@ -172,11 +170,19 @@ void JobTagEditScreen::setBtnMoreState(bool selected)
 
 // ---- predictive keys and auto-fill ------------------------------------------
 
+QVector<TAG_ENTRY_DATA_T> JobTagEditScreen::matchesFor(const QString& text) const
+{
+    const std::optional<Job> job = editedJob();
+    if (!job)
+        return {};
+    return DataManager::instance()->tagSmartAutoLookupBeginsWith(m_tagState, text, *job);
+}
+
 void JobTagEditScreen::textEditChanged()
 {
     const QString text = ui->textEdit->toPlainText();
     DataManager* data = DataManager::instance();
-    m_beginsWithMatches = data->tagSmartAutoLookupBeginsWith(m_tagState, text);
+    m_beginsWithMatches = matchesFor(text);
 
     m_pBtnLeft->hide();
     m_pBtnMiddle->hide();
@@ -434,14 +440,18 @@ void JobTagEditScreen::onNextAction()
         createPopup();
         return;
     }
+    std::optional<Job> job = editedJob();
+    if (!job) {
+        refuseEditOfGoneJob();
+        return;
+    }
 
     const quint8 rules = data->getTagRules();
-    m_beginsWithMatches = data->tagSmartAutoLookupBeginsWith(m_tagState, text);
-    Job job = data->getActiveJobObject();
+    m_beginsWithMatches = matchesFor(text);
     const TAG_ENTRY_DATA_T chosen = chosenTag(text);
-    const TAG_ENTRY_DATA_T previous = job.getTagData(m_tagState);
-    job.setTagData(m_tagState, chosen);
-    applyCascade(job, chosen, previous, rules);
-    if (sendJobEdit([&] { data->editJob(data->getActiveJob(), job); }))
+    const TAG_ENTRY_DATA_T previous = job->getTagData(m_tagState);
+    job->setTagData(m_tagState, chosen);
+    applyCascade(*job, chosen, previous, rules);
+    if (sendEdit(*job))
         CloseScreen();
 }

@@ -59,6 +59,9 @@ private slots:
 
 private:
     void openMoreList();
+    // The known tags of this level that begin with the text, narrowed by the
+    // tags of the job being edited; none once that job is gone.
+    QVector<TAG_ENTRY_DATA_T> matchesFor(const QString& text) const;
     // The tag Next stores for the text: its identifier and filter name
     // from the tree when the text names a known tag.
     TAG_ENTRY_DATA_T chosenTag(const QString& text) const;

@@ -301,6 +301,52 @@ private slots:
         QTRY_COMPARE(m_flow.history(kTargetingOn).size(), 1);
     }
 
+    // A job made on the instrument is renamed from its details like any
+    // other: the name editor opens on the new job and the name goes to it.
+    void newJobRenamedFromItsDetails()
+    {
+        const QString mode = m_flow.sim().sendControl(QStringLiteral("parameter %1").arg(PARAMETER_MEASUREMENT_MODE));
+        const QString size =
+            m_flow.sim().sendControl(QStringLiteral("parameter %1").arg(PARAMETER_DEFAULT_MIN_NUMBER_OF_SAMPLES));
+        QVERIFY2(mode.startsWith(QLatin1String("OK ")) && size.startsWith(QLatin1String("OK ")),
+                 qPrintable(mode + QLatin1Char(' ') + size));
+        // Jobs of one single sample, so that one measurement ends on the details.
+        QVERIFY2(m_flow.control(QStringLiteral("parameter-set %1 NONE").arg(PARAMETER_MEASUREMENT_MODE)), m_flow.why());
+        QVERIFY2(m_flow.control(QStringLiteral("parameter-set %1 1").arg(PARAMETER_DEFAULT_MIN_NUMBER_OF_SAMPLES)),
+                 m_flow.why());
+        QTRY_COMPARE_WITH_TIMEOUT(int(UserParams::instance()->getJobDefaultAvgInfo().mode), int(JOB_AVG_MODE_NONE), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(UserParams::instance()->getJobDefaultSize(), 1u, 10000);
+
+        QVERIFY2(m_flow.waitForWidget(QStringLiteral("BtnAddJob")) && m_flow.tap(QStringLiteral("BtnAddJob")),
+                 m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("TargetingScreen")), m_flow.why());
+        const Job created = DataManager::instance()->getActiveJobObject();
+        QVERIFY(created.isJobValid());
+        QVERIFY2(m_flow.measure(), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobMeasureScreen"), 20000), m_flow.why());
+
+        QVERIFY2(tapDetailsRow(QStringLiteral("Name:")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobNameEditScreen")), m_flow.why());
+        QCOMPARE(keyboard()->getTextEditPointer()->toPlainText(), created.getDisplayName());
+        KeyboardFinger::clear(keyboard());
+        QCOMPARE(KeyboardFinger::type(keyboard(), QStringLiteral("Fresh")), QString());
+        QVERIFY2(nextBackToDetails(), m_flow.why());
+        QCOMPARE(m_flow.history(kEditJob).size(), 1);
+        QCOMPARE(serviceJob(created.getName()).getDisplayName(), QStringLiteral("Fresh"));
+        QCOMPARE(serviceJob(QStringLiteral("Fender")).getDisplayName(), QStringLiteral("Fender"));
+        QTRY_VERIFY_WITH_TIMEOUT(detailsRow(QStringLiteral("Name:"))
+                                     && detailsRow(QStringLiteral("Name:"))->value() == QLatin1String("Fresh"),
+                                 10000);
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnNext")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
+
+        QVERIFY2(m_flow.control(QStringLiteral("parameter-set %1 %2").arg(PARAMETER_MEASUREMENT_MODE).arg(mode.mid(3))),
+                 m_flow.why());
+        QVERIFY2(m_flow.control(
+                     QStringLiteral("parameter-set %1 %2").arg(PARAMETER_DEFAULT_MIN_NUMBER_OF_SAMPLES).arg(size.mid(3))),
+                 m_flow.why());
+    }
+
     void languageSwitchedToGermanInTheSettingsAndBack()
     {
         QVERIFY2(m_flow.tap(QStringLiteral("BtnSettings")), m_flow.why());

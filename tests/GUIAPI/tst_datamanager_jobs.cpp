@@ -1,7 +1,7 @@
 // The data manager's jobs against service-sim: the names of new jobs and
 // copies, refused adds, the refresh that keeps the selection by database
-// index and orders by completion, selection edges, deletion and the order of
-// the load completions.
+// index and orders by completion, selection edges, deletion, edits by
+// database index and the order of the load completions.
 
 #include "Commands.h"
 #include "DataManager.h"
@@ -27,6 +27,7 @@ namespace {
 constexpr const char* kAddJob = "0x40010030";
 constexpr const char* kDeleteJob = "0x40010040";
 constexpr const char* kDeleteSample = "0x41000110";
+constexpr const char* kEditJob = "0x40010050";
 
 struct NamedJob {
     QString name;
@@ -78,6 +79,7 @@ private slots:
     void roomToMeasure();
     void roomToAddAJob_data();
     void roomToAddAJob();
+    void editByDatabaseIndexFollowsTheJob();
 
 private:
     void control(const QString& line) { m_sim.control(line); }
@@ -707,6 +709,36 @@ void tst_DataManagerJobs::roomToAddAJob()
     UserParams::instance()->setJobDefaultAvgInfo(averaging);
 
     QCOMPARE(m_dm->isThereEnoughRoomToAddJob(), room);
+}
+
+void tst_DataManagerJobs::editByDatabaseIndexFollowsTheJob()
+{
+    control(QStringLiteral("job-add F1 A"));
+    control(QStringLiteral("job-add F2 B"));
+    QVERIFY(m_dm->updateJobInfos());
+    Job edited = m_dm->getAJobObject(m_dm->findJobByName(QStringLiteral("B")));
+    const unsigned int placeBefore = m_dm->findJobByName(QStringLiteral("B"));
+    edited.setNotes(QStringLiteral("moved"));
+
+    // A re-read after A has gone moves B up the list: the edit still finds it.
+    QCOMPARE(CmdOut_DeleteJob(QStringLiteral("A")), STATUS_T(STATUS_OK));
+    QVERIFY(m_dm->updateJobInfos());
+    QVERIFY(m_dm->findJobByName(QStringLiteral("B")) != placeBefore);
+    QSignalSpy issues(API_SignalMaster::instance(), &API_SignalMaster::MeasurementIssue);
+    const int editsBefore = received(kEditJob);
+    m_dm->editJobOfDBIndex(edited.getDBIndex(), edited);
+    QCOMPARE(received(kEditJob), editsBefore + 1);
+    Job stored;
+    QCOMPARE(CmdOut_GetJobInfo(QStringLiteral("B"), stored), STATUS_T(STATUS_OK));
+    QCOMPARE(stored.getNotes(), QStringLiteral("moved"));
+    QCOMPARE(issues.count(), 0);
+
+    // A job no longer listed is refused as the service refuses an unknown
+    // one, and nothing is sent.
+    m_dm->editJobOfDBIndex(1 << 30, edited);
+    QCOMPARE(received(kEditJob), editsBefore + 1);
+    QCOMPARE(issues.count(), 1);
+    QCOMPARE(issues.first().first().toInt(), int(STATUS_JOB_DOES_NOT_EXIST));
 }
 
 VELMARIN_TEST_GUILESS_MAIN(tst_DataManagerJobs)

@@ -537,11 +537,12 @@ private slots:
         QCOMPARE(closing.count(), 1);
     }
 
-    static Job job(const QString& displayName)
+    static Job job(const QString& displayName, int dbIndex)
     {
         Job j;
         j.setName(displayName + QStringLiteral("-local"));
         j.setDisplayName(displayName);
+        j.setDBIndex(dbIndex);
         return j;
     }
 
@@ -559,8 +560,9 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(bool, red);
-        DataManager::instance()->setJobList({job(QStringLiteral("Alpha")), job(QStringLiteral("Beta"))});
-        DataManager::instance()->setActiveJob(0);
+        // Alpha active, listed second: its own name is the one not coloured.
+        DataManager::instance()->setJobList({job(QStringLiteral("Beta"), 2), job(QStringLiteral("Alpha"), 1)});
+        DataManager::instance()->setActiveJob(1);
         auto s = makeScreen();
         s->setChangeColor(true);
         text(s.get())->setPlainText(typed);
@@ -570,7 +572,7 @@ private slots:
 
     void closesWhenTheActiveJobIsGone()
     {
-        DataManager::instance()->setJobList({job(QStringLiteral("Alpha"))});
+        DataManager::instance()->setJobList({job(QStringLiteral("Alpha"), 1)});
         DataManager::instance()->setActiveJob(0);
         auto s = makeScreen();
         QSignalSpy closing(s.get(), &DaddyPanel::CloseScreenSignal);

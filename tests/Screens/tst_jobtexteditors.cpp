@@ -2,7 +2,9 @@
 // The job name, notes and free-tag editors against a real service-sim,
 // typed on their keys: what Next sends and what the service then holds, the
 // refusals with their popups, the red duplicate name, a refused edit, an
-// editor whose job goes away, and the way in from the job details screen.
+// editor whose job goes away, edits that stay with the job the editor was
+// opened on while another becomes active, and the way in from the job
+// details screen.
 
 #include "ApplicationCore.h"
 #include "BackEndStart.h"
@@ -27,7 +29,9 @@
 #include "SoundRecorder.h"
 #include "SpinnyCircle.h"
 #include "TestSupport.h"
+#include "ThreadCall.h"
 #include "UserParams.h"
+#include "WordWrapButton.h"
 #include "XPushButton.h"
 
 #include <QDir>
@@ -40,6 +44,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <future>
 #include <memory>
 
 namespace {
@@ -62,6 +67,17 @@ QStringList popupHeaders(DaddyPanel* screen)
             out << n->headerText();
     }
     return out;
+}
+
+// Every field an editor writes, "name|notes|make|model|colour".
+QString editedFields(const Job& job)
+{
+    QStringList out{job.getDisplayName(), job.getNotes()};
+    for (int s = 0; s < NUM_TAG_STATES; ++s) {
+        const TAG_ENTRY_DATA_T tag = job.getTagData(TAG_STATES_T(s));
+        out << tag.nameHash.value(QStringLiteral("default"));
+    }
+    return out.join(QLatin1Char('|'));
 }
 
 bool copyFile(const QString& from, const QString& to)
@@ -117,6 +133,23 @@ private:
         DataManager::instance()->setActiveJob(index);
         QVERIFY(m_master->onAddScreenToStack(id));
         QVERIFY(editor());
+    }
+
+    // While the data manager's thread is held (as it is while it works), the
+    // service deletes the edited job if asked, and another job becomes
+    // active, as an online-mode job the service imposes would; the screen
+    // change that would follow has not arrived when the thread goes on.
+    void openAnotherJobUnderTheEditor(const QString& other, const QString& deleted)
+    {
+        DataManager* data = DataManager::instance();
+        std::promise<void> release = TestSupport::holdThreadOf(data);
+        if (!deleted.isEmpty())
+            QCOMPARE(CmdOut_DeleteJob(deleted), STATUS_T(STATUS_OK));
+        data->setActiveJob(data->findJobByName(other));
+        release.set_value();
+        if (!deleted.isEmpty())
+            QTRY_VERIFY_WITH_TIMEOUT(data->findJobByName(deleted) == DataManager::kNoIndex, 10000);
+        QCOMPARE(data->getActiveJobObject().getName(), other);
     }
 
     // Next, then the wait until the editor has left the stack.
@@ -384,6 +417,127 @@ private slots:
         QCOMPARE(screen->getTextEditPointer()->toPlainText(), typed);
         nextAndWaitForClose();
         QCOMPARE(edits(), before + 2);
+    }
+
+    // The editor was opened on Door; Hood became active before Next. The
+    // text goes to Door, or, with Door deleted meanwhile, nowhere: the
+    // editor shows that the job does not exist.
+    void editGoesToTheJobItWasOpenedOn_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("doorAfter");
+        QTest::addColumn<bool>("deleted");
+        const struct {
+            const char* editor;
+            SCREEN_ID_T id;
+            const char* typed;
+            const char* doorAfter;
+        } editors[] = {
+            {"name", JOB_NAME_SCREEN_ID, "Wing", "Wing|old notes|Hanul||"},
+            {"notes", JOB_FREE_TEXT_SCREEN_ID, "Dent", "Door|Dent|Hanul||"},
+            {"free tag", JOB_TAGS_2_FREE_EDIT_SCREEN_ID, "Roadster", "Door|old notes|Hanul|Roadster|"},
+            {"tag picker", JOB_TAGS_2_SCREEN_ID, "Sora", "Door|old notes|Hanul|Sora|"},
+        };
+        for (const auto& e : editors) {
+            QTest::addRow("%s, another job opened", e.editor) << int(e.id) << e.typed << e.doorAfter << false;
+            QTest::addRow("%s, its job deleted and another opened", e.editor) << int(e.id) << e.typed << "" << true;
+        }
+    }
+    void editGoesToTheJobItWasOpenedOn()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, typed);
+        QFETCH(QString, doorAfter);
+        QFETCH(bool, deleted);
+        resetJobs({QStringLiteral("job-add local_0001 Door notes=old notes tag1=Hanul"),
+                   QStringLiteral("job-add local_0002 Hood notes=hood notes tag1=Birkenwerk tag2=Delta")});
+        const QString hoodBefore = editedFields(serviceJob(QStringLiteral("Hood")));
+        openEditor(QStringLiteral("Door"), SCREEN_ID_T(id));
+        QPointer<JobKeypadScreen> screen = editor();
+        KeyboardFinger::clear(screen);
+        QCOMPARE(KeyboardFinger::type(screen, typed), QString());
+        const int before = edits();
+
+        openAnotherJobUnderTheEditor(QStringLiteral("Hood"), deleted ? QStringLiteral("Door") : QString());
+        QVERIFY(screen);
+        QCOMPARE(m_master->currentScreen(), screen.data());
+        KeyboardFinger::click(screen, "BtnNext");
+        if (deleted) {
+            QCOMPARE(edits(), before);
+            QCOMPARE(m_master->currentScreen(), screen.data());
+            QCOMPARE(popupHeaders(screen), QStringList{QStringLiteral("Error")});
+            auto* error = qobject_cast<NotificationPopup*>(screen->popups().first());
+            QCOMPARE(error->messageText(), QStringLiteral("The job does not exist"));
+            QCOMPARE(DataManager::instance()->getAllJobs().size(), 1);
+        } else {
+            QTRY_VERIFY(!screen || m_master->currentScreen() != screen.data());
+            QCOMPARE(edits(), before + 1);
+            QCOMPARE(editedFields(serviceJob(QStringLiteral("Door"))), doorAfter);
+        }
+        QCOMPARE(editedFields(serviceJob(QStringLiteral("Hood"))), hoodBefore);
+    }
+
+    // Opened while no job was active, an editor edits none: not the job made
+    // active since, even one whose database index is 0.
+    void editorOpenedWithoutAJobEditsNone_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("name") << int(JOB_NAME_SCREEN_ID) << "Wing";
+        QTest::newRow("notes") << int(JOB_FREE_TEXT_SCREEN_ID) << "Dent";
+        QTest::newRow("free tag") << int(JOB_TAGS_2_FREE_EDIT_SCREEN_ID) << "Roadster";
+        // Without its job the picker offers no tag and takes no key.
+        QTest::newRow("tag picker, empty tag") << int(JOB_TAGS_1_SCREEN_ID) << "";
+    }
+    void editorOpenedWithoutAJobEditsNone()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, typed);
+        DataManager* data = DataManager::instance();
+        const QString doorBefore = editedFields(serviceJob(QStringLiteral("Door")));
+        const int before = edits();
+        QPointer<JobKeypadScreen> screen;
+        {
+            // Held, so that no re-read replaces the list made here.
+            std::promise<void> release = TestSupport::holdThreadOf(data);
+            data->setActiveJob(DataManager::kNoIndex);
+            QVERIFY(m_master->onAddScreenToStack(SCREEN_ID_T(id)));
+            screen = editor();
+            QVector<Job> jobs = data->getAllJobs();
+            const int door = int(data->findJobByName(QStringLiteral("Door")));
+            jobs[door].setDBIndex(0);
+            data->setJobList(jobs);
+            data->setActiveJob(unsigned(door));
+            release.set_value();
+        }
+        QVERIFY(screen);
+        KeyboardFinger::clear(screen);
+        QCOMPARE(KeyboardFinger::type(screen, typed), QString());
+        KeyboardFinger::click(screen, "BtnNext");
+        QCOMPARE(edits(), before);
+        QCOMPARE(popupHeaders(screen), QStringList{QStringLiteral("Error")});
+        QCOMPARE(qobject_cast<NotificationPopup*>(screen->popups().first())->messageText(),
+                 QStringLiteral("The job does not exist"));
+        QCOMPARE(editedFields(serviceJob(QStringLiteral("Door"))), doorBefore);
+    }
+
+    // The tag picker's keys and auto-fill follow the tags of the job it was
+    // opened on, not those of a job opened since.
+    void tagPickerOffersTheTagsOfItsOwnJob()
+    {
+        resetJobs({QStringLiteral("job-add local_0001 Door tag1=Hanul"),
+                   QStringLiteral("job-add local_0002 Hood tag1=Birkenwerk")});
+        openEditor(QStringLiteral("Door"), JOB_TAGS_2_SCREEN_ID);
+        auto* picker = qobject_cast<JobTagEditScreen*>(editor());
+        QVERIFY(picker);
+        openAnotherJobUnderTheEditor(QStringLiteral("Hood"), QString());
+        // Door's model Sora, not Hood's Delta and Öste Kombi.
+        KeyboardFinger::clear(picker);
+        QCOMPARE(KeyboardFinger::type(picker, QStringLiteral("So")), QString());
+        QVERIFY(picker->leftButton()->isVisible());
+        QCOMPARE(picker->leftButton()->text(), QStringLiteral("Sora"));
+        QVERIFY(!picker->middleButton()->isVisible());
     }
 
     void editorClosesWhenItsJobIsGone_data()
