@@ -2,8 +2,10 @@
 #include "AudioPlayer.h"
 #include "DeletePopup.h"
 #include "GUIAPI.h"
+#include "JobActionsPopup.h"
 #include "LockScreen.h"
 #include "NotificationPopup.h"
+#include "PictureFit.h"
 #include "PowerDownPopup.h"
 #include "PowerRecorder.h"
 #include "SadPuppyScreen.h"
@@ -188,6 +190,52 @@ private slots:
         const QSignalSpy& fired = confirm ? confirmed : cancelled;
         QCOMPARE(fired.at(0).at(0).value<PopupPanel*>(), &popup);
         QVERIFY(popup.isVisible());
+    }
+
+    // The job actions popup's buttons are longer (and the cancel button
+    // lower) than their pictures: the rounded ends stay as drawn, only the
+    // flat middle is stretched, pressed or not.
+    void jobActionsButtonsKeepTheirEnds_data()
+    {
+        QTest::addColumn<QString>("buttonName");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<bool>("pressed");
+        const struct {
+            const char* row;
+            const char* name;
+            const char* picture;
+        } buttons[] = {{"view or edit", "BtnViewEditStart", "confirm_button"},
+                       {"copy", "BtnCopy", "confirm_button"},
+                       {"send", "BtnSync", "confirm_button"},
+                       {"delete", "BtnDelete", "delete_button"},
+                       {"cancel", "BtnCancel", "cancel_button"}};
+        for (const auto& b : buttons) {
+            for (bool pressed : {false, true}) {
+                QTest::newRow(qPrintable(QLatin1String(b.row) + QLatin1String(pressed ? ", pressed" : "")))
+                    << QString::fromLatin1(b.name)
+                    << QStringLiteral(":/Assets/%1%2.png").arg(QLatin1String(b.picture), QLatin1String(pressed ? "_hit" : ""))
+                    << pressed;
+            }
+        }
+    }
+
+    void jobActionsButtonsKeepTheirEnds()
+    {
+        QFETCH(QString, buttonName);
+        QFETCH(QString, picture);
+        QFETCH(bool, pressed);
+        JobActionsPopup popup;
+        popup.show();
+        auto* b = popup.findChild<QPushButton*>(buttonName);
+        QVERIFY(b);
+        QCOMPARE(b->size(), QSize(260, 48));
+        b->setDown(pressed);
+        const QImage drawn = PictureFit::drawnAlone(b);
+        const QImage shown(picture);
+        QVERIFY(!shown.isNull());
+        QVERIFY(shown.size() != b->size());
+        const QString differs = PictureFit::cornersDiffer(drawn, shown, 10);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
     }
 
     void powerDownButtons_data()
