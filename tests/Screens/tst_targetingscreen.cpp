@@ -14,6 +14,7 @@
 #include "Instrument.h"
 #include "MeasureAPI.h"
 #include "NotificationPopup.h"
+#include "PictureFit.h"
 #include "QueuedSpy.h"
 #include "RankedMutex.h"
 #include "ScreenMaster.h"
@@ -356,6 +357,30 @@ private slots:
         const int apart = qAbs(off.hsvHue() - on.hsvHue());
         QVERIFY2(qMin(apart, 360 - apart) >= 60 && qAbs(off.hsvSaturation() - on.hsvSaturation()) >= 64,
                  qPrintable(off.name() + QStringLiteral(" and ") + on.name() + QStringLiteral(" look alike")));
+    }
+
+    // "Terminate" is smaller than its picture: the rounded ends stay as
+    // drawn, pressed or not.
+    void terminateButtonKeepsItsEnds_data()
+    {
+        QTest::addColumn<bool>("pressed");
+        QTest::newRow("released") << false;
+        QTest::newRow("pressed") << true;
+    }
+
+    void terminateButtonKeepsItsEnds()
+    {
+        QFETCH(bool, pressed);
+        QPointer<TargetingScreen> screen(open());
+        QVERIFY(screen);
+        auto* terminate = screen->findChild<QPushButton*>(QStringLiteral("BtnSMCDone"));
+        QVERIFY(terminate);
+        const QImage picture(pressed ? QStringLiteral(":/Assets/confirm_button_hit.png") : QStringLiteral(":/Assets/confirm_button.png"));
+        QVERIFY(picture.size() != terminate->size());
+        terminate->setDown(pressed);
+        const QString differs = PictureFit::cornersDiffer(PictureFit::drawnAlone(terminate), picture, 10);
+        terminate->setDown(false);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
     }
 
     void reticleColourIsTheCircularDifference_data()
