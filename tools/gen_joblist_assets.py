@@ -67,9 +67,10 @@ def main():
 
     # Row action buttons, 73x85 (drawn as the button's background, not
     # scaled): a red bin for a completed job, a blue arrow for an open one.
-    # The disc sits right of the middle, as far as the settings rows that
-    # show this image centred in a narrower label allow: the row's upload
-    # indicator reaches under the button's left.
+    # The arrow is also shown unscaled and centred in the settings rows'
+    # labels, the narrowest 28 pixels wide, which show its columns 22 to 49:
+    # the 27-pixel disc lies within them. Left of it the job row's upload
+    # indicator reaches under the button.
     convert("delete_icon.png", "73x85", [
         fill(RED, "roundrectangle 26.5,33 46.5,56 2,2"),
         fill(RED, "rectangle 23,27 50,30"),
@@ -78,8 +79,8 @@ def main():
         line(WHITE, 1.5, "line 36.5,37 36.5,52"),
         line(WHITE, 1.5, "line 41.5,37 41.5,52")])
     convert("next_button.png", "73x85", [
-        fill(BLUE, "circle 38.5,42.5 38.5,26", BLUE_DARK, 1),
-        line(WHITE, 4, "polyline 34,33 43,42.5 34,52")])
+        fill(BLUE, "circle 35.5,42.5 35.5,29.5", BLUE_DARK, 1),
+        line(WHITE, 3.5, "polyline 32,35 39.5,42.5 32,50")])
 
 
 if __name__ == "__main__":

@@ -30,10 +30,12 @@ def main():
     convert("back_button.png", "66x66", [line(WHITE, 5, "polyline 39,19 25,33 39,47")])
     convert("check_button.png", "66x66", [line(WHITE, 5, "polyline 20,34 29,43 46,24")])
 
-    # The one-line entry field, 320x40: white with a blue underline.
-    convert("entry_field.png", "320x40", [
-        fill(WHITE, "rectangle 0,0 319,39"),
-        line(BLUE, 2, "line 20,37 299,37")])
+    # The entry ground, 320x40, plain white: the text field stretches it to
+    # its own size and the white strips behind and below the field (the
+    # tag picker's button row and More list, the candidate strip) scale it to
+    # theirs, so it holds nothing a stretch would distort. The field draws
+    # its underline itself, as a border of its style.
+    convert("entry_field.png", "320x40", [fill(WHITE, "rectangle 0,0 319,39")])
 
     # Keyboard background, 320x374, opaque.
     convert("keyboard_bg.png", "320x374", [], ["xc:" + BAR])

@@ -21,6 +21,14 @@ BRANDING = os.path.join(HERE, "..", "device", "opt", "GUI", "Branding")
 RETICLE_GREEN = "#00c853"
 RETICLE_RED = "#ff1744"
 
+# The header and footer bars carry near-black texts (rgb(0, 0, 1)) and the
+# light online-mode and SMC line (rgb(241, 242, 242)): both bars sit between
+# relative luminance 0.175 and 0.26, where the dark texts read at 4.5:1 or
+# better and the light line at 3:1 or better (about 5.1:1 and 3.6:1 here).
+# Green on the sample, blue-grey off it: told apart by hue, not by lightness.
+BAR_ON = "#388e3c"
+BAR_OFF = "#6e828c"
+
 
 def reticle(name, colour):
     # 176 x 258, the reticle label; a ring with four ticks and a centre dot.
@@ -48,10 +56,10 @@ def main():
     reticle("targeting_reticle_green.png", RETICLE_GREEN)
     reticle("targeting_reticle_red.png", RETICLE_RED)
     # Header and footer bars, 320 x 66: green while the instrument sits on
-    # all three sensors, slate otherwise (the plain bar, header_standard.png,
-    # comes from gen_joblist_assets.py).
-    w.convert("targeting_header_on.png", "320x66", [w.fill(w.GREEN, "rectangle 0,0 319,65")])
-    w.convert("targeting_header_off.png", "320x66", [w.fill(w.SLATE, "rectangle 0,0 319,65")])
+    # all three sensors, blue-grey otherwise (the plain bar,
+    # header_standard.png, comes from gen_joblist_assets.py).
+    w.convert("targeting_header_on.png", "320x66", [w.fill(BAR_ON, "rectangle 0,0 319,65")])
+    w.convert("targeting_header_off.png", "320x66", [w.fill(BAR_OFF, "rectangle 0,0 319,65")])
     sensor("sensor_on.png", w.GREEN, w.WHITE)
     sensor("sensor_off.png", "rgba(0,0,0,0.25)", w.GREY)
     # Orientation mark, 57 x 25: a downward triangle.

@@ -27,11 +27,13 @@ constexpr int kSpaceLeft = 108;
 constexpr int kSpaceLeftWithSpecial = 134;
 constexpr int kCjkShift = 26;
 
+// The field's underline is a border of its own: the entry picture is a plain
+// ground, since the strips behind and below the field stretch it as well.
 const char* const kPlainStyle =
-    "background-image: url(:/Assets/entry_field.png);border-image: url(:/Assets/entry_field.png);"
+    "background-image: url(:/Assets/entry_field.png);border: none;border-bottom: 2px solid rgb(30, 136, 229);"
     "selection-background-color: rgb(0, 174, 239);";
 const char* const kDuplicateStyle =
-    "background-image: url(:/Assets/entry_field.png);border-image: url(:/Assets/entry_field.png);"
+    "background-image: url(:/Assets/entry_field.png);border: none;border-bottom: 2px solid rgb(30, 136, 229);"
     "color: rgb(200, 0, 0);";
 
 bool isComposingLanguage(const QString& code)

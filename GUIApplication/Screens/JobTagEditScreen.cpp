@@ -20,11 +20,12 @@ namespace {
 const QString kDefaultKey = QStringLiteral("default");
 const char* const kSelected = "selected";
 
+// As the keyboard screen's text field: the underline is the field's border.
 const char* const kKnownStyle =
-    "background-image: url(:/Assets/entry_field.png);border-image: url(:/Assets/entry_field.png);"
+    "background-image: url(:/Assets/entry_field.png);border: none;border-bottom: 2px solid rgb(30, 136, 229);"
     "selection-background-color: rgb(0, 174, 239);";
 const char* const kUnknownStyle =
-    "background-image: url(:/Assets/entry_field.png);border-image: url(:/Assets/entry_field.png);"
+    "background-image: url(:/Assets/entry_field.png);border: none;border-bottom: 2px solid rgb(30, 136, 229);"
     "color: rgb(200, 0, 0);";
 
 QString defaultName(const TAG_ENTRY_DATA_T& tag)
@@ -142,11 +143,13 @@ WordWrapButton* JobTagEditScreen::createAutoFillBtn()
     button->setFlat(true);
     button->setIconSize(QSize(120, 40));
     button->setTextAutoSize(true);
-    // The image is stretched to the button (a plain background image would tile).
+    // The image is stretched to the button (a plain background image would
+    // tile), its rounded ends cut off and kept as drawn: only the flat middle
+    // of the 60 x 35 picture is stretched to the button's 120 x 40.
     button->setStyleSheet(QStringLiteral(
-        "QPushButton { border-image: url(:/Assets/keyboard_quick_select_button.png); color: rgb(241, 242, 242);"
-        " border: none; outline: none; }"
-        "QPushButton:pressed { border-image: url(:/Assets/keyboard_quick_select_button_hit.png); }"));
+        "QPushButton { color: rgb(241, 242, 242); border: none; outline: none;"
+        " border-image: url(:/Assets/keyboard_quick_select_button.png) 10 10 10 10 stretch stretch; border-width: 10px; }"
+        "QPushButton:pressed { border-image: url(:/Assets/keyboard_quick_select_button_hit.png) 10 10 10 10 stretch stretch; }"));
     return button;
 }
 

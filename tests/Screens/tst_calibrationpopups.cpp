@@ -15,6 +15,7 @@
 #include "FakeClock.h"
 #include "GUIAPI.h"
 #include "IdleStateWait.h"
+#include "PictureFit.h"
 #include "ScreenMaster.h"
 #include "ServiceSimRunner.h"
 #include "SoundRecorder.h"
@@ -185,6 +186,19 @@ private slots:
         QCOMPARE(sounds.count(), 2);
         QCOMPARE(sounds.at(0).at(0).value<SOUNDS>(), eSoundButtonClick);
         m_sim.control(QStringLiteral("calibration external 100000 2024-02-28T17:45:12 0 24.5"));
+    }
+
+    // Its cancel button is narrower than the cancel picture: the rounded
+    // ends stay as drawn.
+    void sensorPopupCancelKeepsItsEnds()
+    {
+        CalibrationSensorPopup popup(&m_window);
+        auto* cancel = popup.findChild<QPushButton*>(QStringLiteral("BtnCancel"));
+        QVERIFY(cancel);
+        const QImage picture(QStringLiteral(":/Assets/cancel_button.png"));
+        QVERIFY(picture.size() != cancel->size());
+        const QString differs = PictureFit::cornersDiffer(PictureFit::drawnAlone(cancel), picture, 10);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
     }
 
     void sensorPopupShowsTheSwitchesLive()

@@ -20,6 +20,7 @@
 #include "KeyboardFinger.h"
 #include "MultilingualPopup.h"
 #include "NotificationPopup.h"
+#include "PictureFit.h"
 #include "ScreenMaster.h"
 #include "ServiceSimRunner.h"
 #include "SoundRecorder.h"
@@ -508,6 +509,24 @@ private slots:
         QCOMPARE(background->geometry(), QRect(0, 147, 320, height));
         if (many)
             shoot(QStringLiteral("editors-tagpicker-more.png"));
+        // Below the last row the list's ground is plain, the colour it has
+        // beside the rows: no bar.
+        {
+            QCoreApplication::processEvents();
+            const QImage shown = screen->grab().toImage();
+            const QColor ground = shown.pixelColor(background->geometry().right() - 2, background->geometry().top() + 10);
+            for (int y = last.bottom() + 1; y <= background->geometry().bottom(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QColor c = shown.pixelColor(x, y);
+                    QVERIFY2(qAbs(c.red() - ground.red()) + qAbs(c.green() - ground.green()) + qAbs(c.blue() - ground.blue()) <= 12,
+                             qPrintable(QStringLiteral("%1 at %2,%3 under the last row, on the ground %4")
+                                            .arg(c.name())
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(ground.name())));
+                }
+            }
+        }
 
         // While the list is open the keys take no finger.
         KeyPadLabel* below = KeyboardFinger::key(screen, QStringLiteral("H"));
@@ -528,6 +547,38 @@ private slots:
         QCOMPARE(sounds.size(), 1);
         nextAndWaitForClose();
         QCOMPARE(defaultName(serviceJob(QStringLiteral("Door")).getTagData(TAG_STATE_1)), listed.last());
+    }
+
+    // The auto-fill buttons are longer and taller than their picture: its
+    // rounded ends stay as drawn, only the flat middle is stretched.
+    void autoFillButtonsKeepTheirEnds_data()
+    {
+        QTest::addColumn<bool>("pressed");
+        QTest::newRow("released") << false;
+        QTest::newRow("pressed") << true;
+    }
+
+    void autoFillButtonsKeepTheirEnds()
+    {
+        QFETCH(bool, pressed);
+        installTree(treeWithManyMakes());
+        resetJob(QString());
+        openPicker(0);
+        QPointer<JobTagEditScreen> screen = picker();
+        QTest::mouseClick(screen->moreButton(), Qt::LeftButton);
+        QVector<WordWrapButton*> buttons = screen->autoFillButtons();
+        QVERIFY(!buttons.isEmpty());
+        buttons << screen->leftButton() << screen->middleButton();
+        const QImage picture(pressed ? QStringLiteral(":/Assets/keyboard_quick_select_button_hit.png")
+                                     : QStringLiteral(":/Assets/keyboard_quick_select_button.png"));
+        QVERIFY(!picture.isNull());
+        for (WordWrapButton* b : qAsConst(buttons)) {
+            QCOMPARE(b->size(), QSize(120, 40));
+            b->setDown(pressed);
+            const QString differs = PictureFit::cornersDiffer(PictureFit::drawnAlone(b), picture, 10);
+            b->setDown(false);
+            QVERIFY2(differs.isEmpty(), qPrintable(b->text() + QStringLiteral(": ") + differs));
+        }
     }
 
     void moreClosedOnAnEmptyEntryHidesTheAutoFill()

@@ -227,6 +227,83 @@ private slots:
         QCOMPARE(edit->toPlainText(), QStringLiteral("W"));
     }
 
+    // The field's underline, counted on the rendered screen: one line under
+    // the whole field, however tall the field is, and no other blue there.
+    void textFieldShowsOneUnderline_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("bottom"); // the entry area's last row
+        QTest::newRow("name editor") << int(JOB_NAME_SCREEN_ID) << 147;
+        QTest::newRow("notes editor") << int(JOB_FREE_TEXT_SCREEN_ID) << 147;
+        QTest::newRow("free-tag editor") << int(JOB_TAGS_1_FREE_EDIT_SCREEN_ID) << 147;
+    }
+
+    void textFieldShowsOneUnderline()
+    {
+        QFETCH(int, id);
+        QFETCH(int, bottom);
+        openEditor(QStringLiteral("Door"), SCREEN_ID_T(id));
+        QPlainTextEdit* edit = editor()->getTextEditPointer();
+        // No selection: its highlight is blue as well.
+        QTextCursor cursor = edit->textCursor();
+        cursor.clearSelection();
+        edit->setTextCursor(cursor);
+        QCoreApplication::processEvents();
+        const QImage shown = m_master->grab().toImage();
+        auto blue = [](const QColor& c) { return c.blue() - c.red() >= 60 && c.blue() - c.green() >= 30; };
+
+        // Rows holding blue, run together into lines.
+        struct Line {
+            int top;
+            int bottom;
+            int left;
+            int right;
+        };
+        QVector<Line> lines;
+        int stray = 0;
+        for (int y = 66; y <= bottom; ++y) {
+            int count = 0;
+            int left = shown.width();
+            int right = -1;
+            for (int x = 0; x < shown.width(); ++x) {
+                if (blue(shown.pixelColor(x, y))) {
+                    ++count;
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+            }
+            if (count < 8) {
+                stray += count;
+                continue;
+            }
+            if (!lines.isEmpty() && lines.last().bottom == y - 1) {
+                // The line's narrowest row: each of its rows must reach across.
+                Line& l = lines.last();
+                l.bottom = y;
+                l.left = qMax(l.left, left);
+                l.right = qMin(l.right, right);
+            } else {
+                lines.append({y, y, left, right});
+            }
+        }
+        QStringList found;
+        for (const Line& l : qAsConst(lines))
+            found << QStringLiteral("rows %1-%2, x %3-%4").arg(l.top).arg(l.bottom).arg(l.left).arg(l.right);
+        qInfo("underlines: %s; %d stray blue pixels", qPrintable(found.join(QStringLiteral("; "))), stray);
+        QVERIFY2(lines.size() == 1, qPrintable(QStringLiteral("underlines: ") + found.join(QStringLiteral("; "))));
+        const QRect field = edit->geometry();
+        QVERIFY2(lines.first().left <= field.left() + 2 && lines.first().right >= field.right() - 2,
+                 qPrintable(QStringLiteral("the underline (%1) is not under the whole field, x %2-%3")
+                                .arg(found.first())
+                                .arg(field.left())
+                                .arg(field.right())));
+        QVERIFY2(lines.first().bottom <= field.bottom() + 1 && lines.first().top >= field.bottom() - 6,
+                 qPrintable(QStringLiteral("the underline (%1) is not at the field's foot, row %2")
+                                .arg(found.first())
+                                .arg(field.bottom())));
+        QVERIFY2(stray == 0, qPrintable(QStringLiteral("%1 stray blue pixels beside the underline").arg(stray)));
+    }
+
     // (typed text after clearing the field; null: Next at once) -> popup or stored name
     void nameNext_data()
     {

@@ -2,12 +2,16 @@
 #include "AudioPlayer.h"
 #include "DeletePopup.h"
 #include "GUIAPI.h"
+#include "JobActionsPopup.h"
 #include "LockScreen.h"
 #include "NotificationPopup.h"
+#include "PictureFit.h"
+#include "OverridePopup.h"
 #include "PowerDownPopup.h"
 #include "PowerRecorder.h"
 #include "SadPuppyScreen.h"
 #include "SoundRecorder.h"
+#include "TerminateJobPopup.h"
 #include "TestSupport.h"
 
 #include <QLabel>
@@ -188,6 +192,69 @@ private slots:
         const QSignalSpy& fired = confirm ? confirmed : cancelled;
         QCOMPARE(fired.at(0).at(0).value<PopupPanel*>(), &popup);
         QVERIFY(popup.isVisible());
+    }
+
+    // Buttons of another size than their pictures (the job actions popup's
+    // long, low ones; the power-down and terminate popups' tall ones; the
+    // narrow cancel button): the rounded ends stay as drawn, only the flat
+    // middle is stretched, pressed or not.
+    void popupButtonsKeepTheirEnds_data()
+    {
+        QTest::addColumn<QString>("popupKind");
+        QTest::addColumn<QString>("buttonName");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<bool>("pressed");
+        const struct {
+            const char* row;
+            const char* popup;
+            const char* name;
+            const char* picture;
+        } buttons[] = {{"job actions, view or edit", "actions", "BtnViewEditStart", "confirm_button"},
+                       {"job actions, copy", "actions", "BtnCopy", "confirm_button"},
+                       {"job actions, send", "actions", "BtnSync", "confirm_button"},
+                       {"job actions, delete", "actions", "BtnDelete", "delete_button"},
+                       {"job actions, cancel", "actions", "BtnCancel", "cancel_button"},
+                       {"power down, power off", "power", "BtnPowerOff", "confirm_button"},
+                       {"power down, reboot", "power", "BtnReboot", "confirm_button"},
+                       {"terminate, store average", "terminate", "BtnStoreAverage", "confirm_button"},
+                       {"terminate, restart", "terminate", "BtnRestartJob", "confirm_button"},
+                       {"override, cancel", "override", "BtnCancel", "cancel_button"}};
+        for (const auto& b : buttons) {
+            for (bool pressed : {false, true}) {
+                QTest::newRow(qPrintable(QLatin1String(b.row) + QLatin1String(pressed ? ", pressed" : "")))
+                    << QString::fromLatin1(b.popup) << QString::fromLatin1(b.name)
+                    << QStringLiteral(":/Assets/%1%2.png").arg(QLatin1String(b.picture), QLatin1String(pressed ? "_hit" : ""))
+                    << pressed;
+            }
+        }
+    }
+
+    void popupButtonsKeepTheirEnds()
+    {
+        QFETCH(QString, popupKind);
+        QFETCH(QString, buttonName);
+        QFETCH(QString, picture);
+        QFETCH(bool, pressed);
+        std::unique_ptr<QWidget> popup;
+        if (popupKind == QLatin1String("actions"))
+            popup = std::make_unique<JobActionsPopup>(nullptr);
+        else if (popupKind == QLatin1String("power"))
+            popup = std::make_unique<PowerDownPopup>(nullptr);
+        else if (popupKind == QLatin1String("terminate"))
+            popup = std::make_unique<TerminateJobPopup>(nullptr);
+        else
+            popup = std::make_unique<OverridePopup>(nullptr);
+        popup->show();
+        auto* b = popup->findChild<QPushButton*>(buttonName);
+        QVERIFY(b);
+        const QImage shown(picture);
+        QVERIFY(!shown.isNull());
+        QVERIFY2(shown.size() != b->size(), "a button of its picture's size shows it unscaled anyway");
+        // Up to 10 pixels of each end are the picture's round corner.
+        const int corner = qMin(10, qMin(b->width(), b->height()) / 2);
+        b->setDown(pressed);
+        const QString differs = PictureFit::cornersDiffer(PictureFit::drawnAlone(b), shown, corner);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
     }
 
     void powerDownButtons_data()

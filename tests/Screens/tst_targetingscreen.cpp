@@ -14,6 +14,7 @@
 #include "Instrument.h"
 #include "MeasureAPI.h"
 #include "NotificationPopup.h"
+#include "PictureFit.h"
 #include "QueuedSpy.h"
 #include "RankedMutex.h"
 #include "ScreenMaster.h"
@@ -32,6 +33,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -41,8 +43,8 @@ constexpr int kInfo = 0x41000220;
 constexpr int kState = 0x10000000;
 
 const QColor kSensorOn(0x43, 0xa0, 0x47);
-const QColor kBarOn(0x43, 0xa0, 0x47);
-const QColor kBarOff(0x26, 0x32, 0x38);
+const QColor kBarOn(0x38, 0x8e, 0x3c);
+const QColor kBarOff(0x6e, 0x82, 0x8c);
 const QColor kReticleGreen(0x00, 0xc8, 0x53);
 const QColor kReticleRed(0xff, 0x17, 0x44);
 
@@ -54,6 +56,24 @@ bool near(const QColor& a, const QColor& b)
 QString describe(const QColor& c)
 {
     return c.name();
+}
+
+// Relative luminance and contrast ratio as the web's accessibility rules
+// define them (sRGB, linearised).
+double luminance(const QColor& c)
+{
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 } // namespace
 
@@ -246,6 +266,121 @@ private slots:
         }
         QCOMPARE(positioned, all ? 1 : 0);
         QCOMPARE(stopped > 0, !all);
+    }
+
+    // The texts over the header and footer bars, measured on the rendered
+    // screen: the bar's own pixels behind each text against the colour the
+    // text is drawn in, off the sample (where every measurement starts) and
+    // on it.
+    void barTextsRead_data()
+    {
+        QTest::addColumn<bool>("onSample");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("least");
+        for (bool on : {false, true}) {
+            const QString where = QLatin1String(on ? "on the sample" : "off the sample");
+            QTest::newRow(qPrintable(where + QStringLiteral(", title"))) << on << QStringLiteral("labelHeaderText") << 4.5;
+            QTest::newRow(qPrintable(where + QStringLiteral(", job name"))) << on << QStringLiteral("TxtTitle") << 4.5;
+            QTest::newRow(qPrintable(where + QStringLiteral(", prompt"))) << on << QStringLiteral("labelFooterText") << 4.5;
+            QTest::newRow(qPrintable(where + QStringLiteral(", online-mode line"))) << on << QStringLiteral("labelSMC") << 3.0;
+        }
+    }
+
+    void barTextsRead()
+    {
+        QFETCH(bool, onSample);
+        QFETCH(QString, text);
+        QFETCH(double, least);
+        if (text == QLatin1String("labelSMC"))
+            UserParams::instance()->setLabModeJob(QStringLiteral("Fender"));
+        m_sim.control(onSample ? QStringLiteral("switches 1 1 1") : QStringLiteral("switches 0 0 0"));
+        QPointer<TargetingScreen> screen(open());
+        QTRY_VERIFY(screen->isLoopRunning());
+        const int infos = received(kInfo);
+        QTRY_VERIFY(received(kInfo) >= infos + 2);
+        QTRY_COMPARE(screen->lastPressureSwitch().Switch1, onSample ? 1u : 0u);
+        auto* label = screen->findChild<QLabel*>(text);
+        QVERIFY(label);
+        QTRY_VERIFY(!label->text().isEmpty());
+        QCoreApplication::processEvents();
+
+        auto* bar = label->geometry().top() < 66 ? this->label(screen, "labelHeaderBackground")
+                                                 : this->label(screen, "labelFooterBackground");
+        const QImage screenShown = screen->grab().toImage();
+        const QImage barShown = bar->grab().toImage();
+        const QColor ink = label->palette().color(QPalette::WindowText);
+        // Where the text's lines lie, on the bar.
+        const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+        const QRect lines = label->fontMetrics()
+                                .boundingRect(label->contentsRect(), flags, label->text())
+                                .translated(label->pos())
+                                .intersected(bar->geometry());
+        QVERIFY2(!lines.isEmpty(), qPrintable(text + QStringLiteral(" does not lie on its bar")));
+
+        // The text is drawn there in that colour ...
+        bool inked = false;
+        for (int y = lines.top(); y <= lines.bottom() && !inked; ++y) {
+            for (int x = lines.left(); x <= lines.right() && !inked; ++x) {
+                const QColor c = screenShown.pixelColor(x, y);
+                inked = qAbs(c.red() - ink.red()) <= 8 && qAbs(c.green() - ink.green()) <= 8 && qAbs(c.blue() - ink.blue()) <= 8;
+            }
+        }
+        QVERIFY2(inked, qPrintable(text + QStringLiteral(" shows no pixel of its colour ") + ink.name()));
+        // ... and every pixel of the bar behind it leaves the contrast asked for.
+        double worst = 1e9;
+        QColor worstPixel;
+        const QPoint origin = bar->pos();
+        for (int y = lines.top(); y <= lines.bottom(); ++y) {
+            for (int x = lines.left(); x <= lines.right(); ++x) {
+                const QColor behind = barShown.pixelColor(x - origin.x(), y - origin.y());
+                const double ratio = contrast(ink, behind);
+                if (ratio < worst) {
+                    worst = ratio;
+                    worstPixel = behind;
+                }
+            }
+        }
+        qInfo("%s %s on %s: %.2f:1", qPrintable(text), qPrintable(ink.name()), qPrintable(worstPixel.name()), worst);
+        QVERIFY2(worst >= least, qPrintable(QStringLiteral("%1 (%2) reads at %3:1 on %4, less than %5:1")
+                                                .arg(text, ink.name())
+                                                .arg(worst, 0, 'f', 2)
+                                                .arg(worstPixel.name())
+                                                .arg(least)));
+    }
+
+    // Off and on must be told apart at a glance, not only by a meter.
+    void barsOffAndOnDifferInHue()
+    {
+        const QColor off = QImage(QStringLiteral(":/Assets/targeting_header_off.png")).pixelColor(160, 33);
+        const QColor on = QImage(QStringLiteral(":/Assets/targeting_header_on.png")).pixelColor(160, 33);
+        QVERIFY2(off.alpha() == 255 && on.alpha() == 255, "the bars are opaque");
+        const int apart = qAbs(off.hsvHue() - on.hsvHue());
+        QVERIFY2(qMin(apart, 360 - apart) >= 60 && qAbs(off.hsvSaturation() - on.hsvSaturation()) >= 64,
+                 qPrintable(off.name() + QStringLiteral(" and ") + on.name() + QStringLiteral(" look alike")));
+    }
+
+    // "Terminate" is smaller than its picture: the rounded ends stay as
+    // drawn, pressed or not.
+    void terminateButtonKeepsItsEnds_data()
+    {
+        QTest::addColumn<bool>("pressed");
+        QTest::newRow("released") << false;
+        QTest::newRow("pressed") << true;
+    }
+
+    void terminateButtonKeepsItsEnds()
+    {
+        QFETCH(bool, pressed);
+        QPointer<TargetingScreen> screen(open());
+        QVERIFY(screen);
+        auto* terminate = screen->findChild<QPushButton*>(QStringLiteral("BtnSMCDone"));
+        QVERIFY(terminate);
+        const QImage picture(pressed ? QStringLiteral(":/Assets/confirm_button_hit.png") : QStringLiteral(":/Assets/confirm_button.png"));
+        QVERIFY(picture.size() != terminate->size());
+        terminate->setDown(pressed);
+        const QString differs = PictureFit::cornersDiffer(PictureFit::drawnAlone(terminate), picture, 10);
+        terminate->setDown(false);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
     }
 
     void reticleColourIsTheCircularDifference_data()

@@ -3,6 +3,7 @@
 
 #include "FakeClock.h"
 #include "KLabel.h"
+#include "PictureFit.h"
 #include "SettingsListSelectionCheckableItem.h"
 #include "SettingsListSelectionHeader.h"
 #include "SettingsListSelectionItem.h"
@@ -71,6 +72,50 @@ private slots:
         QSignalSpy clicked(row.get(), &QAbstractButton::clicked);
         tap(row.get(), QPoint(100, height / 2));
         QCOMPARE(clicked.count(), 1);
+    }
+
+    // The arrow picture, unscaled and centred in each row's narrow label (the
+    // sub-menu rows of the Power, System & Diagnostics, Database / Memory
+    // pages and the open-source list, and the item rows): drawn whole, as much
+    // of it on the screen as the picture holds.
+    void arrowDrawnWhole_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("item row, 60-pixel label") << "item";
+        QTest::newRow("sub-menu row, 28-pixel label") << "submenu";
+    }
+    void arrowDrawnWhole()
+    {
+        QFETCH(QString, kind);
+        std::unique_ptr<FlickButton> row;
+        if (kind == QLatin1String("item"))
+            row = std::make_unique<SettingsListSelectionItem>();
+        else
+            row = std::make_unique<SettingsListSelectionSubMenuItem>(QStringLiteral("Database / Memory"));
+        row->show();
+        auto* arrow = row->findChild<QLabel*>(QStringLiteral("labelArrow"));
+        QVERIFY(arrow);
+        QVERIFY(row->rect().contains(arrow->geometry()));
+        const QImage picture(QStringLiteral(":/Assets/next_button.png"));
+        QVERIFY(!picture.isNull());
+        const QImage drawn = PictureFit::drawnAlone(arrow);
+        int rightmost = -1;
+        for (int x = 0; x < picture.width(); ++x) {
+            for (int y = 0; y < picture.height(); ++y) {
+                if (qAlpha(picture.pixel(x, y)) > 0)
+                    rightmost = x;
+            }
+        }
+        const qint64 whole = PictureFit::alphaSum(picture);
+        const qint64 shown = PictureFit::alphaSum(drawn);
+        QVERIFY2(shown >= whole - whole / 200,
+                 qPrintable(QStringLiteral("%1 % of the picture is drawn in the %2-pixel label (its rightmost "
+                                           "column %3 of %4 falls at %5)")
+                                .arg(100.0 * double(shown) / double(whole), 0, 'f', 1)
+                                .arg(arrow->width())
+                                .arg(rightmost)
+                                .arg(picture.width())
+                                .arg(rightmost - (picture.width() - arrow->width()) / 2)));
     }
 
     void itemRowWithoutPressedImageStillClicks()
