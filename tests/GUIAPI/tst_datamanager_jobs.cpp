@@ -456,14 +456,14 @@ void tst_DataManagerJobs::namelessJobIsNeverDeletedByTheEmptyName()
         TestSupport::callInThreadOf(m_dm, [this, db, sampleDB] { m_dm->deleteActiveSample(db, 1, sampleDB); });
     }
 
-    QCOMPARE(issues.count(), 1);
-    QCOMPARE(issues.first().first().toInt(), int(STATUS_BAD_CMD_ARG));
-    QCOMPARE(received(kDeleteSample), sampleDeletes);
     // Only the complete job that has a name goes, and only when asked for.
     const bool keepGoes = way == QLatin1String("Delete All Completed Jobs");
-    QCOMPARE(received(kDeleteJob), jobDeletes + (keepGoes ? 1 : 0));
     QCOMPARE(m_sim.sendControl(QStringLiteral("jobs")), keepGoes ? QStringLiteral("OK 2") : QStringLiteral("OK 3"));
     QCOMPARE(m_sim.sendControl(QStringLiteral("job-state Open")), QStringLiteral("OK 2001 2 0"));
+    QCOMPARE(received(kDeleteJob), jobDeletes + (keepGoes ? 1 : 0));
+    QCOMPARE(received(kDeleteSample), sampleDeletes);
+    QCOMPARE(issues.count(), 1);
+    QCOMPARE(issues.first().first().toInt(), int(STATUS_BAD_CMD_ARG));
     QVERIFY(m_dm->updateJobInfos());
     QCOMPARE(m_dm->getAJobObject(m_dm->findJobByName(QString())).getNumSamples(), 5u);
 }

@@ -509,8 +509,8 @@ private slots:
     }
 
     // The operator confirms a sample; the data-manager thread is held while
-    // the job's samples change at the service and the list is re-read, then
-    // let go. Only the confirmed sample may go.
+    // the job's samples change at the service and the list is re-read before
+    // the request, then let go. Only the confirmed sample may go.
     void deleteFindsTheConfirmedSample_data()
     {
         QTest::addColumn<QStringList>("lines");
@@ -553,12 +553,12 @@ private slots:
 
         DataManager* data = DataManager::instance();
         std::promise<void> release = TestSupport::holdThreadOf(data);
+        QTest::mouseClick(child<QPushButton>(popup, "BtnConfirm"), Qt::LeftButton);
         if (deletedElsewhere > 0)
             QCOMPARE(CmdOut_DeleteSample(QStringLiteral("Door"), deletedElsewhere), STATUS_T(STATUS_OK));
         if (!change.isEmpty())
             m_sim.control(change);
         QVERIFY(data->refreshJobInfos());
-        QTest::mouseClick(child<QPushButton>(popup, "BtnConfirm"), Qt::LeftButton);
         release.set_value();
 
         // The request has run: it was queued before this call.
