@@ -569,7 +569,7 @@ private slots:
         QStringList expected{QStringLiteral("OK")};
         for (int place : kept)
             expected << before.at(1 + place);
-        QCOMPARE(after.mid(0, kept.size() + 1), expected);
+        QCOMPARE(after.mid(0, kept.size() + 1).join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')));
         // An averaged sample made since stays; the details take taps again.
         QCOMPARE(after.size() > kept.size() + 1, lines.size() > 1);
         QTRY_VERIFY_WITH_TIMEOUT(details() && details()->isEnabled(), 10000);
