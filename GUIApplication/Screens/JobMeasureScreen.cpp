@@ -349,12 +349,11 @@ void JobMeasureScreen::createPopup()
 
 void JobMeasureScreen::onDelete(const Job& job)
 {
-    // A job no longer listed is not deleted.
-    DataManager* data = DataManager::instance();
     if (!job.isJobValid())
         return;
+    // A job no longer listed is not deleted.
     bool listed = false;
-    for (const Job& other : data->getAllJobs())
+    for (const Job& other : DataManager::instance()->getAllJobs())
         listed = listed || other.getDBIndex() == job.getDBIndex();
     if (!listed)
         return;
