@@ -4,8 +4,9 @@
 // the 6-angle (six cameras) and the 11-angle model (five cameras): the pages
 // for each combination of the display switches and their outer arrows, one
 // texture viewer however often the textures load, the image viewer's pages,
-// arrows and dots, deleting the sample (and the service refusing it), and
-// the averaged sample's view across re-reads of its job. Renders the screens
+// arrows and dots, deleting the sample (the service refusing it, the list
+// re-read under the request), and the averaged sample's view across
+// re-reads of its job. Renders the screens
 // when VELMARIN_SCREENSHOT_DIR is set.
 
 #include "ApplicationCore.h"

@@ -1,8 +1,8 @@
 // The control lines of service-sim that the screens' tests lean on, seen
 // through the program's own commands: service-side parameter changes, the
-// payload history, downloaded jobs with their options, a measurement that
-// fails with an error, SMC ends, texture parameter names and the factory
-// reset.
+// payload history, downloaded jobs with their options (a name given as
+// bytes among them) and their samples' indexes, a measurement that fails
+// with an error, SMC ends, texture parameter names and the factory reset.
 
 #include "CalibrationOutCommands.h"
 #include "CmdData.h"
