@@ -150,7 +150,8 @@ public:
     // the web server (size 5, no averaging unless the options say otherwise);
     // job-samples COUNT NAME...: COUNT more samples in
     // the named job; job-averaged NAME...: the named job gets its averaged
-    // sample; jobs: the number of jobs.
+    // sample; jobs: the number of jobs; job-sample-indexes NAME...: the
+    // database indexes of the job's samples.
     bool control(const QStringList& words, QString& answer, SimContext& context) override
     {
         SimState& s = context.state;
@@ -158,6 +159,20 @@ public:
         const QString& verb = words.first();
         if (verb == QLatin1String("jobs")) {
             answer = QStringLiteral("OK ") + QString::number(store.jobCount());
+            return true;
+        }
+        if (verb == QLatin1String("job-sample-indexes")) {
+            const SimJob* job = store.find(words.mid(1).join(QLatin1Char(' ')));
+            if (!job) {
+                answer = QStringLiteral("ERR usage: job-sample-indexes NAME (an existing job)");
+                return true;
+            }
+            QStringList indexes;
+            for (const SimSample& sample : job->samples)
+                indexes << QString::number(sample.dbIndex);
+            if (job->hasAveraged)
+                indexes << QStringLiteral("avg=%1").arg(job->averaged.dbIndex);
+            answer = (QStringList{QStringLiteral("OK")} + indexes).join(QLatin1Char(' '));
             return true;
         }
         if (verb == QLatin1String("job-add")) {
@@ -234,10 +249,10 @@ private:
         static const QStringList keys = {QStringLiteral("size"), QStringLiteral("mode"),  QStringLiteral("tag1"),
                                          QStringLiteral("tag2"), QStringLiteral("tag3"),  QStringLiteral("notes"),
                                          QStringLiteral("state"), QStringLiteral("samples"),
-                                         QStringLiteral("temperature")};
-        const QString usage = QStringLiteral("ERR usage: job-add FILEID NAME [size=N] [mode=AVERAGE|SMC|NONE] "
-                                             "[tag1=T] [tag2=T] [tag3=T] [notes=T] [state=N] [samples=N] "
-                                             "[temperature=TENTHS]");
+                                         QStringLiteral("temperature"), QStringLiteral("name-hex")};
+        const QString usage = QStringLiteral("ERR usage: job-add FILEID NAME|name-hex=HEX [size=N] "
+                                             "[mode=AVERAGE|SMC|NONE] [tag1=T] [tag2=T] [tag3=T] [notes=T] "
+                                             "[state=N] [samples=N] [temperature=TENTHS]");
         if (words.size() < 3)
             return usage;
         QStringList nameWords;
@@ -257,12 +272,20 @@ private:
                 options[order.last()] += QLatin1Char(' ') + word;
             }
         }
-        if (nameWords.isEmpty())
+        // The name as raw bytes: a job from the server may come without a
+        // name, or with one that starts with a zero byte.
+        const bool rawName = options.contains(QStringLiteral("name-hex"));
+        if (nameWords.isEmpty() == !rawName)
             return usage;
 
         SimJob job;
         job.fileId = words.at(1);
-        job.name = nameWords.join(QLatin1Char(' '));
+        if (rawName) {
+            const QByteArray bytes = QByteArray::fromHex(options.value(QStringLiteral("name-hex")).toLatin1());
+            job.name = QString::fromUtf8(bytes.constData(), bytes.size());
+        } else {
+            job.name = nameWords.join(QLatin1Char(' '));
+        }
         job.size = 5;
         job.modeText = QStringLiteral("NONE");
         qint64 samples = 0;
@@ -294,6 +317,8 @@ private:
                 temperature = float(n) / 10.0f;
             } else if (key == QLatin1String("notes")) {
                 addTag(job, QStringLiteral("DisplayNotes"), value);
+            } else if (key == QLatin1String("name-hex")) {
+                // Taken above.
             } else {
                 addTag(job, kTagLevels[key.right(1).toInt() - 1], value);
             }

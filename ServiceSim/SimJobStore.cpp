@@ -36,7 +36,7 @@ const SimJob* SimJobStore::find(const QString& name) const
 
 STATUS_T SimJobStore::insert(SimJob job, int maxJobs, int& dbIndex)
 {
-    if (job.name.isEmpty() || contains(job.name))
+    if (contains(job.name))
         return STATUS_BAD_CMD_ARG;
     if (m_jobs.size() >= maxJobs)
         return STATUS_TOO_MANY_JOBS;
@@ -52,6 +52,8 @@ STATUS_T SimJobStore::insert(SimJob job, int maxJobs, int& dbIndex)
 
 STATUS_T SimJobStore::addLocal(SimJob job, int maxJobs, int& dbIndex)
 {
+    if (job.name.isEmpty())
+        return STATUS_BAD_CMD_ARG;
     job.fileId = QStringLiteral("local_%1").arg(m_nextLocalFile, 4, 10, QLatin1Char('0'));
     const STATUS_T status = insert(job, maxJobs, dbIndex);
     if (status == STATUS_OK)

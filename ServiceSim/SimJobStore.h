@@ -96,7 +96,8 @@ public:
     // STATUS_BAD_CMD_ARG for an empty or taken name.
     STATUS_T addLocal(SimJob job, int maxJobs, int& dbIndex);
     // Adds a job as if downloaded from the web server (control port, tests);
-    // its file identifier is kept unless empty.
+    // its file identifier is kept unless empty. Its name may be empty or
+    // start with a zero byte, as the server may send it; it must not be taken.
     STATUS_T addDownloaded(SimJob job, int maxJobs, int& dbIndex);
     bool remove(const QString& name);
     void clear();

@@ -244,12 +244,17 @@ public slots:
     // The job and sample the operator confirmed, named by the job's
     // database index; nothing when that job is no longer listed.
     void deleteActiveJob(int jobDBIndex);
-    void deleteCompletedJobs();
+    // The jobs that were complete when the operator confirmed, by their
+    // database indexes; those no longer listed are passed over.
+    void deleteCompletedJobs(QVector<int> jobDBIndexes);
     void deleteAllJobs();
     // Every sample of the confirmed job, named by its database index; none
     // when that job is no longer listed.
     void onDeleteActiveJobSamples(int jobDBIndex);
-    void deleteActiveSample(int jobDBIndex, unsigned int sampleIndex);
+    // The confirmed sample: its job's database index, its place in the list
+    // and its own database index, by which it is found again when the list
+    // has moved; nothing when the list no longer holds it.
+    void deleteActiveSample(int jobDBIndex, unsigned int sampleIndex, int sampleDBIndex);
     unsigned int onAddSample(Sample sampleBuffer);
 
     void onLoadWifiSettings();
@@ -271,6 +276,13 @@ private:
     bool activeJobExists() const;
     unsigned int jobIndexOfDBIndex(int jobDBIndex) const;
     void deleteJobSample(unsigned int JobIndex, unsigned int SampleIndex);
+    // True, with a refusal reported, for a job whose name reads as empty:
+    // the service would take it for every job.
+    static bool refuseNamelessJob(const Job& job);
+    // Where the list now holds the confirmed sample of job jobIndex:
+    // sampleIndex while it is still there, else its new place; kNoIndex
+    // when the list no longer holds it.
+    unsigned int confirmedSamplePlace(unsigned int jobIndex, unsigned int sampleIndex, int sampleDBIndex) const;
     // The service's number of a sample: its index plus 1, 255 for the averaged one.
     static int serviceSampleNumber(unsigned int sampleIndex);
 

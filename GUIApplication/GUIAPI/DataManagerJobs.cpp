@@ -354,10 +354,20 @@ void DataManager::editJobOfDBIndex(int jobDBIndex, const Job& job)
 
 // ------------------------------------------------------------------ delete
 
+bool DataManager::refuseNamelessJob(const Job& job)
+{
+    // An empty name deletes every job on the service, and a name that starts
+    // with a zero byte reads as empty: only the clear-database path may send it.
+    if (!job.getName().isEmpty())
+        return false;
+    reportIssue(STATUS_BAD_CMD_ARG);
+    return true;
+}
+
 void DataManager::deleteJob(unsigned int JobIndex)
 {
     RankedLocker locker(dataManagerLock());
-    if (!jobExists(JobIndex))
+    if (!jobExists(JobIndex) || refuseNamelessJob(m_JobList.at(int(JobIndex))))
         return;
     const STATUS_T status = CmdOut_DeleteJob(m_JobList.at(int(JobIndex)).getName());
     if (status != STATUS_OK)
@@ -372,13 +382,13 @@ void DataManager::deleteActiveJob(int jobDBIndex)
     deleteJob(jobIndexOfDBIndex(jobDBIndex));
 }
 
-void DataManager::deleteCompletedJobs()
+void DataManager::deleteCompletedJobs(QVector<int> jobDBIndexes)
 {
     RankedLocker locker(dataManagerLock());
-    for (int i = m_JobList.size() - 1; i >= 0; --i) {
-        if (m_JobList.at(i).isJobComplete())
-            deleteJob(unsigned(i));
-    }
+    // The jobs complete as the operator confirmed, not those complete now:
+    // one finished since keeps its place, one gone meanwhile is passed over.
+    for (int dbIndex : qAsConst(jobDBIndexes))
+        deleteJob(jobIndexOfDBIndex(dbIndex));
     emit completedJobsDeleted();
 }
 
@@ -404,6 +414,8 @@ void DataManager::deleteJobSample(unsigned int JobIndex, unsigned int SampleInde
     if (!jobExists(JobIndex))
         return;
     Job& job = m_JobList[int(JobIndex)];
+    if (refuseNamelessJob(job))
+        return;
     if (SampleIndex < job.getNumSamples()) {
         const STATUS_T status = CmdOut_DeleteSample(job.getName(), int(SampleIndex) + 1);
         if (status != STATUS_OK)
@@ -419,17 +431,42 @@ void DataManager::deleteJobSample(unsigned int JobIndex, unsigned int SampleInde
     }
 }
 
-void DataManager::deleteActiveSample(int jobDBIndex, unsigned int sampleIndex)
+unsigned int DataManager::confirmedSamplePlace(unsigned int jobIndex, unsigned int sampleIndex, int sampleDBIndex) const
+{
+    const Job& job = m_JobList.at(int(jobIndex));
+    if (isAveragedSampleIndex(sampleIndex)) {
+        const Sample averaged = job.getAveragedSample();
+        return averaged.isSampleValid() && averaged.getSampleInfo().dbIndex == sampleDBIndex ? sampleIndex : kNoIndex;
+    }
+    if (sampleIndex < job.getNumSamples() && job.getSample(int(sampleIndex)).getSampleInfo().dbIndex == sampleDBIndex)
+        return sampleIndex;
+    for (unsigned int s = 0; s < job.getNumSamples(); ++s) {
+        if (job.getSample(int(s)).getSampleInfo().dbIndex == sampleDBIndex)
+            return s;
+    }
+    return kNoIndex;
+}
+
+void DataManager::deleteActiveSample(int jobDBIndex, unsigned int sampleIndex, int sampleDBIndex)
 {
     RankedLocker locker(dataManagerLock());
     const unsigned int jobIndex = jobIndexOfDBIndex(jobDBIndex);
-    if (jobIndex == kNoIndex)
+    if (jobIndex == kNoIndex || refuseNamelessJob(m_JobList.at(int(jobIndex))))
+        return;
+    // By the sample's database index: a re-read since the confirmation may
+    // have moved it, and another sample may stand in its place. One the
+    // list no longer holds is not deleted.
+    const unsigned int place = confirmedSamplePlace(jobIndex, sampleIndex, sampleDBIndex);
+    if (place == kNoIndex)
         return;
     // The selection is cleared only while it still names the deleted sample:
     // one made since the request stays.
-    if (jobIndex == m_CurrentJobIndex && sampleIndex == m_CurrentSampleIndex)
-        m_CurrentSampleIndex = kNoIndex;
-    deleteJobSample(jobIndex, sampleIndex);
+    if (jobIndex == m_CurrentJobIndex) {
+        const Sample selected = getActiveSampleObject();
+        if (selected.isSampleValid() && selected.getSampleInfo().dbIndex == sampleDBIndex)
+            m_CurrentSampleIndex = kNoIndex;
+    }
+    deleteJobSample(jobIndex, place);
 }
 
 void DataManager::onDeleteActiveJobSamples(int jobDBIndex)
@@ -437,7 +474,7 @@ void DataManager::onDeleteActiveJobSamples(int jobDBIndex)
     RankedLocker locker(dataManagerLock());
     // By database index: a job opened since the confirmation keeps its samples.
     const unsigned int jobIndex = jobIndexOfDBIndex(jobDBIndex);
-    if (jobIndex == kNoIndex)
+    if (jobIndex == kNoIndex || refuseNamelessJob(m_JobList.at(int(jobIndex))))
         return;
     for (int i = int(m_JobList.at(int(jobIndex)).getNumSamples()) - 1; i >= 0; --i)
         deleteJobSample(jobIndex, unsigned(i));

@@ -191,9 +191,9 @@ void API_SignalMaster::emitJobDeleteCurrent(int jobDBIndex)
     emit JobDeleteCurrent(jobDBIndex);
 }
 
-void API_SignalMaster::emitJobDeleteAllCompleted()
+void API_SignalMaster::emitJobDeleteAllCompleted(const QVector<int>& jobDBIndexes)
 {
-    emit JobDeleteAllCompleted();
+    emit JobDeleteAllCompleted(jobDBIndexes);
 }
 
 void API_SignalMaster::emitJobDeleteAllSamples(int jobDBIndex)
@@ -206,9 +206,9 @@ void API_SignalMaster::emitJobDeleteAll()
     emit JobDeleteAll();
 }
 
-void API_SignalMaster::emitSampleCurrentDelete(int jobDBIndex, unsigned int sampleIndex)
+void API_SignalMaster::emitSampleCurrentDelete(int jobDBIndex, unsigned int sampleIndex, int sampleDBIndex)
 {
-    emit SampleCurrentDelete(jobDBIndex, sampleIndex);
+    emit SampleCurrentDelete(jobDBIndex, sampleIndex, sampleDBIndex);
 }
 
 void API_SignalMaster::emitJobUpdate()

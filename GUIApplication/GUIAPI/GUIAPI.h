@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QVector>
 
 class API_SignalMaster : public QObject
 {
@@ -59,10 +60,10 @@ public:
     // The deletions name what the operator confirmed, read in the emitting
     // thread: the selection may change before the data manager gets to them.
     void emitJobDeleteCurrent(int jobDBIndex);
-    void emitJobDeleteAllCompleted();
+    void emitJobDeleteAllCompleted(const QVector<int>& jobDBIndexes);
     void emitJobDeleteAllSamples(int jobDBIndex);
     void emitJobDeleteAll();
-    void emitSampleCurrentDelete(int jobDBIndex, unsigned int sampleIndex);
+    void emitSampleCurrentDelete(int jobDBIndex, unsigned int sampleIndex, int sampleDBIndex);
     void emitJobUpdate();
 
     // Forwarders of the signals that nothing raises while the system runs.
@@ -108,10 +109,10 @@ signals:
     void GoToWhiteCalibration();
     void GoToRefCheck();
     void JobDeleteCurrent(int jobDBIndex);
-    void JobDeleteAllCompleted();
+    void JobDeleteAllCompleted(QVector<int> jobDBIndexes);
     void JobDeleteAllSamples(int jobDBIndex);
     void JobDeleteAll();
-    void SampleCurrentDelete(int jobDBIndex, unsigned int sampleIndex);
+    void SampleCurrentDelete(int jobDBIndex, unsigned int sampleIndex, int sampleDBIndex);
     void JobUpdate();
 
     // Connected, but nothing raises them while the system runs.

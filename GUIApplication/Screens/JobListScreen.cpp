@@ -634,7 +634,8 @@ void JobListScreen::onSyncJob()
 
 // ------------------------------------------------------------ delete popups
 
-void JobListScreen::showDeletePopup(const QString& header, const QString& message, void (JobListScreen::*confirmed)())
+void JobListScreen::showDeletePopup(const QString& header, const QString& message,
+                                    const std::function<void()>& confirmed)
 {
     auto* popup = new DeletePopup(parentWidget());
     popup->setHeaderText(header);
@@ -648,41 +649,54 @@ void JobListScreen::showDeletePopup(const QString& header, const QString& messag
 
 void JobListScreen::onShowDeleteJobsPopup()
 {
+    // The job the question is about is taken now: the data-manager thread
+    // may make another job active before the operator answers.
+    const Job job = DataManager::instance()->getActiveJobObject();
     showDeletePopup(tr("Delete Job?"), tr("The entire job and all samples will be permanently deleted."),
-                    &JobListScreen::onDeleteJobConfirmed);
+                    [this, job] { onDeleteJobConfirmed(job); });
 }
 
 void JobListScreen::onShowDeleteCompletedJobsPopup()
 {
+    QVector<int> complete;
+    for (const Job& job : DataManager::instance()->getAllJobs()) {
+        if (job.isJobComplete())
+            complete << job.getDBIndex();
+    }
     showDeletePopup(tr("Delete All Completed Jobs?"), tr("All completed jobs will be permanently deleted."),
-                    &JobListScreen::onDeleteJobsCompletedConfirmed);
+                    [this, complete] { onDeleteJobsCompletedConfirmed(complete); });
 }
 
-void JobListScreen::onDeleteJobConfirmed()
+void JobListScreen::onDeleteJobConfirmed(const Job& job)
 {
-    DataManager* data = DataManager::instance();
-    const unsigned int active = data->getActiveJob();
-    if (active == DataManager::kNoIndex)
+    if (!job.isJobValid())
         return;
-    // The job the operator confirmed, by its identity: the data-manager thread
-    // runs the delete later, when another row may have become active.
-    const int confirmedJob = data->getActiveJobObject().getDBIndex();
+    // Where the job stands now; a job no longer listed is not deleted.
+    const QVector<Job> jobs = DataManager::instance()->getAllJobs();
+    int place = -1;
+    for (int i = 0; i < jobs.size() && place < 0; ++i) {
+        if (jobs.at(i).getDBIndex() == job.getDBIndex())
+            place = i;
+    }
+    if (place < 0)
+        return;
     m_currentlyViewingJob = 0;
     // The first three job rows are not looked at: a delete there returns the
     // list to its top.
     for (int r = 5; r < ui->JobListComplete->count(); ++r) {
         auto* row = qobject_cast<JobListSelectionItem*>(ui->JobListComplete->getWidget(r));
-        if (row && unsigned(row->getJobIndex()) == active) {
+        if (row && row->getJobIndex() == place) {
             m_currentlyViewingJob = r - 1;
             break;
         }
     }
-    API_SignalMaster::instance()->emitJobDeleteCurrent(confirmedJob);
+    // By its identity: the data-manager thread runs the delete later.
+    API_SignalMaster::instance()->emitJobDeleteCurrent(job.getDBIndex());
 }
 
-void JobListScreen::onDeleteJobsCompletedConfirmed()
+void JobListScreen::onDeleteJobsCompletedConfirmed(const QVector<int>& jobDBIndexes)
 {
-    API_SignalMaster::instance()->emitJobDeleteAllCompleted();
+    API_SignalMaster::instance()->emitJobDeleteAllCompleted(jobDBIndexes);
 }
 
 // ------------------------------------------------------------ full popups

@@ -3,9 +3,12 @@
 
 #include "DaddyPanel.h"
 #include "Instrument.h"
+#include "Job.h"
 
 #include <QTimer>
 #include <QVector>
+
+#include <functional>
 
 class FlickList;
 class JobListQuickSelectionItem;
@@ -91,8 +94,10 @@ private slots:
     void onShowJobsFullPopup();
     void onShowMeasuresFullPopup();
     void onShowDeleteCompletedJobsPopup();
-    void onDeleteJobsCompletedConfirmed();
-    void onDeleteJobConfirmed();
+    // The jobs complete when the question opened, by their database indexes.
+    void onDeleteJobsCompletedConfirmed(const QVector<int>& jobDBIndexes);
+    // The job the question was asked for, as it was then.
+    void onDeleteJobConfirmed(const Job& job);
     void onUpdateTabTitles();
     void onUpdateTitleBar();
     void onDeleteJob();
@@ -123,7 +128,7 @@ private:
     void wakeDisplayController();
     PopupPanel* showFullPopup(const QString& message);
     QWidget* startupMarkTarget() const;
-    void showDeletePopup(const QString& header, const QString& message, void (JobListScreen::*confirmed)());
+    void showDeletePopup(const QString& header, const QString& message, const std::function<void()>& confirmed);
 
     Ui::JobListScreen* ui;
     bool m_showCompleted = true;

@@ -334,25 +334,32 @@ void JobMeasureScreen::on_BtnBack_clicked()
 void JobMeasureScreen::createPopup()
 {
     playSoundButtonClick();
+    // The job the question is about is taken now: the data-manager thread
+    // may make another job active before the operator answers.
+    const Job job = DataManager::instance()->getActiveJobObject();
     auto* popup = new DeletePopup(parentWidget());
     popup->setHeaderText(tr("Delete Job?"));
     popup->setMessageText(tr("The entire job and all samples will be permanently deleted."));
-    connect(popup, &DeletePopup::confirmClicked, this, &JobMeasureScreen::onDelete);
+    connect(popup, &DeletePopup::confirmClicked, this, [this, job] { onDelete(job); });
     connect(popup, &DeletePopup::confirmClicked, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
     connect(popup, &DeletePopup::cancelClicked, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
     connect(popup, &PopupPanel::closePopup, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
     onAddPopup(popup);
 }
 
-void JobMeasureScreen::onDelete()
+void JobMeasureScreen::onDelete(const Job& job)
 {
-    const Job job = DataManager::instance()->getActiveJobObject();
     if (!job.isJobValid())
+        return;
+    // A job no longer listed is not deleted.
+    bool listed = false;
+    for (const Job& other : DataManager::instance()->getAllJobs())
+        listed = listed || other.getDBIndex() == job.getDBIndex();
+    if (!listed)
         return;
     setEnabled(false);
     m_deletePending = true;
-    // The job confirmed now, by its identity: the delete runs later, in the
-    // data-manager thread.
+    // By its identity: the delete runs later, in the data-manager thread.
     API_SignalMaster::instance()->emitJobDeleteCurrent(job.getDBIndex());
 }
 

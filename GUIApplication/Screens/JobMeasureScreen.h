@@ -3,6 +3,7 @@
 
 #include "DaddyPanel.h"
 #include "Instrument.h"
+#include "Job.h"
 #include "SpinnyCircle.h"
 
 class FlickList;
@@ -51,7 +52,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private slots:
-    void onDelete();
+    // The job the question was asked for, as it was then.
+    void onDelete(const Job& job);
     void onSampleDeleteRequested();
     void on_BtnBack_clicked();
     void onReadSwitchPressed();

@@ -65,24 +65,29 @@ void SampleViewScreen::on_BtnTrash_clicked()
 
 void SampleViewScreen::createPopup()
 {
+    // The sample the question is about is taken now: a re-read before the
+    // operator answers may move another sample to its place.
+    DataManager* data = DataManager::instance();
+    const Job job = data->getActiveJobObject();
+    const unsigned int sampleIndex = data->getActiveSample();
+    const Sample sample = data->getActiveSampleObject();
     auto* popup = new DeleteSamplePopup(parentWidget());
-    connect(popup, &DeleteSamplePopup::confirmClicked, this, &SampleViewScreen::onDelete);
+    connect(popup, &DeleteSamplePopup::confirmClicked, this,
+            [this, job, sampleIndex, sample] { onDelete(job, sampleIndex, sample); });
     connect(popup, &DeleteSamplePopup::confirmClicked, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
     connect(popup, &DeleteSamplePopup::cancelClicked, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
     connect(popup, &PopupPanel::closePopup, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
     onAddPopup(popup);
 }
 
-void SampleViewScreen::onDelete()
+void SampleViewScreen::onDelete(const Job& job, unsigned int sampleIndex, const Sample& sample)
 {
-    DataManager* data = DataManager::instance();
-    const Job job = data->getActiveJobObject();
-    const unsigned int sampleIndex = data->getActiveSample();
     setEnabled(false);
-    // The sample confirmed now, named by its job's identity: the delete runs
-    // later, in the data-manager thread, after whatever reload comes first.
-    if (job.isJobValid() && data->getActiveSampleObject().isSampleValid())
-        API_SignalMaster::instance()->emitSampleCurrentDelete(job.getDBIndex(), sampleIndex);
+    // By the identities of the job and the sample: the delete runs later, in
+    // the data-manager thread, after whatever reload comes first.
+    if (job.isJobValid() && sample.isSampleValid())
+        API_SignalMaster::instance()->emitSampleCurrentDelete(job.getDBIndex(), sampleIndex,
+                                                              sample.getSampleInfo().dbIndex);
     else
         qCWarning(lcUi) << "Sample view: the sample to delete is no longer listed";
     CloseScreen();

@@ -2,6 +2,8 @@
 #define SAMPLEVIEWSCREEN_H
 
 #include "DaddyPanel.h"
+#include "Job.h"
+#include "Sample.h"
 
 class SampleViewPageContainer;
 
@@ -27,7 +29,9 @@ public:
 public slots:
     void onUpdateScreen() override;
     void SetActiveStatus(bool active) override;
-    void onDelete();
+    // The sample the question was asked for, as it was then: its job, its
+    // place in the job and the sample itself.
+    void onDelete(const Job& job, unsigned int sampleIndex, const Sample& sample);
     void onGotoImageViewScreen();
 
 protected:

@@ -983,11 +983,14 @@ void TargetingScreen::onShowDeletePopup()
         popup->setConfirmButtonText(tr("Exit"));
         connect(popup, &DeletePopup::confirmClicked, this, &TargetingScreen::onExitLabMode);
     } else {
+        // The job the question is about is taken now: the data-manager
+        // thread may make another job active before the operator answers.
+        const Job job = activeJob();
         popup->setHeaderText(tr("Stop Measuring?"));
-        popup->setMessageText(activeJob().getCreatedOnInstrument()
+        popup->setMessageText(job.getCreatedOnInstrument()
                                   ? tr("All measured samples and this job will be permanently deleted.")
                                   : tr("All measured samples from this job will be permanently deleted."));
-        connect(popup, &DeletePopup::confirmClicked, this, &TargetingScreen::onDelete);
+        connect(popup, &DeletePopup::confirmClicked, this, [this, job] { onDelete(job); });
     }
     connect(popup, &DeletePopup::confirmClicked, this, &TargetingScreen::onClosePopup);
     connect(popup, &DeletePopup::cancelClicked, this, &TargetingScreen::onClosePopup);
@@ -995,9 +998,13 @@ void TargetingScreen::onShowDeletePopup()
     onAddPopup(popup);
 }
 
-void TargetingScreen::onDelete()
+void TargetingScreen::onDelete(const Job& job)
 {
     trace(Q_FUNC_INFO, " beginning");
+    // Copied before the wait below, which may close the question.
+    const bool known = job.isJobValid();
+    const bool jobGoes = job.getCreatedOnInstrument();
+    const int jobDBIndex = job.getDBIndex();
     disconnect(API_SignalMaster::instance(), &API_SignalMaster::TriggerTargetingStop, this,
                &TargetingScreen::onTargetingStopped);
     QPointer<TargetingScreen> self(this);
@@ -1005,13 +1012,13 @@ void TargetingScreen::onDelete()
     if (!self)
         return;
     setEnabled(false);
-    const Job job = activeJob();
     // Only a job made on this instrument goes; a downloaded one keeps its
-    // place on the server's list and loses its samples.
-    if (job.getCreatedOnInstrument())
-        API_SignalMaster::instance()->emitJobDeleteCurrent(job.getDBIndex());
-    else
-        API_SignalMaster::instance()->emitJobDeleteAllSamples(job.getDBIndex());
+    // place on the server's list and loses its samples. By its identity:
+    // the data-manager thread runs the delete later.
+    if (known && jobGoes)
+        API_SignalMaster::instance()->emitJobDeleteCurrent(jobDBIndex);
+    else if (known)
+        API_SignalMaster::instance()->emitJobDeleteAllSamples(jobDBIndex);
     CloseScreen();
     trace(Q_FUNC_INFO, " end");
 }
@@ -1056,13 +1063,14 @@ void TargetingScreen::onShowTempWarningPopup()
         popup->setConfirmButtonText(tr("Exit"));
         connect(popup, &DeletePopup::confirmClicked, this, &TargetingScreen::onExitLabMode);
     } else {
-        popup->setMessageText(activeJob().getCreatedOnInstrument()
+        const Job job = activeJob();
+        popup->setMessageText(job.getCreatedOnInstrument()
                                   ? tr("Temperature out of range.  Continue job until complete, or delete job and "
                                        "all samples and return to the job list?")
                                   : tr("Temperature out of range.  Continue job until complete, or delete all "
                                        "samples and return to the job list?"));
         popup->setConfirmButtonText(tr("Delete"));
-        connect(popup, &DeletePopup::confirmClicked, this, &TargetingScreen::onDelete);
+        connect(popup, &DeletePopup::confirmClicked, this, [this, job] { onDelete(job); });
     }
     connect(popup, &DeletePopup::cancelClicked, this, &TargetingScreen::onContinueMeasuring);
     connect(popup, &DeletePopup::cancelClicked, this, &TargetingScreen::onClosePopup);
@@ -1079,10 +1087,12 @@ void TargetingScreen::on_BtnSMCDone_clicked()
 
 void TargetingScreen::onShowTerminatePopup()
 {
+    // The job whose samples a restart deletes is taken now.
+    const Job job = activeJob();
     auto* popup = new TerminateJobPopup(parentWidget());
     connect(popup, &TerminateJobPopup::averageJob, this, &TargetingScreen::onAverageJobComplete);
     connect(popup, &TerminateJobPopup::averageJob, this, qOverload<>(&DaddyPanel::onClosePopup));
-    connect(popup, &TerminateJobPopup::restartJob, this, &TargetingScreen::onRestartJob);
+    connect(popup, &TerminateJobPopup::restartJob, this, [this, job] { onRestartJob(job); });
     connect(popup, &TerminateJobPopup::restartJob, this, qOverload<>(&DaddyPanel::onClosePopup));
     connect(popup, &PopupPanel::closePopup, this, &TargetingScreen::onTerminateJobCanceled);
     connect(popup, &PopupPanel::closePopup, this, &TargetingScreen::onClosePopup);
@@ -1094,9 +1104,10 @@ void TargetingScreen::onTerminateJobCanceled()
     TargetingAPI_StartPolling();
 }
 
-void TargetingScreen::onRestartJob()
+void TargetingScreen::onRestartJob(const Job& job)
 {
-    API_SignalMaster::instance()->emitJobDeleteAllSamples(activeJob().getDBIndex());
+    if (job.isJobValid())
+        API_SignalMaster::instance()->emitJobDeleteAllSamples(job.getDBIndex());
     TargetingAPI_StartPolling();
 }
 

@@ -138,7 +138,8 @@ public slots:
     virtual void onCloseTimeoutPopup();
     virtual void onCloseSMCPopup();
     virtual void onCloseLabModeJobCompletePopup();
-    virtual void onDelete();
+    // The job the question was asked for, as it was then.
+    virtual void onDelete(const Job& job);
     virtual void onContinueMeasuring();
     virtual void onShowTerminatePopup();
     virtual void onShowOverridePopup();
@@ -156,7 +157,7 @@ public slots:
     virtual void onShowLabModeSMCJobCompletePopup();
     virtual void on_BtnBack_clicked();
     virtual void on_BtnSMCDone_clicked();
-    virtual void onRestartJob();
+    virtual void onRestartJob(const Job& job);
     virtual void onAverageJobComplete();
     virtual void onTerminateJobCanceled();
     virtual void onReadSwitchPressed();

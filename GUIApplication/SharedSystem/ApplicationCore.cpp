@@ -14,6 +14,7 @@
 #include <QMetaType>
 #include <QMutex>
 #include <QTextStream>
+#include <QVector>
 
 #ifndef VELMARIN_REVISION
 #define VELMARIN_REVISION "0"
@@ -112,4 +113,6 @@ void registerQueuedMetaTypes()
     qRegisterMetaType<SystemStatus>("SystemStatus");
     qRegisterMetaType<Sample>("Sample");
     qRegisterMetaType<SOUNDS>("SOUNDS");
+    // The database indexes of the jobs a confirmation names.
+    qRegisterMetaType<QVector<int>>("QVector<int>");
 }

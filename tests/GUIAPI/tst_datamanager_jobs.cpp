@@ -66,6 +66,8 @@ private slots:
     void selectionEdges();
     void deleteAllReportsWipeEvenWhenRefused();
     void jobDeleteHitsTheConfirmedJob();
+    void namelessJobIsNeverDeletedByTheEmptyName_data();
+    void namelessJobIsNeverDeletedByTheEmptyName();
     void sampleDeleteHitsTheConfirmedSample_data();
     void sampleDeleteHitsTheConfirmedSample();
     void allSamplesDeleteHitsTheConfirmedJob();
@@ -412,6 +414,62 @@ void tst_DataManagerJobs::jobDeleteHitsTheConfirmedJob()
     QCOMPARE(m_sim.sendControl(QStringLiteral("jobs")), QStringLiteral("OK 1"));
 }
 
+void tst_DataManagerJobs::namelessJobIsNeverDeletedByTheEmptyName_data()
+{
+    QTest::addColumn<QString>("nameHex");
+    QTest::addColumn<QString>("way");
+    const QPair<const char*, const char*> names[] = {{"no name", ""}, {"a name starting with a zero byte", "00446f6f72"}};
+    for (const auto& name : names) {
+        for (const char* way : {"Delete Job", "Delete All Completed Jobs", "every sample", "one sample"})
+            QTest::addRow("%s, %s", name.first, way) << QString::fromLatin1(name.second) << QString::fromLatin1(way);
+    }
+}
+
+// The service lists a job whose name reads as empty, which the delete
+// command would take for every job: nothing is sent for it, the refusal is
+// reported, and every other job stays.
+void tst_DataManagerJobs::namelessJobIsNeverDeletedByTheEmptyName()
+{
+    QFETCH(QString, nameHex);
+    QFETCH(QString, way);
+    control(QStringLiteral("job-add F1 Keep samples=5"));
+    control(QStringLiteral("job-add F2 Open samples=2"));
+    control(QStringLiteral("job-add F3 name-hex=%1 samples=5").arg(nameHex));
+    QCOMPARE(m_sim.sendControl(QStringLiteral("jobs")), QStringLiteral("OK 3"));
+    QVERIFY(m_dm->updateJobInfos());
+    const unsigned int nameless = m_dm->findJobByName(QString());
+    QVERIFY(nameless != DataManager::kNoIndex);
+    const Job job = m_dm->getAJobObject(nameless);
+    QCOMPARE(job.getNumSamples(), 5u);
+    const int jobDeletes = received(kDeleteJob);
+    const int sampleDeletes = received(kDeleteSample);
+    QSignalSpy issues(API_SignalMaster::instance(), &API_SignalMaster::MeasurementIssue);
+
+    const int db = job.getDBIndex();
+    if (way == QLatin1String("Delete Job")) {
+        TestSupport::callInThreadOf(m_dm, [this, db] { m_dm->deleteActiveJob(db); });
+    } else if (way == QLatin1String("Delete All Completed Jobs")) {
+        const QVector<int> complete{m_dm->getAJobObject(m_dm->findJobByName(QStringLiteral("Keep"))).getDBIndex(), db};
+        TestSupport::callInThreadOf(m_dm, [this, complete] { m_dm->deleteCompletedJobs(complete); });
+    } else if (way == QLatin1String("every sample")) {
+        TestSupport::callInThreadOf(m_dm, [this, db] { m_dm->onDeleteActiveJobSamples(db); });
+    } else {
+        const int sampleDB = job.getSample(1).getSampleInfo().dbIndex;
+        TestSupport::callInThreadOf(m_dm, [this, db, sampleDB] { m_dm->deleteActiveSample(db, 1, sampleDB); });
+    }
+
+    // Only the complete job that has a name goes, and only when asked for.
+    const bool keepGoes = way == QLatin1String("Delete All Completed Jobs");
+    QCOMPARE(m_sim.sendControl(QStringLiteral("jobs")), keepGoes ? QStringLiteral("OK 2") : QStringLiteral("OK 3"));
+    QCOMPARE(m_sim.sendControl(QStringLiteral("job-state Open")), QStringLiteral("OK 2001 2 0"));
+    QCOMPARE(received(kDeleteJob), jobDeletes + (keepGoes ? 1 : 0));
+    QCOMPARE(received(kDeleteSample), sampleDeletes);
+    QCOMPARE(issues.count(), 1);
+    QCOMPARE(issues.first().first().toInt(), int(STATUS_BAD_CMD_ARG));
+    QVERIFY(m_dm->updateJobInfos());
+    QCOMPARE(m_dm->getAJobObject(m_dm->findJobByName(QString())).getNumSamples(), 5u);
+}
+
 void tst_DataManagerJobs::sampleDeleteHitsTheConfirmedSample_data()
 {
     QTest::addColumn<uint>("confirmed");
@@ -427,13 +485,10 @@ void tst_DataManagerJobs::sampleDeleteHitsTheConfirmedSample()
     QFETCH(uint, confirmed);
     QFETCH(QString, stateAfter);
     QFETCH(QVector<int>, keptOfA);
-    control(QStringLiteral("job-add F1 A"));
-    control(QStringLiteral("job-samples 3 A"));
-    control(QStringLiteral("job-averaged A"));
-    control(QStringLiteral("job-add F2 B"));
-    control(QStringLiteral("job-samples 3 B"));
-    control(QStringLiteral("job-averaged B"));
-    QVERIFY(m_dm->updateJobInfos());
+    // Averaging jobs, opened as the job details open them, so that the
+    // copy holds A's averaged sample as the sample view shows it.
+    openAveragedJob(QStringLiteral("B"));
+    openAveragedJob(QStringLiteral("A"));
     const QVector<int> samplesOfA = sampleDBIndices(QStringLiteral("A"));
     const QVector<int> samplesOfB = sampleDBIndices(QStringLiteral("B"));
     QCOMPARE(samplesOfA.size(), 3);
@@ -444,7 +499,8 @@ void tst_DataManagerJobs::sampleDeleteHitsTheConfirmedSample()
     // The operator confirms the sample of A, then picks another of B at once.
     std::promise<void> release = TestSupport::holdThreadOf(m_dm);
     API_SignalMaster::instance()->emitSampleCurrentDelete(m_dm->getActiveJobObject().getDBIndex(),
-                                                          m_dm->getActiveSample());
+                                                          m_dm->getActiveSample(),
+                                                          m_dm->getActiveSampleObject().getSampleInfo().dbIndex);
     m_dm->setActiveJob(m_dm->findJobByName(QStringLiteral("B")));
     m_dm->setActiveSample(confirmed);
     release.set_value();
@@ -526,7 +582,9 @@ void tst_DataManagerJobs::refusedSampleDeleteKeepsTheSample()
     const int deletesBefore = received(kDeleteSample);
     QSignalSpy issues(API_SignalMaster::instance(), &API_SignalMaster::MeasurementIssue);
 
-    m_dm->deleteActiveSample(m_dm->getActiveJobObject().getDBIndex(), sampleIndex);
+    const Job active = m_dm->getActiveJobObject();
+    m_dm->deleteActiveSample(active.getDBIndex(), sampleIndex,
+                             active.getSample(int(sampleIndex)).getSampleInfo().dbIndex);
     QCOMPARE(received(kDeleteSample), deletesBefore + 1);
     QCOMPARE(storedSamples(QStringLiteral("A")), storedAfter);
     // A refusal is told, and the copy keeps what the service keeps.

@@ -65,10 +65,10 @@ void emitEverySignal(API_SignalMaster* hub)
     hub->emitGoToWhiteCalibration();
     hub->emitGoToRefCheck();
     hub->emitJobDeleteCurrent(7);
-    hub->emitJobDeleteAllCompleted();
+    hub->emitJobDeleteAllCompleted({7, 8});
     hub->emitJobDeleteAllSamples(7);
     hub->emitJobDeleteAll();
-    hub->emitSampleCurrentDelete(7, 2u);
+    hub->emitSampleCurrentDelete(7, 2u, 9);
     hub->emitJobUpdate();
     hub->emitLockFinished();
     hub->emitSyncScreen();
@@ -145,7 +145,7 @@ private slots:
         // names the signal signatures use (queued delivery looks them up by name).
         for (const char* name : {"SystemStatus", "Sample", "TEST", "PRESSURE_SWITCH_T", "ACCELEROMETER_ORIENTATION_T",
                                  "CommandData", "ResponseData", "SYSTEM_STATE_T", "BATTERY_STATUS_T", "LANGUAGE_T",
-                                 "WIFI_STATUS_T", "USB_STATUS_T", "SOUNDS", "NETWORK_DESCRIPTION_T"})
+                                 "WIFI_STATUS_T", "USB_STATUS_T", "SOUNDS", "NETWORK_DESCRIPTION_T", "QVector<int>"})
             QTest::newRow(name) << QByteArray(name);
     }
 

@@ -23,6 +23,7 @@
 #include "StartupMark.h"
 #include "TargetingScreen.h"
 #include "TestSupport.h"
+#include "ThreadCall.h"
 #include "UserParams.h"
 #include "WebSyncButton.h"
 #include "XPushButton.h"
@@ -597,6 +598,121 @@ private slots:
         // The tap on the row's action did not swallow the next tap on the row.
         QTest::mouseClick(jobList()->completedRow(0), Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
         QCOMPARE(popupsOf<JobActionsPopup>(jobList()).size(), 1);
+    }
+
+    // The question names the job whose row was tapped. The data-manager
+    // thread is held while the list changes under the question, then let go.
+    void deleteHitsTheJobAskedAbout_data()
+    {
+        QTest::addColumn<bool>("goneElsewhere");
+        QTest::newRow("another job made active before Yes") << false;
+        QTest::newRow("the job deleted elsewhere, the list re-read and another job active before Yes") << true;
+    }
+    void deleteHitsTheJobAskedAbout()
+    {
+        QFETCH(bool, goneElsewhere);
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Keep samples=5"), QStringLiteral("job-add f2 Gone samples=5")}, 2);
+        QTest::mouseClick(child<QPushButton>(jobList(), "BtnRightTab"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(jobList()->completedRow(indexOf(QStringLiteral("Gone"))), "BtnAction"),
+                          Qt::LeftButton);
+        const auto popups = popupsOf<DeletePopup>(jobList());
+        QCOMPARE(popups.size(), 1);
+        m_sim.clearHistory();
+
+        DataManager* data = DataManager::instance();
+        std::promise<void> release = TestSupport::holdThreadOf(data);
+        if (goneElsewhere) {
+            QCOMPARE(CmdOut_DeleteJob(QStringLiteral("Gone")), STATUS_T(STATUS_OK));
+            QVERIFY(data->refreshJobInfos());
+        }
+        data->setActiveJob(unsigned(indexOf(QStringLiteral("Keep"))));
+        QTest::mouseClick(child<QPushButton>(popups.first(), "BtnConfirm"), Qt::LeftButton);
+        release.set_value();
+
+        // The request has run: it was queued before this call.
+        TestSupport::callInThreadOf(data, [] {});
+        // One delete, of the job asked about (by the program, or elsewhere).
+        const auto sent = m_sim.history(0x40010040);
+        QCOMPARE(sent.size(), 1);
+        QVERIFY2(sent.first().contains("Gone"), sent.first().toHex().constData());
+        QCOMPARE(simCount(QStringLiteral("jobs")), 1);
+        QVERIFY(m_sim.sendControl(QStringLiteral("job-state Keep")).startsWith(QLatin1String("OK")));
+    }
+
+    void deleteAllCompletedTakesTheJobsCompleteWhenAsked_data()
+    {
+        QTest::addColumn<bool>("beforeYes");
+        QTest::newRow("an open job completed and the list re-read before Yes") << true;
+        QTest::newRow("an open job completed and the list re-read after Yes") << false;
+    }
+    void deleteAllCompletedTakesTheJobsCompleteWhenAsked()
+    {
+        QFETCH(bool, beforeYes);
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f0 Open samples=4"), QStringLiteral("job-add c1 Done1 samples=5"),
+                   QStringLiteral("job-add c2 Done2 samples=5")},
+                  3);
+        QTest::mouseClick(child<QPushButton>(jobList(), "BtnRightTab"), Qt::LeftButton);
+        QTest::mouseClick(jobList()->quickDeleteRow(), Qt::LeftButton);
+        const auto popups = popupsOf<DeletePopup>(jobList());
+        QCOMPARE(popups.size(), 1);
+        m_sim.clearHistory();
+
+        DataManager* data = DataManager::instance();
+        std::promise<void> release = TestSupport::holdThreadOf(data);
+        const auto completeOpen = [this, data] {
+            m_sim.control(QStringLiteral("job-samples 1 Open"));
+            QVERIFY(data->refreshJobInfos());
+            QVERIFY(data->getAJobObject(unsigned(indexOf(QStringLiteral("Open")))).isJobComplete());
+        };
+        if (beforeYes)
+            completeOpen();
+        QTest::mouseClick(child<QPushButton>(popups.first(), "BtnConfirm"), Qt::LeftButton);
+        if (!beforeYes)
+            completeOpen();
+        release.set_value();
+
+        TestSupport::callInThreadOf(data, [] {});
+        const auto sent = m_sim.history(0x40010040);
+        QCOMPARE(sent.size(), 2);
+        for (const QByteArray& payload : sent)
+            QVERIFY2(payload.contains("Done"), payload.toHex().constData());
+        QCOMPARE(simCount(QStringLiteral("jobs")), 1);
+        QCOMPARE(m_sim.sendControl(QStringLiteral("job-state Open")), QStringLiteral("OK 2001 5 0"));
+    }
+
+    // A job the service lists without a name (or with one that starts with a
+    // zero byte, so that it reads as none): its delete would name every job.
+    void deleteOfANamelessJobIsRefused_data()
+    {
+        QTest::addColumn<QString>("nameHex");
+        QTest::newRow("no name") << QString();
+        QTest::newRow("a name starting with a zero byte") << QStringLiteral("00446f6f72");
+    }
+    void deleteOfANamelessJobIsRefused()
+    {
+        QFETCH(QString, nameHex);
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Keep samples=5"), QStringLiteral("job-add f2 Open"),
+                   QStringLiteral("job-add f3 name-hex=%1 samples=5").arg(nameHex)},
+                  3);
+        const int nameless = int(DataManager::instance()->findJobByName(QString()));
+        QVERIFY(nameless >= 0);
+        const int deletes = simCount(QStringLiteral("received 0x40010040"));
+        QTest::mouseClick(child<QPushButton>(jobList(), "BtnRightTab"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(jobList()->completedRow(nameless), "BtnAction"), Qt::LeftButton);
+        const auto popups = popupsOf<DeletePopup>(jobList());
+        QCOMPARE(popups.size(), 1);
+        QTest::mouseClick(child<QPushButton>(popups.first(), "BtnConfirm"), Qt::LeftButton);
+
+        // Refused as the service refuses a delete: said, and nothing sent.
+        QTRY_VERIFY_WITH_TIMEOUT(!popupsOf<NotificationPopup>(jobList()).isEmpty(), 5000);
+        QCOMPARE(popupsOf<NotificationPopup>(jobList()).first()->messageText(),
+                 QStringLiteral("The instrument refused the request"));
+        QCOMPARE(simCount(QStringLiteral("received 0x40010040")), deletes);
+        QCOMPARE(simCount(QStringLiteral("jobs")), 3);
+        QTest::mouseClick(child<QPushButton>(popupsOf<NotificationPopup>(jobList()).first(), "Btn"), Qt::LeftButton);
     }
 
     void deleteAllCompletedAsksThenDeletes()

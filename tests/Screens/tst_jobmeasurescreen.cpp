@@ -25,6 +25,7 @@
 #include "SoundRecorder.h"
 #include "SpinnyCircle.h"
 #include "TestSupport.h"
+#include "ThreadCall.h"
 #include "UserParams.h"
 #include "WebSyncButton.h"
 #include "XPushButton.h"
@@ -450,6 +451,47 @@ private slots:
         QTRY_VERIFY(!screen);
         QCOMPARE(simCount(QStringLiteral("jobs")), 1);
         QCOMPARE(DataManager::instance()->getAllJobs().first().getName(), QStringLiteral("Keep"));
+    }
+
+    void deleteHitsTheJobAskedAbout_data()
+    {
+        QTest::addColumn<bool>("goneElsewhere");
+        QTest::newRow("another job made active before Yes") << false;
+        QTest::newRow("the job deleted elsewhere, the list re-read and another job active before Yes") << true;
+    }
+    // The question names the job shown when it opened. The data-manager
+    // thread is held while the list changes under the question, then let go.
+    void deleteHitsTheJobAskedAbout()
+    {
+        QFETCH(bool, goneElsewhere);
+        resetJobs({QStringLiteral("job-add f1 Keep samples=5"), QStringLiteral("job-add f2 Gone samples=5")}, 2);
+        openDetails(QStringLiteral("Gone"));
+        QPointer<JobMeasureScreen> screen = details();
+        QTest::mouseClick(child<QPushButton>(screen, "BtnBack"), Qt::LeftButton);
+        DeletePopup* popup = nullptr;
+        for (PopupPanel* p : screen->popups())
+            popup = popup ? popup : qobject_cast<DeletePopup*>(p);
+        QVERIFY(popup);
+        m_sim.clearHistory();
+
+        DataManager* data = DataManager::instance();
+        std::promise<void> release = TestSupport::holdThreadOf(data);
+        if (goneElsewhere) {
+            QCOMPARE(CmdOut_DeleteJob(QStringLiteral("Gone")), STATUS_T(STATUS_OK));
+            QVERIFY(data->refreshJobInfos());
+        }
+        data->setActiveJob(data->findJobByName(QStringLiteral("Keep")));
+        QTest::mouseClick(child<QPushButton>(popup, "BtnConfirm"), Qt::LeftButton);
+        release.set_value();
+
+        // The request has run: it was queued before this call.
+        TestSupport::callInThreadOf(data, [] {});
+        // One delete, of the job asked about (by the program, or elsewhere).
+        const auto sent = m_sim.history(0x40010040);
+        QCOMPARE(sent.size(), 1);
+        QVERIFY2(sent.first().contains("Gone"), sent.first().toHex().constData());
+        QCOMPARE(simCount(QStringLiteral("jobs")), 1);
+        QVERIFY(m_sim.sendControl(QStringLiteral("job-state Keep")).startsWith(QLatin1String("OK")));
     }
 
     void failedDeleteEnablesTheScreenAgain()

@@ -4,8 +4,9 @@
 // the 6-angle (six cameras) and the 11-angle model (five cameras): the pages
 // for each combination of the display switches and their outer arrows, one
 // texture viewer however often the textures load, the image viewer's pages,
-// arrows and dots, deleting the sample (and the service refusing it), and
-// the averaged sample's view across re-reads of its job. Renders the screens
+// arrows and dots, deleting the sample (the service refusing it, the list
+// re-read under the request), and the averaged sample's view across
+// re-reads of its job. Renders the screens
 // when VELMARIN_SCREENSHOT_DIR is set.
 
 #include "ApplicationCore.h"
@@ -506,6 +507,73 @@ private slots:
         for (unsigned int i = 0; i < after.getNumSamples(); ++i)
             QVERIFY(after.getSample(int(i)).getSampleInfo().dbIndex != deletedDB);
         QTRY_VERIFY_WITH_TIMEOUT(!rowOf(2) && rowOf(1), 10000);
+    }
+
+    // The operator confirms a sample; the data-manager thread is held while
+    // the job's samples change at the service and the list is re-read before
+    // the request, then let go. Only the confirmed sample may go.
+    void deleteFindsTheConfirmedSample_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("sampleIndex");
+        QTest::addColumn<int>("deletedElsewhere");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QVector<int>>("kept");
+        QTest::addColumn<int>("sent");
+        const QStringList three{QStringLiteral("job-add f1 Door samples=3")};
+        // Door's samples by their places before the change: 0, 1 and 2; the second is confirmed.
+        QTest::newRow("nothing changed: sent at its place") << three << 1 << 0 << QString() << QVector<int>{0, 2} << 1;
+        QTest::newRow("the sample before it deleted and the list re-read: found by its index")
+            << three << 1 << 1 << QString() << QVector<int>{2} << 1;
+        QTest::newRow("the sample itself deleted and the list re-read: nothing sent")
+            << three << 1 << 2 << QString() << QVector<int>{0, 2} << 0;
+        QTest::newRow("the job averaged anew and re-read: nothing sent")
+            << QStringList{QStringLiteral("job-add f2 Door mode=AVERAGE size=3 samples=3"),
+                           QStringLiteral("job-averaged Door")}
+            << int(Job::kAveragedSampleIndex) << 0 << QStringLiteral("job-averaged Door") << QVector<int>{0, 1, 2}
+            << 0;
+    }
+    void deleteFindsTheConfirmedSample()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, sampleIndex);
+        QFETCH(int, deletedElsewhere);
+        QFETCH(QString, change);
+        QFETCH(QVector<int>, kept);
+        QFETCH(int, sent);
+        openDetails(2, lines);
+        const QStringList before = m_sim.sendControl(QStringLiteral("job-sample-indexes Door")).split(QLatin1Char(' '));
+        QVERIFY(before.size() >= 4);
+        openSample(sampleIndex);
+        QPointer<SampleViewScreen> screen = sampleView();
+        waitForLoads(true);
+        QTest::mouseClick(child<QPushButton>(screen, "BtnTrash"), Qt::LeftButton);
+        QPointer<DeleteSamplePopup> popup = qobject_cast<DeleteSamplePopup*>(screen->popups().value(0));
+        QVERIFY(popup);
+        const int deletes = simCount(QStringLiteral("received %1").arg(QLatin1String(kDeleteSample)));
+
+        DataManager* data = DataManager::instance();
+        std::promise<void> release = TestSupport::holdThreadOf(data);
+        QTest::mouseClick(child<QPushButton>(popup, "BtnConfirm"), Qt::LeftButton);
+        if (deletedElsewhere > 0)
+            QCOMPARE(CmdOut_DeleteSample(QStringLiteral("Door"), deletedElsewhere), STATUS_T(STATUS_OK));
+        if (!change.isEmpty())
+            m_sim.control(change);
+        QVERIFY(data->refreshJobInfos());
+        release.set_value();
+
+        // The request has run: it was queued before this call.
+        TestSupport::callInThreadOf(data, [] {});
+        QCOMPARE(simCount(QStringLiteral("received %1").arg(QLatin1String(kDeleteSample))),
+                 deletes + (deletedElsewhere > 0 ? 1 : 0) + sent);
+        const QStringList after = m_sim.sendControl(QStringLiteral("job-sample-indexes Door")).split(QLatin1Char(' '));
+        QStringList expected{QStringLiteral("OK")};
+        for (int place : kept)
+            expected << before.at(1 + place);
+        QCOMPARE(after.mid(0, kept.size() + 1).join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')));
+        // An averaged sample made since stays; the details take taps again.
+        QCOMPARE(after.size() > kept.size() + 1, lines.size() > 1);
+        QTRY_VERIFY_WITH_TIMEOUT(details() && details()->isEnabled(), 10000);
     }
 
     void refusedDeleteEnablesTheDetailsAgain_data()

@@ -2,8 +2,8 @@
 // The targeting screen's job progress against service-sim: the counter along
 // the bottom, a simple average run to its end on the job details screen, the
 // ends of an SMC series with their one popup, "Terminate" and its choices,
-// the temperature warning, the way back, the samples its deletes reach, and
-// the idle and time-out popups.
+// the temperature warning, the way back, the jobs and samples its deletes
+// reach, and the idle and time-out popups.
 // The screen's timers are stepped (see tst_targetingtriggers). With
 // VELMARIN_SCREENSHOT_DIR set the popups are also written there as PNG files.
 
@@ -439,23 +439,41 @@ private slots:
                                       QStringLiteral("OK 2001 0 0"), 10000);
     }
 
-    void samplesDeletedOfTheConfirmedJobOnly_data()
+    void deletesReachTheJobAskedAbout_data()
     {
         QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("fileId");
         QTest::addColumn<QString>("way");
-        QTest::newRow("Back, then Delete") << QStringLiteral("size=5 samples=2") << QStringLiteral("delete");
-        QTest::newRow("Terminate, then Restart Job") << QStringLiteral("mode=SMC size=3 samples=3")
-                                                     << QStringLiteral("restart");
+        QTest::addColumn<bool>("beforeYes");
+        QTest::addColumn<bool>("jobGoes");
+        for (bool before : {false, true}) {
+            const char* when = before ? "another job made active before Yes" : "another job made active after Yes";
+            QTest::addRow("Back, then Delete: the samples of a downloaded job, %s", when)
+                << QStringLiteral("size=5 samples=2") << QString() << QStringLiteral("delete") << before << false;
+            QTest::addRow("Back, then Delete: a job made here, %s", when)
+                << QStringLiteral("size=5 samples=2") << QStringLiteral("local-%1").arg(int(before))
+                << QStringLiteral("delete") << before << true;
+            QTest::addRow("Terminate, then Restart Job, %s", when)
+                << QStringLiteral("mode=SMC size=3 samples=3") << QString() << QStringLiteral("restart") << before
+                << false;
+        }
     }
 
-    void samplesDeletedOfTheConfirmedJobOnly()
+    // The question names the job active when it opened; the data-manager
+    // thread is held while another job becomes active (before or after the
+    // tap on Yes), then let go.
+    void deletesReachTheJobAskedAbout()
     {
         QFETCH(QString, options);
+        QFETCH(QString, fileId);
         QFETCH(QString, way);
+        QFETCH(bool, beforeYes);
+        QFETCH(bool, jobGoes);
         const QString other = addJob(QStringLiteral("size=5 samples=2"));
-        const QString name = addJob(options);
+        const QString name = addJob(options, fileId.isEmpty() ? QString() : fileId + QString::number(m_jobs + 1));
         QVERIFY(!other.isEmpty() && !name.isEmpty());
         const QString otherStored = m_sim.sendControl(QStringLiteral("job-state ") + other);
+        const int jobsStored = m_sim.sendControl(QStringLiteral("jobs")).mid(3).toInt();
         QPointer<TargetingScreen> screen(open());
         QVERIFY(screen);
         const int deletes = received(kDeleteSample);
@@ -469,18 +487,26 @@ private slots:
             popup = popupOf<TerminateJobPopup>(screen);
         }
         QVERIFY(popup);
-        // The data manager is busy as the operator confirms, and another job
-        // is made active before it gets to the request.
-        std::promise<void> release = TestSupport::holdThreadOf(DataManager::instance());
+        DataManager* dm = DataManager::instance();
+        std::promise<void> release = TestSupport::holdThreadOf(dm);
+        if (beforeYes)
+            dm->setActiveJob(dm->findJobByName(other));
         QTest::mouseClick(button(popup, way == QLatin1String("delete") ? "BtnConfirm" : "BtnRestartJob"),
                           Qt::LeftButton);
-        DataManager* dm = DataManager::instance();
-        dm->setActiveJob(dm->findJobByName(other));
+        if (!beforeYes)
+            dm->setActiveJob(dm->findJobByName(other));
         release.set_value();
 
-        QTRY_COMPARE_WITH_TIMEOUT(m_sim.sendControl(QStringLiteral("job-state ") + name), QStringLiteral("OK 2001 0 0"),
-                                  10000);
-        QCOMPARE(received(kDeleteSample), deletes + (way == QLatin1String("delete") ? 2 : 3));
+        if (jobGoes) {
+            QTRY_VERIFY_WITH_TIMEOUT(
+                m_sim.sendControl(QStringLiteral("job-state ") + name).startsWith(QLatin1String("ERR")), 10000);
+            QCOMPARE(m_sim.sendControl(QStringLiteral("jobs")), QStringLiteral("OK %1").arg(jobsStored - 1));
+            QCOMPARE(received(kDeleteSample), deletes);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(m_sim.sendControl(QStringLiteral("job-state ") + name),
+                                      QStringLiteral("OK 2001 0 0"), 10000);
+            QCOMPARE(received(kDeleteSample), deletes + (way == QLatin1String("delete") ? 2 : 3));
+        }
         QCOMPARE(m_sim.sendControl(QStringLiteral("job-state ") + other), otherStored);
     }
 

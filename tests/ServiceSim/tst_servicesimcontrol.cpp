@@ -1,8 +1,8 @@
 // The control lines of service-sim that the screens' tests lean on, seen
 // through the program's own commands: service-side parameter changes, the
-// payload history, downloaded jobs with their options, a measurement that
-// fails with an error, SMC ends, texture parameter names and the factory
-// reset.
+// payload history, downloaded jobs with their options (a name given as
+// bytes among them) and their samples' indexes, a measurement that fails
+// with an error, SMC ends, texture parameter names and the factory reset.
 
 #include "CalibrationOutCommands.h"
 #include "CmdData.h"
@@ -60,6 +60,8 @@ private slots:
     void historyKeepsEveryPayloadUntilCleared();
     void jobAddOptions_data();
     void jobAddOptions();
+    void jobAddTakesTheNameAsBytes_data();
+    void jobAddTakesTheNameAsBytes();
     void measurementEndsWithTheErrorAsked();
     void smcEnds_data();
     void smcEnds();
@@ -266,6 +268,36 @@ void tst_ServiceSimControl::jobAddOptions()
     QCOMPARE(job.getNotes(), notes);
     QCOMPARE(job.getTagData(TAG_STATE_1).displayName, make);
     QCOMPARE(job.getTagData(TAG_STATE_3).displayName, colour);
+}
+
+void tst_ServiceSimControl::jobAddTakesTheNameAsBytes_data()
+{
+    QTest::addColumn<QString>("nameHex");
+    QTest::newRow("no name") << QString();
+    QTest::newRow("a zero byte first") << QStringLiteral("00446f6f72");
+}
+
+void tst_ServiceSimControl::jobAddTakesTheNameAsBytes()
+{
+    QFETCH(QString, nameHex);
+    control(QStringLiteral("job-add web_1 Door samples=2"));
+    const QString line = QStringLiteral("job-add web_2 name-hex=%1 samples=3").arg(nameHex);
+    QVERIFY(m_sim.sendControl(line).startsWith(QLatin1String("OK ")));
+    // The list carries the bytes; the program reads the name up to the first zero byte.
+    QVector<Job> jobs;
+    QCOMPARE(CmdOut_GetJobInfos(jobs), STATUS_OK);
+    QCOMPARE(jobs.size(), 2);
+    QCOMPARE(jobs.at(1).getName(), QString());
+    QCOMPARE(jobs.at(1).getNumSamples(), 3u);
+    QVERIFY(m_sim.sendControl(line).startsWith(QLatin1String("ERR")));
+    QVERIFY(m_sim.sendControl(QStringLiteral("job-add web_3 Hood name-hex=41")).startsWith(QLatin1String("ERR")));
+
+    QStringList indexes{QStringLiteral("OK")};
+    for (unsigned int i = 0; i < jobs.at(0).getNumSamples(); ++i)
+        indexes << QString::number(jobs.at(0).getSample(int(i)).getSampleInfo().dbIndex);
+    QCOMPARE(m_sim.sendControl(QStringLiteral("job-sample-indexes Door")), indexes.join(QLatin1Char(' ')));
+    control(QStringLiteral("job-averaged Door"));
+    QVERIFY(m_sim.sendControl(QStringLiteral("job-sample-indexes Door")).contains(QLatin1String(" avg=")));
 }
 
 void tst_ServiceSimControl::measurementEndsWithTheErrorAsked()
