@@ -51,12 +51,13 @@ cleanup() {
 trap cleanup EXIT
 
 # Builds what the stage runs: the tests it runs, the program and service-sim
-# (the benchmarks and the tests a stage does not run are left out).
+# (the tests a stage does not run are left out), and the benchmarks, which are
+# not run but would otherwise break unseen.
 build() { # dir, label, extra cmake args...
   local dir=$1 label=$2; shift 2
   echo "=== build: $label ==="
   cmake -S . -B "$dir" -G Ninja -DVELMARIN_WERROR="$WERROR" "$@" >/dev/null
-  cmake --build "$dir" -j"$JOBS" --target velmarin_test_programs VelmarinGUIApp service-sim
+  cmake --build "$dir" -j"$JOBS" --target velmarin_test_programs VelmarinGUIApp service-sim velmarin_benchmarks
   stage_done "build: $label"
 }
 
