@@ -396,21 +396,26 @@ bool FlowFixture::measure(bool byKey)
     const int before = received(kMeasure);
     QElapsedTimer spent;
     spent.start();
-    while (spent.elapsed() < TestSupport::bound(15000)) {
+    // A press the screen swallowed is made again; one whose measurement
+    // reached the service later than the wait for it is not.
+    while (received(kMeasure) == before && spent.elapsed() < TestSupport::bound(15000)) {
         const bool ready = QTest::qWaitFor(
             [&] { return !screen || (screen->isLoopRunning() && screen->isDebounced() && screen->popups().isEmpty()); },
             TestSupport::bound(10000));
         if (!ready || !screen)
             return failWith(QStringLiteral("the targeting screen took no trigger"));
+        if (received(kMeasure) > before)
+            break;
         if (!(byKey ? press(Qt::Key_Return) : tap(QStringLiteral("BtnMeasure"))))
             return false;
-        if (QTest::qWaitFor([&] { return received(kMeasure) > before; }, TestSupport::bound(1000))) {
-            if (received(kMeasure) == before + 1)
-                return true;
-            return failWith(QStringLiteral("%1 measurements for one trigger").arg(received(kMeasure) - before));
-        }
+        (void)QTest::qWaitFor([&] { return received(kMeasure) > before; }, TestSupport::bound(1000));
     }
-    return failWith(QStringLiteral("the service received no measurement"));
+    const int measured = received(kMeasure) - before;
+    if (measured == 0)
+        return failWith(QStringLiteral("the service received no measurement"));
+    if (measured != 1)
+        return failWith(QStringLiteral("%1 measurements for one trigger").arg(measured));
+    return true;
 }
 
 // ------------------------------------------------------------ settings
