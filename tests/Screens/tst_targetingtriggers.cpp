@@ -3,7 +3,8 @@
 // without the override, the refusal windows, the busy service, a refused
 // trigger, and the automatic measurement's lift, contact and countdown. The
 // screen's timers are stepped: a test moves their time, and each loop tick
-// then reads the sensors the test has just set in service-sim.
+// then reads the sensors the test has just set in service-sim; the poller's
+// real-time targeting reads are held off.
 
 #include "ApplicationCore.h"
 #include "AudioPlayer.h"
@@ -18,6 +19,7 @@
 #include "MeasuringPopup.h"
 #include "NotificationPopup.h"
 #include "OverridePopup.h"
+#include "PollStatus.h"
 #include "QueuedSpy.h"
 #include "ScreenMaster.h"
 #include "ServiceSimRunner.h"
@@ -126,6 +128,12 @@ private slots:
         setIpAddress(QStringLiteral("127.0.0.1"));
         setIpPort(m_sim.port());
         startBackEnd();
+        // The poller's own targeting reads reach the screen's sensor handling
+        // in real time, between the stepped ticks and behind the switches
+        // just set: here the ticks are the only readings.
+        PollStatus::Intervals intervals = DataManager::instance()->poller().intervals();
+        intervals.targetingMs = 24 * 60 * 60 * 1000;
+        DataManager::instance()->poller().setIntervals(intervals);
         QueuedSpy synced(DataManager::instance(), &DataManager::DataManagerInitComplete);
         Commands::instance()->setWatchdogInterval(50);
         Commands::instance()->Init();
