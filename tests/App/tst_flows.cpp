@@ -62,7 +62,7 @@ private:
         if (!m_flow.waitForScreen(QStringLiteral("TargetingScreen")))
             return false;
         const int before = m_flow.received(kTargetingInfo);
-        return QTest::qWaitFor([&] { return m_flow.received(kTargetingInfo) > before + 2; }, 10000);
+        return QTest::qWaitFor([&] { return m_flow.received(kTargetingInfo) > before + 2; }, TestSupport::bound(10000));
     }
 
 private slots:

@@ -96,7 +96,7 @@ private:
         if (!m_flow.waitForScreen(QStringLiteral("TargetingScreen")))
             return false;
         const int before = m_flow.received(kTargetingInfo);
-        return QTest::qWaitFor([&] { return m_flow.received(kTargetingInfo) > before + 2; }, 10000);
+        return QTest::qWaitFor([&] { return m_flow.received(kTargetingInfo) > before + 2; }, TestSupport::bound(10000));
     }
 
     // The details' row of a sample, once the list is shown and usable.
@@ -163,7 +163,7 @@ private:
                     || (guard->getCurrentPage() == to && page
                         && page->mapTo(guard, QPoint(0, 0)).x() == (guard->width() - page->width()) / 2);
             },
-            5000);
+            TestSupport::bound(5000));
         if (!guard) {
             m_swipeError = QStringLiteral("the pages went away");
             return false;
@@ -200,7 +200,7 @@ private:
                          SampleListSelectionItem* row = sampleRow(sampleIndex);
                          return row && m_flow.tap(row, QPoint(150, 40));
                      },
-                     10000),
+                     TestSupport::bound(10000)),
                  m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("SampleViewScreen")), m_flow.why());
         QPointer<SampleViewScreen> view = sampleView();

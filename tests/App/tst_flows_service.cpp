@@ -165,7 +165,7 @@ private:
     bool letPollsPass(int rounds = 4)
     {
         const int before = m_flow.received(kState);
-        return QTest::qWaitFor([&] { return m_flow.received(kState) >= before + rounds; }, 10000);
+        return QTest::qWaitFor([&] { return m_flow.received(kState) >= before + rounds; }, TestSupport::bound(10000));
     }
 
     // The targeting screen of online mode shown and its live loop asking the service.
@@ -174,7 +174,7 @@ private:
         if (!m_flow.waitForScreen(QStringLiteral("TargetingScreenLabMode"), 15000))
             return false;
         const int before = m_flow.received(kTargetingInfo);
-        return QTest::qWaitFor([&] { return m_flow.received(kTargetingInfo) > before + 2; }, 10000);
+        return QTest::qWaitFor([&] { return m_flow.received(kTargetingInfo) > before + 2; }, TestSupport::bound(10000));
     }
 
     // The service puts its job online while the job list is shown.
@@ -190,7 +190,7 @@ private:
     {
         if (!m_flow.tap(QStringLiteral("BtnSettings")) || !m_flow.waitForScreen(QStringLiteral("ConfigMainScreen")))
             return false;
-        if (!QTest::qWaitFor([&] { return m_flow.settingsMainPage() && m_flow.settingsMainPage()->row(setting); }, 5000))
+        if (!QTest::qWaitFor([&] { return m_flow.settingsMainPage() && m_flow.settingsMainPage()->row(setting); }, TestSupport::bound(5000)))
             return false;
         return m_flow.tapSettingsRow(m_flow.settingsMainPage()->row(setting));
     }
@@ -201,7 +201,7 @@ private:
     {
         QPointer<SettingsWifiPage> guard(page);
         return QTest::qWaitFor(
-            [&] { return guard && !guard->isWaiting() && guard->spinner().isHidden() && networkRow(guard, ssid); }, 15000);
+            [&] { return guard && !guard->isWaiting() && guard->spinner().isHidden() && networkRow(guard, ssid); }, TestSupport::bound(15000));
     }
     // A tap on the page's switch once it takes one again; then until the
     // service has the change.
@@ -215,8 +215,8 @@ private:
                 return guard && guard->toggleRow() && guard->toggleRow()->switchButton()->isEnabled()
                        && !guard->isWaiting() && m_flow.tap(guard->toggleRow()->switchButton());
             },
-            10000);
-        return tapped && QTest::qWaitFor([&] { return m_flow.received(kWifiEnable) > before; }, 10000);
+            TestSupport::bound(10000));
+        return tapped && QTest::qWaitFor([&] { return m_flow.received(kWifiEnable) > before; }, TestSupport::bound(10000));
     }
 
 private slots:

@@ -147,7 +147,7 @@ private:
                 JobSummaryEditSelectionItem* row = detailsRow(description);
                 return row && m_flow.tap(row, QPoint(150, 30));
             },
-            10000);
+            TestSupport::bound(10000));
     }
 
     JobKeypadScreen* keyboard() const { return qobject_cast<JobKeypadScreen*>(m_flow.top()); }
@@ -166,7 +166,7 @@ private:
     {
         if (!m_flow.tap(QStringLiteral("BtnSettings")) || !m_flow.waitForScreen(QStringLiteral("ConfigMainScreen")))
             return nullptr;
-        if (!QTest::qWaitFor([this] { return m_flow.settingsMainPage() && m_flow.settingsMainPage()->row(SETTING_SYSTEM); }, 5000))
+        if (!QTest::qWaitFor([this] { return m_flow.settingsMainPage() && m_flow.settingsMainPage()->row(SETTING_SYSTEM); }, TestSupport::bound(5000)))
             return nullptr;
         if (!m_flow.tapSettingsRow(m_flow.settingsMainPage()->row(SETTING_SYSTEM)))
             return nullptr;
@@ -423,13 +423,13 @@ private slots:
             QPointer<SettingsPage> volume = navigator->topPage();
             QVERIFY(qobject_cast<SettingsVolumePage*>(volume));
             QWidget* volumeBack = volume->findChild<QWidget*>(QStringLiteral("BtnBack"));
-            QVERIFY(QTest::qWaitFor([&] { return under(back, volumeBack); }, 5000));
+            QVERIFY(QTest::qWaitFor([&] { return under(back, volumeBack); }, TestSupport::bound(5000)));
             QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, back);
-            QVERIFY2(QTest::qWaitFor(settled, 5000), "the settings did not settle on one usable page");
+            QVERIFY2(QTest::qWaitFor(settled, TestSupport::bound(5000)), "the settings did not settle on one usable page");
             // Back again, should the tap have come after the slide.
             if (volume && navigator->topPage() == volume) {
                 QVERIFY2(m_flow.tap(volumeBack), m_flow.why());
-                QVERIFY(QTest::qWaitFor(settled, 5000));
+                QVERIFY(QTest::qWaitFor(settled, TestSupport::bound(5000)));
             }
             QCOMPARE(navigator->pages(), QVector<SettingsPage*>{main.data()});
             QTRY_VERIFY(!volume);
@@ -440,7 +440,7 @@ private slots:
         QPointer<SettingsVolumePage> volume = m_flow.waitForSettingsPage<SettingsVolumePage>();
         QVERIFY(volume);
         QVERIFY2(m_flow.tap(volume->findChild<QWidget*>(QStringLiteral("BtnBack"))), m_flow.why());
-        QVERIFY(QTest::qWaitFor(settled, 5000));
+        QVERIFY(QTest::qWaitFor(settled, TestSupport::bound(5000)));
         QVERIFY2(m_flow.tap(main->findChild<QWidget*>(QStringLiteral("BtnBack"))), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
     }

@@ -89,7 +89,7 @@ private:
                 return m_flow.top() && m_flow.top()->isEnabled()
                        && m_flow.stackNames() == QStringList({QStringLiteral("JobListScreen"), QStringLiteral("JobMeasureScreen")});
             },
-            10000);
+            TestSupport::bound(10000));
     }
 
     bool tapDetailsRow(const QString& description)
@@ -105,7 +105,7 @@ private:
                 }
                 return false;
             },
-            10000);
+            TestSupport::bound(10000));
     }
 
     QString serviceParameter(int number)

@@ -223,7 +223,7 @@ void tst_MeasurementOutCommands::measurementPhasesAndNewSample()
 
     setActiveJobNameSource([name] { return name; });
     QCOMPARE(CmdOut_TriggerMeasurement(), STATUS_OK);
-    const PhaseLog log = pollUntilIdle(10000);
+    const PhaseLog log = pollUntilIdle(TestSupport::bound(10000));
     QVERIFY(log.ended);
     QCOMPARE(log.states, (QVector<int>{STATE_MEASURING, STATE_CALCULATING, STATE_INIT}));
     const QVector<int> measuring = log.percents.value(STATE_MEASURING);

@@ -93,7 +93,7 @@ void tst_DormantServer::programHoldsNoListeningSocket()
         {
             if (process.state() != QProcess::NotRunning) {
                 process.kill();
-                process.waitForFinished(10000);
+                process.waitForFinished(TestSupport::bound(10000));
             }
         }
     } ender{app};
@@ -105,7 +105,7 @@ void tst_DormantServer::programHoldsNoListeningSocket()
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::MergedChannels);
     TestSupport::startChildOfTest(app, QStringLiteral(VELMARIN_APP_PATH), {sim.address()});
-    QVERIFY2(app.waitForStarted(10000), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForStarted(TestSupport::bound(10000)), qPrintable(app.errorString()));
     const qint64 pid = app.processId();
 
     // Written after the worker threads are up, just before the main window.
@@ -117,7 +117,7 @@ void tst_DormantServer::programHoldsNoListeningSocket()
             seen += listeningPorts(pid);
             return output.contains("Main/GUI Thread is Running");
         },
-        30000);
+        TestSupport::bound(30000));
     QVERIFY2(running, output.constData());
     // Then while it runs its event loop, until it has talked to the service
     // (or for a few seconds, if it does not connect on its own).

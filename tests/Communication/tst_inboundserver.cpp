@@ -83,7 +83,7 @@ struct Client {
                 got += takePackets(inbox);
                 return got.size() >= n;
             },
-            15000);
+            TestSupport::bound(15000));
         return got;
     }
 };
@@ -143,7 +143,7 @@ bool tst_InboundServer::connectClient(Client& client)
             }
             return client.peer != nullptr;
         },
-        5000);
+        TestSupport::bound(5000));
     if (up)
         client.peerReads = std::make_unique<QSignalSpy>(client.peer, &QIODevice::readyRead);
     return up;
@@ -294,14 +294,14 @@ void tst_InboundServer::serverThreadAnswers()
 
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, task->serverPort());
-    QVERIFY(socket.waitForConnected(5000));
+    QVERIFY(socket.waitForConnected(TestSupport::bound(5000)));
     const QByteArray request = command(1, 41, batteryPayload(9, QStringLiteral("low")));
     socket.write(request.left(3));
-    QVERIFY(socket.waitForBytesWritten(5000));
+    QVERIFY(socket.waitForBytesWritten(TestSupport::bound(5000)));
     socket.write(request.mid(3));
     QByteArray inbox;
     QList<QByteArray> got;
-    while (got.isEmpty() && socket.waitForReadyRead(5000)) {
+    while (got.isEmpty() && socket.waitForReadyRead(TestSupport::bound(5000))) {
         inbox += socket.readAll();
         got = takePackets(inbox);
     }

@@ -134,7 +134,7 @@ void tst_LinkFaults::injectedFaults()
         // Commands before the new connection fail with a status; none ends the program.
         QVERIFY(getState(status, 200) != STATUS_OK);
         QVERIFY(getState(status, 200) != STATUS_OK);
-        QVERIFY(reconnected.wait(5000));
+        QVERIFY(reconnected.wait(TestSupport::bound(5000)));
     }
     control(QStringLiteral("state percent 29"));
     QCOMPARE(CmdOut_GetState(status), STATUS_OK);

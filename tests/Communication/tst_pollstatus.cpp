@@ -88,7 +88,7 @@ private slots:
         QSignalSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
         Commands::instance()->setWatchdogInterval(50);
         Commands::instance()->Init();
-        QVERIFY(up.wait(5000));
+        QVERIFY(up.wait(TestSupport::bound(5000)));
 
         m_thread.setObjectName(QStringLiteral("data-manager stand-in"));
         m_thread.start();
@@ -126,7 +126,7 @@ private slots:
     void cleanupTestCase()
     {
         m_thread.quit();
-        m_thread.wait(5000);
+        m_thread.wait(TestSupport::bound(5000));
         delete m_poller;
         setActiveJobNameSource({});
     }

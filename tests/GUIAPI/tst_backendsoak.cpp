@@ -146,7 +146,7 @@ private:
         QElapsedTimer clock;
         clock.start();
         while (!done()) {
-            if (clock.elapsed() > timeoutMs)
+            if (clock.elapsed() > TestSupport::bound(timeoutMs))
                 return false;
             const SystemStatus status = m_dm->getSystemStatus();
             const QVector<Job> jobs = m_dm->getAllJobs();

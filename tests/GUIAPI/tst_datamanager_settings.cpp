@@ -297,7 +297,7 @@ void tst_DataManagerSettings::missingDataManagerStopsTheProgram()
     env.insert(QStringLiteral("VELMARIN_DM_CHILD"), QStringLiteral("1"));
     child.setProcessEnvironment(env);
     TestSupport::startChildOfTest(child, QCoreApplication::applicationFilePath(), {QStringLiteral("missingDataManagerChild")});
-    QVERIFY(child.waitForFinished(30000));
+    QVERIFY(child.waitForFinished(TestSupport::bound(30000)));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
     QVERIFY2(output.contains("DataManager: the data manager does not exist"), output.constData());

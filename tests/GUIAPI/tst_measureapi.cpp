@@ -64,7 +64,7 @@ private slots:
         QSignalSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
         Commands::instance()->setWatchdogInterval(50);
         Commands::instance()->Init();
-        QVERIFY(up.wait(5000));
+        QVERIFY(up.wait(TestSupport::bound(5000)));
     }
 
     void init()

@@ -243,7 +243,7 @@ private slots:
 
         disconnect(hub, nullptr, &context, nullptr);
         worker.quit();
-        QVERIFY(worker.wait(5000));
+        QVERIFY(worker.wait(TestSupport::bound(5000)));
     }
 
     void twoReceiversInConnectionOrder()
@@ -277,7 +277,7 @@ private slots:
         disconnect(hub, nullptr, &first, nullptr);
         disconnect(hub, nullptr, &second, nullptr);
         worker.quit();
-        QVERIFY(worker.wait(5000));
+        QVERIFY(worker.wait(TestSupport::bound(5000)));
     }
 
     void signalWithoutReceiver()

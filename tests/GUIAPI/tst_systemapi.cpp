@@ -230,7 +230,7 @@ private:
                 qWarning("measurement not triggered");
             m_measured = QTest::qWaitFor(
                 [&] { return control(QStringLiteral("job-state ") + name).split(QLatin1Char(' ')).value(2) == QLatin1String("1"); },
-                10000);
+                TestSupport::bound(10000));
         }
         return name;
     }

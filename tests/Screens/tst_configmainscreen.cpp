@@ -179,7 +179,7 @@ private:
     Page* openFromMain(SETTINGS_T setting)
     {
         tapRow(mainPage()->row(setting));
-        if (!QTest::qWaitFor([this] { return qobject_cast<Page*>(top()) && !mainPage()->isVisible(); }, 5000))
+        if (!QTest::qWaitFor([this] { return qobject_cast<Page*>(top()) && !mainPage()->isVisible(); }, TestSupport::bound(5000)))
             return nullptr;
         return qobject_cast<Page*>(top());
     }

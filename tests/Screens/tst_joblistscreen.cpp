@@ -422,7 +422,7 @@ private slots:
             tapped = true;
             watch.stop();
             m_sim.control(QStringLiteral("state state CALCULATING"));
-            uncovered = QTest::qWaitFor([&] { return m_uiState == STATE_CALCULATING && !jobList()->calScreen(); }, 5000);
+            uncovered = QTest::qWaitFor([&] { return m_uiState == STATE_CALCULATING && !jobList()->calScreen(); }, TestSupport::bound(5000));
             QTimer::singleShot(500, this, [&] {
                 m_sim.control(QStringLiteral("state state INIT"));
                 idle = true;

@@ -56,7 +56,7 @@ private slots:
         QVERIFY(!Commands::instance()->client());
         master.show();
         QVERIFY(Commands::instance()->client());
-        QVERIFY(up.wait(5000));
+        QVERIFY(up.wait(TestSupport::bound(5000)));
         QCOMPARE(master.screens().size(), 1);
 
         m_sim.stop();
@@ -66,7 +66,7 @@ private slots:
 
         up.clear();
         QVERIFY(m_sim.restart());
-        QVERIFY(up.wait(5000));
+        QVERIFY(up.wait(TestSupport::bound(5000)));
         QTRY_VERIFY(Commands::instance()->client()->isConnected());
         // One error screen for one loss.
         QCOMPARE(master.screens().size(), 2);

@@ -139,7 +139,7 @@ private slots:
         // any run screen opens (the second one comes with the job list's own link).
         QueuedSpy wentHome(API_SignalMaster::instance(), &API_SignalMaster::GoHome);
         m_master->show();
-        (void)QTest::qWaitFor([&wentHome] { return wentHome.count() >= 2; }, 5000);
+        (void)QTest::qWaitFor([&wentHome] { return wentHome.count() >= 2; }, TestSupport::bound(5000));
         QTRY_VERIFY_WITH_TIMEOUT(DataManager::instance()->getDataInitialized(), 15000);
         // The job list's own start-up is over before any run screen opens.
         QTRY_VERIFY(qobject_cast<JobListScreen*>(m_master->screens().first())->isReady());

@@ -174,11 +174,11 @@ private:
     template <typename Page>
     Page* waitForTop()
     {
-        if (!QTest::qWaitFor([this] { return qobject_cast<Page*>(top()) != nullptr; }, 5000))
+        if (!QTest::qWaitFor([this] { return qobject_cast<Page*>(top()) != nullptr; }, TestSupport::bound(5000)))
             return nullptr;
         // Until the page below has slid away.
         SettingsPage* below = navigator()->pages().value(navigator()->pages().size() - 2);
-        if (below && !QTest::qWaitFor([below] { return !below->isVisible(); }, 5000))
+        if (below && !QTest::qWaitFor([below] { return !below->isVisible(); }, TestSupport::bound(5000)))
             return nullptr;
         return qobject_cast<Page*>(top());
     }

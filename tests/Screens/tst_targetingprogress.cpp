@@ -16,6 +16,7 @@
 #include "GUIAPI.h"
 #include "Instrument.h"
 #include "KLabel.h"
+#include "MeasurementEnd.h"
 #include "MeasuringPopup.h"
 #include "NotificationPopup.h"
 #include "OverridePopup.h"
@@ -96,7 +97,7 @@ private:
         if (!answer.startsWith(QLatin1String("OK")))
             return QString();
         DataManager* dm = DataManager::instance();
-        if (!QTest::qWaitFor([dm, name] { return dm->findJobByName(name) != DataManager::kNoIndex; }, 10000))
+        if (!QTest::qWaitFor([dm, name] { return dm->findJobByName(name) != DataManager::kNoIndex; }, TestSupport::bound(10000)))
             return QString();
         dm->setActiveJob(dm->findJobByName(name));
         return name;
@@ -108,20 +109,26 @@ private:
         if (!screen)
             return nullptr;
         QPointer<TargetingScreen> guard(screen);
-        if (!QTest::qWaitFor([guard] { return !guard || guard->isLoopRunning(); }, 10000) || !guard)
+        if (!QTest::qWaitFor([guard] { return !guard || guard->isLoopRunning(); }, TestSupport::bound(10000)) || !guard)
             return guard.data();
         // Past the first refusal window and the first full progress check.
         StepTimer::advance(TargetingScreen::kPopupDebounceMs);
         return guard.data();
     }
 
-    void measureOnce(TargetingScreen* screen)
+    // One press past the refusal window that measures. Unless the sample
+    // ends the job (and the screen), the measurement is seen to its end:
+    // the next step of time must come after it.
+    void measureOnce(TargetingScreen* screen, bool endsTheJob)
     {
         QTRY_VERIFY_WITH_TIMEOUT(screen->isLoopRunning(), 10000);
         StepTimer::advance(TargetingScreen::kTriggerDebounceMs);
         const int before = received(kMeasure);
+        MeasurementEnd end(screen);
         QTest::keyClick(screen, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(received(kMeasure), before + 1, 10000);
+        if (!endsTheJob)
+            QVERIFY2(end.wait(), qPrintable(end.pending()));
     }
 
     void shot(const QString& name)
@@ -223,7 +230,9 @@ private slots:
         QVERIFY(screen);
         auto* ring = screen->findChild<QLabel*>(QStringLiteral("labelSampleBox"));
         for (int i = 0; i < 3; ++i) {
-            measureOnce(screen);
+            measureOnce(screen, i == 2);
+            if (QTest::currentTestFailed())
+                return;
             if (i < 2) {
                 // The counter moves on with the refreshed job.
                 QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getActiveJobObject().getNumSamples(), unsigned(i + 1),

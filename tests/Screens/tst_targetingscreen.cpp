@@ -28,6 +28,7 @@
 #include "UserParams.h"
 #include "XPushButton.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
@@ -485,11 +486,25 @@ private slots:
     {
         const int infos = received(kInfo);
         const int states = received(kState);
+        const int starts = received(kStart);
         TestSupport::FakeClock clock;
         m_sim.control(QStringLiteral("phase STATE_BUSY 600000"));
         m_sim.control(QStringLiteral("fault status value=14 code=0x%1 all").arg(kStart, 0, 16));
-        // The wait runs inside the event loop; its time runs out half a second in.
-        QTimer::singleShot(500, this, [&clock] { clock.advance(TargetingScreen::kStartRetryLimitMs + 1); });
+        // The wait runs inside the event loop; its time runs out half a
+        // second after it began. Not stepped before the refused start: the
+        // wait would take its start from the stepped clock and never run out.
+        QElapsedTimer sinceRefused;
+        QTimer step;
+        connect(&step, &QTimer::timeout, this, [&] {
+            if (!sinceRefused.isValid()) {
+                if (received(kStart) > starts)
+                    sinceRefused.start();
+            } else if (sinceRefused.elapsed() >= 500) {
+                step.stop();
+                clock.advance(TargetingScreen::kStartRetryLimitMs + 1);
+            }
+        });
+        step.start(20);
         QPointer<TargetingScreen> screen(open());
         QVERIFY(screen);
         QTRY_VERIFY_WITH_TIMEOUT(!screen, 10000);

@@ -3,7 +3,8 @@
 // without the override, the refusal windows, the busy service, a refused
 // trigger, and the automatic measurement's lift, contact and countdown. The
 // screen's timers are stepped: a test moves their time, and each loop tick
-// then reads the sensors the test has just set in service-sim.
+// then reads the sensors the test has just set in service-sim; the poller's
+// real-time targeting reads are held off.
 
 #include "ApplicationCore.h"
 #include "AudioPlayer.h"
@@ -14,9 +15,11 @@
 #include "GUIAPI.h"
 #include "Instrument.h"
 #include "MeasureAPI.h"
+#include "MeasurementEnd.h"
 #include "MeasuringPopup.h"
 #include "NotificationPopup.h"
 #include "OverridePopup.h"
+#include "PollStatus.h"
 #include "QueuedSpy.h"
 #include "ScreenMaster.h"
 #include "ServiceSimRunner.h"
@@ -83,7 +86,7 @@ private:
         auto* screen = qobject_cast<TargetingScreen*>(m_master->onAddScreenToStack(TARGETING_SCREEN_ID));
         if (!screen)
             return nullptr;
-        if (!QTest::qWaitFor([screen] { return screen->isLoopRunning(); }, 10000))
+        if (!QTest::qWaitFor([screen] { return screen->isLoopRunning(); }, TestSupport::bound(10000)))
             return nullptr;
         StepTimer::advance(TargetingScreen::kPopupDebounceMs);
         return screen;
@@ -99,13 +102,13 @@ private:
             QTest::mouseClick(button(screen, "BtnMeasure"), Qt::LeftButton);
     }
 
-    // The screen's own view of a measurement asked for: the trigger pauses
-    // the loop at once, before the service hears of it.
-    void waitForMeasurementEnd(TargetingScreen* screen, int measurementsBefore)
+    // The one measurement asked for, seen to its end before the test steps
+    // time again (the trigger paused the loop at once, before the service
+    // heard of it).
+    void waitForMeasurementEnd(MeasurementEnd& end, int measurementsBefore)
     {
         QTRY_COMPARE_WITH_TIMEOUT(received(kMeasure), measurementsBefore + 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(screen->isLoopRunning(), 10000);
-        QTRY_VERIFY(screen->popups().isEmpty());
+        QVERIFY2(end.wait(), qPrintable(end.pending()));
     }
 
 private slots:
@@ -125,6 +128,12 @@ private slots:
         setIpAddress(QStringLiteral("127.0.0.1"));
         setIpPort(m_sim.port());
         startBackEnd();
+        // The poller's own targeting reads reach the screen's sensor handling
+        // in real time, between the stepped ticks and behind the switches
+        // just set: here the ticks are the only readings.
+        PollStatus::Intervals intervals = DataManager::instance()->poller().intervals();
+        intervals.targetingMs = 24 * 60 * 60 * 1000;
+        DataManager::instance()->poller().setIntervals(intervals);
         QueuedSpy synced(DataManager::instance(), &DataManager::DataManagerInitComplete);
         Commands::instance()->setWatchdogInterval(50);
         Commands::instance()->Init();
@@ -199,6 +208,7 @@ private slots:
         StepTimer::advance(TargetingScreen::kTickMs);
         const int measurements = received(kMeasure);
         const int starts = received(kStart);
+        MeasurementEnd end(screen);
         press(screen, Way(way));
 
         if (outcome == QLatin1String("measure")) {
@@ -207,7 +217,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(popupOf<MeasuringPopup>(screen), 10000);
             // It closes itself at the end, and is deleted from the event loop.
             QPointer<MeasuringPopup> measuring(popupOf<MeasuringPopup>(screen));
-            waitForMeasurementEnd(screen, measurements);
+            waitForMeasurementEnd(end, measurements);
             QTRY_VERIFY(!measuring);
             // Exactly one measurement for the press.
             QCOMPARE(received(kMeasure), measurements + 1);
@@ -262,10 +272,11 @@ private slots:
         QVERIFY(popup);
         switches(stillPressed, 0, 0);
         const int measurements = received(kMeasure);
+        MeasurementEnd end(screen);
         QTest::mouseClick(button(popup, qPrintable(choice)), Qt::LeftButton);
         if (measures) {
             QVERIFY(!screen->isLoopRunning());
-            waitForMeasurementEnd(screen, measurements);
+            waitForMeasurementEnd(end, measurements);
         } else {
             QTRY_VERIFY(screen->popups().isEmpty());
             QVERIFY(screen->isLoopRunning());
@@ -290,9 +301,10 @@ private slots:
         QVERIFY(screen->isLoopRunning());
         QCOMPARE(received(kMeasure), measurements);
         StepTimer::advance(1);
+        MeasurementEnd end(screen);
         press(screen, Key);
         QVERIFY(!screen->isLoopRunning());
-        waitForMeasurementEnd(screen, measurements);
+        waitForMeasurementEnd(end, measurements);
     }
 
     void pressSoonAfterAPopupClosedIsRefused()
@@ -313,9 +325,10 @@ private slots:
         QVERIFY(screen->isLoopRunning());
         QCOMPARE(received(kMeasure), measurements);
         StepTimer::advance(1);
+        MeasurementEnd end(screen);
         press(screen, Key);
         QVERIFY(!screen->isLoopRunning());
-        waitForMeasurementEnd(screen, measurements);
+        waitForMeasurementEnd(end, measurements);
     }
 
     void pressWhileTheServiceIsBusyIsDropped_data()
@@ -510,10 +523,11 @@ private slots:
         StepTimer::advance(screen->autoMeasureTimer().remainingTime() - 1);
         QVERIFY(screen->isLoopRunning());
         QCOMPARE(screen->autoMeasureState(), TARGETING_AUTO_MEASURE_PRESSED_AND_WAITING);
+        MeasurementEnd end(screen);
         StepTimer::advance(1);
         QCOMPARE(screen->autoMeasureState(), TARGETING_AUTO_MEASURE_PRESSED_AND_MEASURING);
         QVERIFY(!screen->isLoopRunning());
-        waitForMeasurementEnd(screen, measurements);
+        waitForMeasurementEnd(end, measurements);
         // The error-free end resets to not ready: staying on the sample
         // never starts a second measurement.
         QTRY_COMPARE(screen->autoMeasureState(), TARGETING_AUTO_MEASURE_NOT_READY);
@@ -584,8 +598,9 @@ private slots:
         liftAndSetDown();
         if (QTest::currentTestFailed())
             return;
+        MeasurementEnd end(screen);
         StepTimer::advance(screen->autoMeasureTimer().remainingTime());
-        waitForMeasurementEnd(screen, measurements);
+        waitForMeasurementEnd(end, measurements);
         QTRY_COMPARE(screen->autoMeasureState(), TARGETING_AUTO_MEASURE_NOT_READY);
         StepTimer::advance(countdown * 2);
         QCOMPARE(received(kMeasure), measurements + 1);

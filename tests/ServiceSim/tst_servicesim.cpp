@@ -48,13 +48,13 @@ public:
     explicit RawLink(quint16 port)
     {
         socket.connectToHost(QHostAddress::LocalHost, port);
-        connected = socket.waitForConnected(5000);
+        connected = socket.waitForConnected(TestSupport::bound(5000));
     }
 
     void send(const QByteArray& bytes)
     {
         socket.write(bytes);
-        socket.waitForBytesWritten(5000);
+        socket.waitForBytesWritten(TestSupport::bound(5000));
     }
 
     // Exactly n bytes, or fewer when the connection closed or time ran out.
@@ -69,7 +69,7 @@ public:
                 ++arrivals;
                 continue;
             }
-            const qint64 left = timeoutMs - clock.elapsed();
+            const qint64 left = TestSupport::bound(timeoutMs) - clock.elapsed();
             if (left <= 0 || socket.state() != QAbstractSocket::ConnectedState)
                 break;
             socket.waitForReadyRead(int(left));
@@ -93,7 +93,7 @@ public:
     {
         if (socket.state() == QAbstractSocket::UnconnectedState)
             return true;
-        return socket.waitForDisconnected(5000) || socket.state() == QAbstractSocket::UnconnectedState;
+        return socket.waitForDisconnected(TestSupport::bound(5000)) || socket.state() == QAbstractSocket::UnconnectedState;
     }
 
     QTcpSocket socket;

@@ -135,7 +135,7 @@ private slots:
             threads.last()->start();
         }
         for (QThread* th : threads) {
-            QVERIFY(th->wait(10000));
+            QVERIFY(th->wait(TestSupport::bound(10000)));
             delete th;
         }
         QFile f(dir.path() + QStringLiteral("/GUILog.txt"));

@@ -245,7 +245,7 @@ private slots:
         child.setProcessChannelMode(QProcess::MergedChannels);
         TestSupport::startChildOfTest(child, QCoreApplication::applicationFilePath(),
                                       {QStringLiteral("makesABadConnection:") + row});
-        QVERIFY(child.waitForFinished(30000));
+        QVERIFY(child.waitForFinished(TestSupport::bound(30000)));
         const QString output = QString::fromLocal8Bit(child.readAll());
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() != 0, qPrintable(output));
         QVERIFY2(output.contains(QLatin1String("FAIL!  : tst_ConnectByName::makesABadConnection")), qPrintable(output));

@@ -47,7 +47,7 @@ private slots:
         VELMARIN_SKIP_CHILD_PROCESS_UNDER_TSAN();
         QProcess p;
         TestSupport::startChildOfTest(p, xmllint, {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"), schema, document});
-        QVERIFY(p.waitForFinished(30000));
+        QVERIFY(p.waitForFinished(TestSupport::bound(30000)));
         QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
     }
 

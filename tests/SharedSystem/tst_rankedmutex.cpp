@@ -67,7 +67,7 @@ private slots:
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         child.setProcessEnvironment(env);
         TestSupport::startChildOfTest(child, QCoreApplication::applicationFilePath(), {QStringLiteral("violationAborts")});
-        QVERIFY(child.waitForFinished(30000));
+        QVERIFY(child.waitForFinished(TestSupport::bound(30000)));
         QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
         const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
         QVERIFY2(output.contains("Lock order violation: taking data manager"), output.constData());

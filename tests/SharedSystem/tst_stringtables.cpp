@@ -123,7 +123,7 @@ private slots:
         for (int i = 0; i < 300; ++i)
             reTranslateStringTables();
         stop = true;
-        QVERIFY(reader->wait(10000));
+        QVERIFY(reader->wait(TestSupport::bound(10000)));
         delete reader;
         QCOMPARE(bad.load(), 0);
     }

@@ -315,7 +315,7 @@ private slots:
             QSKIP("python3 is not installed");
         QProcess p;
         p.start(python, {QStringLiteral(VELMARIN_SOURCE_DIR "/tools/gen_uim_tables.py"), QStringLiteral("--check")});
-        QVERIFY(p.waitForFinished(120000));
+        QVERIFY(p.waitForFinished(TestSupport::bound(120000)));
         QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardOutput().constData());
     }
 

@@ -81,7 +81,7 @@ private slots:
         QSignalSpy fired(&timer, &StepTimer::timeout);
         timer.start(10);
         QVERIFY(timer.isActive());
-        QVERIFY(fired.wait(5000));
+        QVERIFY(fired.wait(TestSupport::bound(5000)));
         QCOMPARE(fired.count(), 1);
         QVERIFY(!timer.isActive());
     }

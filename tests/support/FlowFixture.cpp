@@ -29,7 +29,7 @@
 #include <QTest>
 
 namespace {
-constexpr int kSyncTimeoutMs = 20000;
+constexpr int kSyncTimeoutMs = TestSupport::bound(20000);
 constexpr long kMeasure = 0x41000000; // trigger a measurement
 
 JobListScreen* jobListOf(ScreenMaster* master)
@@ -99,7 +99,7 @@ bool FlowFixture::start(const QString& scenario)
         return failWith(QStringLiteral("the back end did not synchronise with service-sim"));
     if (!QTest::qWaitFor([this] { return jobListOf(m_master.get())->isReady(); }, kSyncTimeoutMs))
         return failWith(QStringLiteral("the job list did not become ready"));
-    (void)QTest::qWaitFor([&wentHome] { return wentHome.count() >= 2; }, 10000);
+    (void)QTest::qWaitFor([&wentHome] { return wentHome.count() >= 2; }, TestSupport::bound(10000));
     return waitForJobList();
 }
 
@@ -111,7 +111,7 @@ bool FlowFixture::waitForJobList(int timeoutMs)
     const int jobs = answer.mid(3).toInt();
     JobListScreen* jobList = jobListOf(m_master.get());
     auto shown = [jobList] { return jobList->openJobCount() + jobList->completedJobCount(); };
-    if (QTest::qWaitFor([&] { return shown() == jobs; }, timeoutMs))
+    if (QTest::qWaitFor([&] { return shown() == jobs; }, TestSupport::bound(timeoutMs)))
         return true;
     return failWith(QStringLiteral("the job list shows %1 jobs, the service holds %2").arg(shown()).arg(jobs));
 }
@@ -128,7 +128,7 @@ bool FlowFixture::reset()
         || !control(QStringLiteral("state state INIT")))
         return false;
     m_master->onGotoHomeScreen();
-    if (!QTest::qWaitFor([this] { return m_master->screens().size() == 1; }, 5000))
+    if (!QTest::qWaitFor([this] { return m_master->screens().size() == 1; }, TestSupport::bound(5000)))
         return failWith(QStringLiteral("the stack did not go home: ") + stackNames().join(QLatin1Char(' ')));
     JobListScreen* jobList = jobListOf(m_master.get());
     jobList->onCloseAllPopups();
@@ -177,7 +177,7 @@ QStringList FlowFixture::stackNames() const
 
 bool FlowFixture::waitForScreen(const QString& objectName, int timeoutMs)
 {
-    if (QTest::qWaitFor([&] { return topName() == objectName; }, timeoutMs))
+    if (QTest::qWaitFor([&] { return topName() == objectName; }, TestSupport::bound(timeoutMs)))
         return true;
     return failWith(QStringLiteral("the top screen is %1, not %2 (stack: %3)")
                         .arg(topName(), objectName, stackNames().join(QLatin1Char(' '))));
@@ -209,7 +209,7 @@ bool FlowFixture::waitForPopup(const QString& objectName, int timeoutMs)
         }
         return false;
     };
-    if (QTest::qWaitFor(held, timeoutMs))
+    if (QTest::qWaitFor(held, TestSupport::bound(timeoutMs)))
         return true;
     QStringList names;
     for (PopupPanel* popup : popups())
@@ -284,14 +284,14 @@ QWidget* FlowFixture::findText(const QString& text) const
 
 bool FlowFixture::waitForText(const QString& text, int timeoutMs)
 {
-    if (QTest::qWaitFor([&] { return findText(text) != nullptr; }, timeoutMs))
+    if (QTest::qWaitFor([&] { return findText(text) != nullptr; }, TestSupport::bound(timeoutMs)))
         return true;
     return failWith(QStringLiteral("nothing shown reads \"%1\" on %2").arg(text, topName()));
 }
 
 bool FlowFixture::waitForWidget(const QString& objectName, int timeoutMs)
 {
-    if (QTest::qWaitFor([&] { return find(objectName) != nullptr; }, timeoutMs))
+    if (QTest::qWaitFor([&] { return find(objectName) != nullptr; }, TestSupport::bound(timeoutMs)))
         return true;
     return failWith(QStringLiteral("no shown widget %1 on %2").arg(objectName, topName()));
 }
@@ -396,21 +396,26 @@ bool FlowFixture::measure(bool byKey)
     const int before = received(kMeasure);
     QElapsedTimer spent;
     spent.start();
-    while (spent.elapsed() < 15000) {
+    // A press the screen swallowed is made again; one whose measurement
+    // reached the service later than the wait for it is not.
+    while (received(kMeasure) == before && spent.elapsed() < TestSupport::bound(15000)) {
         const bool ready = QTest::qWaitFor(
             [&] { return !screen || (screen->isLoopRunning() && screen->isDebounced() && screen->popups().isEmpty()); },
-            10000);
+            TestSupport::bound(10000));
         if (!ready || !screen)
             return failWith(QStringLiteral("the targeting screen took no trigger"));
+        if (received(kMeasure) > before)
+            break;
         if (!(byKey ? press(Qt::Key_Return) : tap(QStringLiteral("BtnMeasure"))))
             return false;
-        if (QTest::qWaitFor([&] { return received(kMeasure) > before; }, 1000)) {
-            if (received(kMeasure) == before + 1)
-                return true;
-            return failWith(QStringLiteral("%1 measurements for one trigger").arg(received(kMeasure) - before));
-        }
+        (void)QTest::qWaitFor([&] { return received(kMeasure) > before; }, TestSupport::bound(1000));
     }
-    return failWith(QStringLiteral("the service received no measurement"));
+    const int measured = received(kMeasure) - before;
+    if (measured == 0)
+        return failWith(QStringLiteral("the service received no measurement"));
+    if (measured != 1)
+        return failWith(QStringLiteral("%1 measurements for one trigger").arg(measured));
+    return true;
 }
 
 // ------------------------------------------------------------ settings
@@ -435,7 +440,7 @@ bool FlowFixture::tapSettingsRow(QWidget* row)
         if (list->itemWidget(list->item(i)) == row)
             list->scrollToItem(list->item(i));
     }
-    return QTest::qWaitFor([&] { return guard && tap(guard, QPoint(100, qMin(40, guard->height() / 2))); }, 5000);
+    return QTest::qWaitFor([&] { return guard && tap(guard, QPoint(100, qMin(40, guard->height() / 2))); }, TestSupport::bound(5000));
 }
 
 // ------------------------------------------------------------ the service's side

@@ -14,10 +14,13 @@
 //     QVERIFY2(flow.waitForScreen("TargetingScreen"), flow.why());
 // A widget counts as shown when it is visible and not covered at its centre
 // by another widget of the window: a tap goes where a finger would land.
+// A wait's timeoutMs is a plain build's bound, stretched by the build's
+// factor (TestTime.h).
 
 #include "ServiceSimRunner.h"
 #include "SettingsNavigator.h"
 #include "SettingsPage.h"
+#include "TestTime.h"
 
 #include <QByteArray>
 #include <QList>
@@ -125,7 +128,7 @@ public:
             SettingsPage* below = n->pages().value(n->pages().size() - 2);
             return !below || !below->isVisible();
         };
-        return QTest::qWaitFor(ready, timeoutMs) ? qobject_cast<Page*>(settingsNavigator()->topPage()) : nullptr;
+        return QTest::qWaitFor(ready, TestSupport::bound(timeoutMs)) ? qobject_cast<Page*>(settingsNavigator()->topPage()) : nullptr;
     }
     // A settings row, scrolled into view, tapped a finger's width from its
     // left edge once it is shown there.

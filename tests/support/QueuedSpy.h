@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QSignalSpy>
 
+#include "TestTime.h"
+
 class QueuedSpy : public QObject
 {
     Q_OBJECT
@@ -31,12 +33,13 @@ public:
     bool isEmpty() const { return m_count == 0; }
     void clear() { m_count = m_awaited = 0; }
     // Until an emission not yet waited for has been counted (one that came
-    // before the call counts), or false after timeoutMs.
+    // before the call counts), or false after timeoutMs (a plain build's
+    // bound, stretched by the build's factor).
     bool wait(int timeoutMs = 5000)
     {
         if (m_count == m_awaited) {
             QSignalSpy next(this, &QueuedSpy::recorded);
-            if (!next.wait(timeoutMs))
+            if (!next.wait(TestSupport::bound(timeoutMs)))
                 return false;
         }
         m_awaited = m_count;

@@ -67,13 +67,13 @@ bool ServiceSimRunner::launch(quint16 port, quint16 controlPort)
     // --exit-with-parent ends it when the test ends; the parent-death signal
     // also when it is stuck and does not look.
     TestSupport::startChildOfTest(*m_process, QStringLiteral(SERVICE_SIM_PATH), args);
-    if (!m_process->waitForStarted(10000))
+    if (!m_process->waitForStarted(TestSupport::bound(10000)))
         return false;
 
     // Ports of 0 let the service pick free ones; it names them in one line.
     static const QRegularExpression ready(QStringLiteral("listening on 127\\.0\\.0\\.1 port (\\d+) control (\\d+)"));
     QByteArray out;
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(TestSupport::bound(10000));
     while (!deadline.hasExpired()) {
         if (!m_process->canReadLine() && !m_process->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
             if (m_process->state() != QProcess::Running)
@@ -99,9 +99,9 @@ void ServiceSimRunner::stop()
         return;
     if (m_process->state() != QProcess::NotRunning) {
         m_process->terminate();
-        if (!m_process->waitForFinished(5000)) {
+        if (!m_process->waitForFinished(TestSupport::bound(5000))) {
             m_process->kill();
-            m_process->waitForFinished(5000);
+            m_process->waitForFinished(TestSupport::bound(5000));
         }
     }
     m_process.reset();
@@ -113,7 +113,7 @@ void ServiceSimRunner::kill()
         return;
     if (m_process->state() != QProcess::NotRunning) {
         m_process->kill();
-        m_process->waitForFinished(5000);
+        m_process->waitForFinished(TestSupport::bound(5000));
     }
     m_process.reset();
 }
@@ -134,7 +134,7 @@ QString ServiceSimRunner::sendControl(const QString& line, int timeoutMs) const
         return QString();
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), m_controlPort);
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(TestSupport::bound(timeoutMs));
     if (!socket.waitForConnected(int(deadline.remainingTime())))
         return QString();
     socket.write(line.toUtf8() + '\n');

@@ -43,7 +43,8 @@ public:
     QString address() const;
 
     // Sends one control line and returns its answer ("OK ..." or "ERR ..."),
-    // or an empty text when the control port did not answer in time.
+    // or an empty text when the control port did not answer in time
+    // (timeoutMs as in a plain build, stretched by the build's factor).
     QString sendControl(const QString& line, int timeoutMs = 5000) const;
     // Sends one control line; the running test fails unless it answers OK.
     void control(const QString& line) const;

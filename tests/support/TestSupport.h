@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTest>
 
+#include "TestTime.h"
+
 namespace TestSupport {
 
 // Fixed font so that offscreen and Xvfb render alike.

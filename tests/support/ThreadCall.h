@@ -2,13 +2,16 @@
 #define THREADCALL_H
 
 // Runs a function in the thread of a context object and waits for its
-// result, bounded. The hand-over goes through std::promise, which the thread
+// result, bounded (timeoutMs as in a plain build, stretched by the build's
+// factor). The hand-over goes through std::promise, which the thread
 // sanitizer sees (Qt's blocking queued calls synchronise inside Qt, where it
 // does not look).
 
 #include <QMetaObject>
 #include <QObject>
 #include <QTest>
+
+#include "TestTime.h"
 
 #include <chrono>
 #include <future>
@@ -54,7 +57,7 @@ auto callInThreadOf(QObject* context, F f, int timeoutMs = 10000) -> decltype(f(
             }
         },
         Qt::QueuedConnection);
-    if (future.wait_for(std::chrono::milliseconds(timeoutMs)) != std::future_status::ready) {
+    if (future.wait_for(std::chrono::milliseconds(bound(timeoutMs))) != std::future_status::ready) {
         QTest::qFail("the other thread did not answer in time", __FILE__, __LINE__);
         if constexpr (!std::is_void_v<R>)
             return R();
@@ -72,7 +75,7 @@ inline std::promise<void> holdThreadOf(QObject* context, int timeoutMs = 10000)
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     QMetaObject::invokeMethod(
-        context, [released, timeoutMs] { released.wait_for(std::chrono::milliseconds(timeoutMs)); },
+        context, [released, timeoutMs] { released.wait_for(std::chrono::milliseconds(bound(timeoutMs))); },
         Qt::QueuedConnection);
     return release;
 }
