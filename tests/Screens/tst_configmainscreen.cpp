@@ -1037,10 +1037,10 @@ private slots:
         QVERIFY(!no->isEnabled());
         QVERIFY(m_power->calls().isEmpty());
         // The service drops the link and comes back after its short offline time.
-        QVERIFY(reconnected.wait(20000));
+        QVERIFY(reconnected.wait(TestSupport::bound(20000)));
         // The next row starts only after the new synchronisation, whose
         // go-home would otherwise close that row's screen under it.
-        QVERIFY(!synchronised.isEmpty() || synchronised.wait(20000));
+        QVERIFY(!synchronised.isEmpty() || synchronised.wait(TestSupport::bound(20000)));
         QTRY_VERIFY_WITH_TIMEOUT(DataManager::instance()->getDataInitialized(), 15000);
     }
 };

@@ -236,7 +236,7 @@ private slots:
         QueuedSpy synchronised(DataManager::instance(), &DataManager::DataManagerInitComplete);
         const qint64 shownNs = StartupMark::nowNs();
         m_master->show(); // starts the link
-        QVERIFY(synchronised.wait(15000));
+        QVERIFY(synchronised.wait(TestSupport::bound(15000)));
         QTRY_VERIFY(child<QPushButton>(screen, "BtnAddJob")->isEnabled());
         QVERIFY(child<QPushButton>(screen, "BtnSettings")->isEnabled());
         QCOMPARE(screen->openJobCount(), 1);
@@ -279,7 +279,7 @@ private slots:
         // A reconnection synchronises again; the sound is not repeated, nor the mark.
         synchronised.clear();
         QVERIFY(m_sim.restart());
-        QVERIFY(synchronised.wait(15000));
+        QVERIFY(synchronised.wait(TestSupport::bound(15000)));
         QTRY_VERIFY(screen->isReady());
         QCOMPARE(deviceReady(), 1);
         QCOMPARE(screen->findChildren<StartupMark*>().size(), 1);

@@ -104,7 +104,7 @@ private slots:
         // Shown, the job list starts the link, as in the program.
         master.show();
         QVERIFY(QTest::qWaitForWindowExposed(&master));
-        QVERIFY(synced.wait(10000));
+        QVERIFY(synced.wait(TestSupport::bound(10000)));
         DataManager* dm = DataManager::instance();
         QTRY_VERIFY(dm->findJobByName(QStringLiteral("Fender Blue")) != DataManager::kNoIndex);
         dm->setActiveJob(dm->findJobByName(QStringLiteral("Fender Blue")));

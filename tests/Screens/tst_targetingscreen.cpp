@@ -147,7 +147,7 @@ private slots:
         QueuedSpy synced(DataManager::instance(), &DataManager::DataManagerInitComplete);
         Commands::instance()->setWatchdogInterval(50);
         Commands::instance()->Init();
-        QVERIFY(synced.wait(10000));
+        QVERIFY(synced.wait(TestSupport::bound(10000)));
         // Never shown: the link is this test's, not the job list's.
         m_master = std::make_unique<ScreenMaster>();
     }

@@ -137,7 +137,7 @@ private slots:
         QueuedSpy synced(DataManager::instance(), &DataManager::DataManagerInitComplete);
         Commands::instance()->setWatchdogInterval(50);
         Commands::instance()->Init();
-        QVERIFY(synced.wait(10000));
+        QVERIFY(synced.wait(TestSupport::bound(10000)));
         m_master = std::make_unique<ScreenMaster>();
     }
 

@@ -5,6 +5,7 @@
 #include "Instrument.h"
 #include "QueuedSpy.h"
 #include "ServiceSimRunner.h"
+#include "TestTime.h"
 
 #include <QSignalSpy>
 
@@ -19,7 +20,7 @@ bool startAndConnect(ServiceSimRunner& sim, const QString& scenario)
     QueuedSpy up(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
     Commands::instance()->setWatchdogInterval(50);
     Commands::instance()->Init();
-    return up.wait(5000);
+    return up.wait(TestSupport::bound(5000));
 }
 
 } // namespace ServiceLink
