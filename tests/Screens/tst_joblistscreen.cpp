@@ -10,6 +10,7 @@
 #include "DeletePopup.h"
 #include "FlickList.h"
 #include "GUIAPI.h"
+#include "HeldDelete.h"
 #include "JobActionsPopup.h"
 #include "JobListQuickSelectionItem.h"
 #include "JobListScreen.h"
@@ -618,24 +619,10 @@ private slots:
                           Qt::LeftButton);
         const auto popups = popupsOf<DeletePopup>(jobList());
         QCOMPARE(popups.size(), 1);
-        m_sim.clearHistory();
-
-        DataManager* data = DataManager::instance();
-        std::promise<void> release = TestSupport::holdThreadOf(data);
-        if (goneElsewhere) {
-            QCOMPARE(CmdOut_DeleteJob(QStringLiteral("Gone")), STATUS_T(STATUS_OK));
-            QVERIFY(data->refreshJobInfos());
-        }
-        data->setActiveJob(unsigned(indexOf(QStringLiteral("Keep"))));
-        QTest::mouseClick(child<QPushButton>(popups.first(), "BtnConfirm"), Qt::LeftButton);
-        release.set_value();
-
-        // The request has run: it was queued before this call.
-        TestSupport::callInThreadOf(data, [] {});
-        // One delete, of the job asked about (by the program, or elsewhere).
-        const auto sent = m_sim.history(0x40010040);
-        QCOMPARE(sent.size(), 1);
-        QVERIFY2(sent.first().contains("Gone"), sent.first().toHex().constData());
+        TestSupport::confirmDeleteWhileTheListChanges(m_sim, child<QPushButton>(popups.first(), "BtnConfirm"),
+                                                      QStringLiteral("Gone"), QStringLiteral("Keep"), goneElsewhere);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(simCount(QStringLiteral("jobs")), 1);
         QVERIFY(m_sim.sendControl(QStringLiteral("job-state Keep")).startsWith(QLatin1String("OK")));
     }

@@ -11,6 +11,7 @@
 #include "DeletePopup.h"
 #include "FlickList.h"
 #include "GUIAPI.h"
+#include "HeldDelete.h"
 #include "JobListScreen.h"
 #include "JobMeasureListingHeader.h"
 #include "JobMeasureScreen.h"
@@ -472,24 +473,10 @@ private slots:
         for (PopupPanel* p : screen->popups())
             popup = popup ? popup : qobject_cast<DeletePopup*>(p);
         QVERIFY(popup);
-        m_sim.clearHistory();
-
-        DataManager* data = DataManager::instance();
-        std::promise<void> release = TestSupport::holdThreadOf(data);
-        if (goneElsewhere) {
-            QCOMPARE(CmdOut_DeleteJob(QStringLiteral("Gone")), STATUS_T(STATUS_OK));
-            QVERIFY(data->refreshJobInfos());
-        }
-        data->setActiveJob(data->findJobByName(QStringLiteral("Keep")));
-        QTest::mouseClick(child<QPushButton>(popup, "BtnConfirm"), Qt::LeftButton);
-        release.set_value();
-
-        // The request has run: it was queued before this call.
-        TestSupport::callInThreadOf(data, [] {});
-        // One delete, of the job asked about (by the program, or elsewhere).
-        const auto sent = m_sim.history(0x40010040);
-        QCOMPARE(sent.size(), 1);
-        QVERIFY2(sent.first().contains("Gone"), sent.first().toHex().constData());
+        TestSupport::confirmDeleteWhileTheListChanges(m_sim, child<QPushButton>(popup, "BtnConfirm"),
+                                                      QStringLiteral("Gone"), QStringLiteral("Keep"), goneElsewhere);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(simCount(QStringLiteral("jobs")), 1);
         QVERIFY(m_sim.sendControl(QStringLiteral("job-state Keep")).startsWith(QLatin1String("OK")));
     }
