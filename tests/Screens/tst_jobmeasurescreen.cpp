@@ -132,6 +132,17 @@ private:
     JobListScreen* jobList() const { return qobject_cast<JobListScreen*>(m_master->screens().first()); }
     JobMeasureScreen* details() const { return qobject_cast<JobMeasureScreen*>(m_master->currentScreen()); }
 
+    // Back on the details asks whether to delete the job: the question, or
+    // none when it did not open.
+    static DeletePopup* askToDelete(JobMeasureScreen* screen)
+    {
+        QTest::mouseClick(child<QPushButton>(screen, "BtnBack"), Qt::LeftButton);
+        DeletePopup* popup = nullptr;
+        for (PopupPanel* p : screen->popups())
+            popup = popup ? popup : qobject_cast<DeletePopup*>(p);
+        return popup;
+    }
+
     int simCount(const QString& line) const
     {
         const QString answer = m_sim.sendControl(line);
@@ -441,10 +452,7 @@ private slots:
         resetJobs({QStringLiteral("job-add f1 Keep samples=5"), QStringLiteral("job-add f2 Gone samples=5")}, 2);
         openDetails(QStringLiteral("Gone"));
         QPointer<JobMeasureScreen> screen = details();
-        QTest::mouseClick(child<QPushButton>(screen, "BtnBack"), Qt::LeftButton);
-        DeletePopup* popup = nullptr;
-        for (PopupPanel* p : screen->popups())
-            popup = popup ? popup : qobject_cast<DeletePopup*>(p);
+        DeletePopup* popup = askToDelete(screen);
         QVERIFY(popup);
         QCOMPARE(textOf(popup, "labelHeader"), QStringLiteral("Delete Job?"));
         QTest::mouseClick(child<QPushButton>(popup, "BtnConfirm"), Qt::LeftButton);
@@ -468,10 +476,7 @@ private slots:
         resetJobs({QStringLiteral("job-add f1 Keep samples=5"), QStringLiteral("job-add f2 Gone samples=5")}, 2);
         openDetails(QStringLiteral("Gone"));
         QPointer<JobMeasureScreen> screen = details();
-        QTest::mouseClick(child<QPushButton>(screen, "BtnBack"), Qt::LeftButton);
-        DeletePopup* popup = nullptr;
-        for (PopupPanel* p : screen->popups())
-            popup = popup ? popup : qobject_cast<DeletePopup*>(p);
+        DeletePopup* popup = askToDelete(screen);
         QVERIFY(popup);
         TestSupport::confirmDeleteWhileTheListChanges(m_sim, child<QPushButton>(popup, "BtnConfirm"),
                                                       QStringLiteral("Gone"), QStringLiteral("Keep"), goneElsewhere);
@@ -493,10 +498,7 @@ private slots:
         DataManager::instance()->setJobList(jobs);
         DataManager::instance()->setActiveJob(0);
         m_sim.clearHistory();
-        QTest::mouseClick(child<QPushButton>(screen, "BtnBack"), Qt::LeftButton);
-        DeletePopup* popup = nullptr;
-        for (PopupPanel* p : screen->popups())
-            popup = popup ? popup : qobject_cast<DeletePopup*>(p);
+        DeletePopup* popup = askToDelete(screen);
         QVERIFY(popup);
         QTest::mouseClick(child<QPushButton>(popup, "BtnConfirm"), Qt::LeftButton);
         QVERIFY(!screen->isEnabled());
