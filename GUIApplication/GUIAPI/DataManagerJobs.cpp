@@ -247,11 +247,7 @@ unsigned int DataManager::addJob(const Job& job)
         return kNoIndex;
     }
     updateJobInfos();
-    for (int i = 0; i < m_JobList.size(); ++i) {
-        if (m_JobList.at(i).getDBIndex() == dbIndex)
-            return unsigned(i);
-    }
-    return kNoIndex;
+    return jobIndexOfDBIndex(dbIndex);
 }
 
 void DataManager::copyJob(unsigned int JobIndex)
@@ -547,12 +543,9 @@ bool DataManager::refreshJobInfos()
     m_CurrentSampleIndex = kNoIndex;
 
     if (keepJob) {
-        for (int i = 0; i < m_JobList.size(); ++i) {
-            if (m_JobList.at(i).getDBIndex() == jobDBIndex) {
-                setActiveJob(unsigned(i));
-                break;
-            }
-        }
+        const unsigned int jobIndex = jobIndexOfDBIndex(jobDBIndex);
+        if (jobIndex != kNoIndex)
+            setActiveJob(jobIndex);
     }
     if (keepSample && activeJobExists()) {
         const Job& active = m_JobList.at(int(m_CurrentJobIndex));
