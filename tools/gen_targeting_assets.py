@@ -21,10 +21,11 @@ BRANDING = os.path.join(HERE, "..", "device", "opt", "GUI", "Branding")
 RETICLE_GREEN = "#00c853"
 RETICLE_RED = "#ff1744"
 
-# The header and footer bars carry near-black texts (rgb(0, 0, 1)) and the
-# light online-mode and SMC line (rgb(241, 242, 242)): both bars sit between
-# relative luminance 0.175 and 0.26, where the dark texts read at 4.5:1 or
-# better and the light line at 3:1 or better (about 5.1:1 and 3.6:1 here).
+# The header and footer bars carry near-black texts (rgb(0, 0, 1)): both bars
+# sit above relative luminance 0.175, where those read at 4.5:1 or better
+# (about 5.1:1 here). No bar can also carry the light online-mode and SMC line
+# (rgb(241, 242, 242)) at 4.5:1, so the targeting screen draws that line on a
+# darker band of the same hue (#2d7230 on, #586870 off; about 5.2:1).
 # Green on the sample, blue-grey off it: told apart by hue, not by lightness.
 BAR_ON = "#388e3c"
 BAR_OFF = "#6e828c"

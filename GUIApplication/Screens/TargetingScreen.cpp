@@ -89,6 +89,7 @@ TargetingScreen::TargetingScreen(QWidget* parent)
     m_centerPoint = ui->labelAlignmentCurrent->geometry().center();
     m_pixmapTargetingGreen = QPixmap(QStringLiteral(":/Assets/targeting_reticle_green.png"));
     m_pixmapTargetingRed = QPixmap(QStringLiteral(":/Assets/targeting_reticle_red.png"));
+    setBars(true);
 
     API_SignalMaster* hub = API_SignalMaster::instance();
     DataManager* data = DataManager::instance();
@@ -364,11 +365,18 @@ void TargetingScreen::setSensor(QLabel* label, unsigned int value)
                                         : QStringLiteral(":/Assets/sensor_off.png")));
 }
 
-void TargetingScreen::setBars(const QString& image)
+void TargetingScreen::setBars(bool onSample)
 {
-    const QPixmap bar(image);
+    const QPixmap bar(onSample ? QStringLiteral(":/Assets/targeting_header_on.png")
+                               : QStringLiteral(":/Assets/targeting_header_off.png"));
     ui->labelHeaderBackground->setPixmap(bar);
     ui->labelFooterBackground->setPixmap(bar);
+    // The bars are light enough for their near-black texts, too light for
+    // the light SMC and online-mode line: it lies on a darker band of the
+    // bar's own hue (5.2:1 on and off the sample). The band leaves the
+    // footer text's lines above it on the bar.
+    ui->labelSMC->setStyleSheet(QStringLiteral("color: rgb(241, 242, 242); margin-top: 8px; background-color: %1;")
+                                    .arg(QLatin1String(onSample ? "#2d7230" : "#586870")));
 }
 
 void TargetingScreen::onPressureSensorUpdate(PRESSURE_SWITCH_T pressureSwitchStatus)
@@ -378,11 +386,11 @@ void TargetingScreen::onPressureSensorUpdate(PRESSURE_SWITCH_T pressureSwitchSta
     setSensor(ui->labelSensorRight, pressureSwitchStatus.Switch3);
     if (!allPressed(pressureSwitchStatus)) {
         stopAllSounds();
-        setBars(QStringLiteral(":/Assets/targeting_header_off.png"));
+        setBars(false);
     } else {
         if (pressureSwitchStatus != m_pressureSwitch)
             playSoundDevicePositioned();
-        setBars(QStringLiteral(":/Assets/targeting_header_on.png"));
+        setBars(true);
     }
     m_pressureSwitch = pressureSwitchStatus;
     autoMeasureStep(pressureSwitchStatus);

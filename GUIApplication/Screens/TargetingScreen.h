@@ -194,7 +194,7 @@ private:
     void stopServiceTargeting();
     void showPicture(const QImage& image);
     void setSensor(QLabel* label, unsigned int value);
-    void setBars(const QString& image);
+    void setBars(bool onSample);
     // The automatic-measurement step for the reading just stored.
     void autoMeasureStep(const PRESSURE_SWITCH_T& reading);
     void armAutoMeasureDelay(int ms, void (TargetingScreen::*slot)());

@@ -140,7 +140,8 @@ private slots:
         QVERIFY(m_sim.start(QStringLiteral("calibration external 100000 2024-02-28T17:45:12 0 24.5\n"
                                            "set measurement.measuring_ms 300\n"
                                            "set measurement.calculating_ms 200\n"
-                                           "job-add f1 Fender\n")));
+                                           "job-add f1 Fender\n"
+                                           "job-add f2 Sedan mode=SMC size=3\n")));
         setIpAddress(QStringLiteral("127.0.0.1"));
         setIpPort(m_sim.port());
         startBackEnd();
@@ -283,7 +284,8 @@ private slots:
             QTest::newRow(qPrintable(where + QStringLiteral(", title"))) << on << QStringLiteral("labelHeaderText") << 4.5;
             QTest::newRow(qPrintable(where + QStringLiteral(", job name"))) << on << QStringLiteral("TxtTitle") << 4.5;
             QTest::newRow(qPrintable(where + QStringLiteral(", prompt"))) << on << QStringLiteral("labelFooterText") << 4.5;
-            QTest::newRow(qPrintable(where + QStringLiteral(", online-mode line"))) << on << QStringLiteral("labelSMC") << 3.0;
+            QTest::newRow(qPrintable(where + QStringLiteral(", online-mode line"))) << on << QStringLiteral("labelSMC") << 4.5;
+            QTest::newRow(qPrintable(where + QStringLiteral(", SMC line"))) << on << QStringLiteral("labelSMC+smc") << 4.5;
         }
     }
 
@@ -292,8 +294,14 @@ private slots:
         QFETCH(bool, onSample);
         QFETCH(QString, text);
         QFETCH(double, least);
-        if (text == QLatin1String("labelSMC"))
+        if (text == QLatin1String("labelSMC")) {
             UserParams::instance()->setLabModeJob(QStringLiteral("Fender"));
+        } else if (text == QLatin1String("labelSMC+smc")) {
+            text = QStringLiteral("labelSMC");
+            DataManager* dm = DataManager::instance();
+            dm->setActiveJob(dm->findJobByName(QStringLiteral("Sedan")));
+            QVERIFY(dm->getActiveJobObject().isJobValid());
+        }
         m_sim.control(onSample ? QStringLiteral("switches 1 1 1") : QStringLiteral("switches 0 0 0"));
         QPointer<TargetingScreen> screen(open());
         QTRY_VERIFY(screen->isLoopRunning());
@@ -308,7 +316,17 @@ private slots:
         auto* bar = label->geometry().top() < 66 ? this->label(screen, "labelHeaderBackground")
                                                  : this->label(screen, "labelFooterBackground");
         const QImage screenShown = screen->grab().toImage();
-        const QImage barShown = bar->grab().toImage();
+        // What lies behind the text is the screen drawn without the bars'
+        // texts: the bar, and whatever a text's own label draws under it.
+        QHash<QLabel*, QString> texts;
+        for (const char* name : {"labelHeaderText", "TxtTitle", "labelFooterText", "labelSMC"}) {
+            QLabel* each = this->label(screen, name);
+            texts.insert(each, each->text());
+            each->setText(QString());
+        }
+        const QImage behindShown = screen->grab().toImage();
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            it.key()->setText(it.value());
         const QColor ink = label->palette().color(QPalette::WindowText);
         // Where the text's lines lie, on the bar.
         const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
@@ -330,10 +348,9 @@ private slots:
         // ... and every pixel of the bar behind it leaves the contrast asked for.
         double worst = 1e9;
         QColor worstPixel;
-        const QPoint origin = bar->pos();
         for (int y = lines.top(); y <= lines.bottom(); ++y) {
             for (int x = lines.left(); x <= lines.right(); ++x) {
-                const QColor behind = barShown.pixelColor(x - origin.x(), y - origin.y());
+                const QColor behind = behindShown.pixelColor(x, y);
                 const double ratio = contrast(ink, behind);
                 if (ratio < worst) {
                     worst = ratio;
