@@ -102,6 +102,13 @@ void MultilingualPopup::onNextSelection()
     const int count = m_uimButtons.size();
     if (count == 0)
         return;
+    // Paged away from the selection with the arrows: the operator looks at
+    // this page, so Space starts on its first candidate; the index chosen
+    // on another page says nothing about this one.
+    if (m_pageWithCurrentSelection != m_currentPage) {
+        m_uimButtons.first()->click();
+        return;
+    }
     if (m_currentSelected + 1 != count || m_numPages == 1) {
         m_uimButtons.at((m_currentSelected + 1) % count)->click();
         return;

@@ -137,6 +137,49 @@ private slots:
         QCOMPARE(selectedIndex(p), 2);
     }
 
+    // After paging with the arrows, Space takes the first candidate of the
+    // page on show, not one counted from the page where the last was chosen.
+    void spaceAfterPagingTakesTheFirstOfThePageShown_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("rights");
+        QTest::addColumn<int>("lefts");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("chosen 3 on page 0, one page on") << 20 << 3 << 1 << 0 << 8;
+        QTest::newRow("chosen 3 on page 0, two pages on") << 20 << 3 << 2 << 0 << 16;
+        QTest::newRow("chosen 7, the last of page 0, one page on") << 20 << 7 << 1 << 0 << 8;
+        QTest::newRow("chosen 2 on page 1, back to page 0") << 20 << 10 << 0 << 1 << 0;
+        QTest::newRow("chosen on the short last page, back one") << 20 << 17 << 0 << 1 << 8;
+        QTest::newRow("paged away and back: the next after the chosen") << 20 << 3 << 1 << 1 << 4;
+    }
+    void spaceAfterPagingTakesTheFirstOfThePageShown()
+    {
+        QFETCH(int, count);
+        QFETCH(int, chosen);
+        QFETCH(int, rights);
+        QFETCH(int, lefts);
+        QFETCH(int, expected);
+        MultilingualPopup p;
+        p.show();
+        const QVector<QString> all = numbered(count);
+        p.refreshCharacters(all);
+        for (int i = 0; i < chosen; ++i)
+            p.onNextSelection();
+        QCOMPARE(p.currentPage(), chosen / 8);
+        QCOMPARE(selectedIndex(p), chosen % 8);
+        for (int i = 0; i < rights; ++i)
+            QTest::mouseClick(arrow(p, "BtnPageRight"), Qt::LeftButton);
+        for (int i = 0; i < lefts; ++i)
+            QTest::mouseClick(arrow(p, "BtnPageLeft"), Qt::LeftButton);
+        QSignalSpy sent(&p, &MultilingualPopup::charsSelected);
+        p.onNextSelection();
+        QCOMPARE(p.currentPage(), expected / 8);
+        QCOMPARE(selectedIndex(p), expected % 8);
+        QCOMPARE(sent.count(), 1);
+        QCOMPARE(sent.last().at(0).toString(), all.at(expected));
+    }
+
     void tapSelectsAndTurnsBlue()
     {
         MultilingualPopup p;
