@@ -379,8 +379,21 @@ bool JobKeypadScreen::onShowMultilingualPopup(const QString& keyString)
     }
     if (!candidates.contains(m_multilingualBuffer))
         candidates.append(m_multilingualBuffer);
+    orderCandidates(candidates, m_multilingualBuffer);
     m_pMultilingualPopup->refreshCharacters(candidates);
     return !candidates.isEmpty();
+}
+
+void JobKeypadScreen::orderCandidates(QVector<QString>& /*candidates*/, const QString& /*letters*/) const {}
+
+void JobKeypadScreen::candidateRange(int* start, int* end) const
+{
+    // As onCharsSelected writes it.
+    if (isComposing() && compositionRange(start, end))
+        return;
+    const QTextCursor cursor = ui->textEdit->textCursor();
+    *start = cursor.selectionStart();
+    *end = cursor.selectionEnd();
 }
 
 bool JobKeypadScreen::compositionRange(int* start, int* end) const

@@ -85,6 +85,12 @@ protected:
     virtual void PushEventKey(const QString& keyText);
 
     bool isComposing() const { return m_pMultilingualPopup != nullptr; }
+    // The strip's candidates for the letters typed, in the order offered;
+    // the first is chosen at once. As the input method gives them here.
+    virtual void orderCandidates(QVector<QString>& candidates, const QString& letters) const;
+    // Where a chosen candidate is written: over the running composition,
+    // else over the operator's selection.
+    void candidateRange(int* start, int* end) const;
 
     // The job this editor was opened on, as the data manager lists it now;
     // none once it is gone (or when no job was active at the opening).

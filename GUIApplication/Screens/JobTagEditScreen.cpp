@@ -181,6 +181,31 @@ QVector<TAG_ENTRY_DATA_T> JobTagEditScreen::matchesFor(const QString& text) cons
     return DataManager::instance()->tagSmartAutoLookupBeginsWith(m_tagState, text, *job);
 }
 
+void JobTagEditScreen::orderCandidates(QVector<QString>& candidates, const QString& letters) const
+{
+    // Only a known tag is accepted here, and the tags may be written in
+    // another script than the one the keyboard composes: the candidates that
+    // keep the text on a tag come first. When none does, the letters as
+    // typed, spelled as the tag they lead to (these keyboards show only
+    // capitals), so that a tag in Latin letters is typed letter by letter.
+    int start = 0;
+    int end = 0;
+    candidateRange(&start, &end);
+    const QString text = ui->textEdit->toPlainText();
+    const auto textWith = [&](const QString& candidate) { return QString(text).replace(start, end - start, candidate); };
+    const auto keepsOnATag = [&](const QString& candidate) { return !matchesFor(textWith(candidate)).isEmpty(); };
+    const int at = int(candidates.indexOf(letters));
+    if (at >= 0) {
+        const QVector<TAG_ENTRY_DATA_T> matches = matchesFor(textWith(letters));
+        const QString spelled = matches.isEmpty() ? QString() : defaultName(matches.first()).mid(start, letters.size());
+        if (spelled.size() == letters.size() && !candidates.contains(spelled))
+            candidates[at] = spelled;
+    }
+    const auto split = std::stable_partition(candidates.begin(), candidates.end(), keepsOnATag);
+    if (split == candidates.begin() && at > 0)
+        candidates.move(at, 0);
+}
+
 void JobTagEditScreen::textEditChanged()
 {
     const QString text = ui->textEdit->toPlainText();

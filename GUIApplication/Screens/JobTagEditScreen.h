@@ -44,6 +44,7 @@ protected slots:
 
 protected:
     void textEditChanged() override;
+    void orderCandidates(QVector<QString>& candidates, const QString& letters) const override;
     void onNextAction() override;
     void createPopup() override;
 

@@ -212,7 +212,8 @@ private slots:
         QVERIFY(QDir().mkpath(m_root + QStringLiteral("/opt/GUI/Keypad")));
         for (const char* file :
              {"/opt/Filter/Filter.xml", "/opt/Filter/FilterTranslation.xml", "/opt/Filter/FilterSchema.xsd",
-              "/opt/Filter/TranslationSchema.xsd", "/opt/GUI/Keypad/keypad_ko.xml"}) {
+              "/opt/Filter/TranslationSchema.xsd", "/opt/GUI/Keypad/keypad_ko.xml",
+              "/opt/GUI/Keypad/keypad_zh_Hans.xml"}) {
             QVERIFY(QFile::copy(QStringLiteral(VELMARIN_DEVICE_DIR) + QLatin1String(file), m_root + QLatin1String(file)));
         }
         registerQueuedMetaTypes();
@@ -639,6 +640,63 @@ private slots:
         QCOMPARE(row(QStringLiteral("Make:"))->value(), QStringLiteral("Alba Motors"));
         QCOMPARE(row(QStringLiteral("Model:"))->value(), QStringLiteral("Corsa"));
         QCOMPARE(serviceLevels(true), QStringLiteral("mk-alba|md-alba-corsa|cg-red"));
+    }
+
+    // On the Korean and the pinyin keyboard the tags, written in Latin
+    // letters, are typed letter by letter: where no tag matches what the
+    // composition makes of the letters, the letters stay, as the tag spells
+    // them.
+    void tagTypedInLettersOnAComposingKeyboard_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("tags");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("id");
+        for (const char* language : {"ko", "zh_Hans"}) {
+            const QString in = QStringLiteral(" (%1)").arg(QLatin1String(language));
+            QTest::newRow(qPrintable(QStringLiteral("make") + in))
+                << language << 0 << "" << "Hanul" << "mk-hanul";
+            QTest::newRow(qPrintable(QStringLiteral("model") + in))
+                << language << 1 << "tag1=Birkenwerk" << "Delta" << "md-birk-delta";
+            QTest::newRow(qPrintable(QStringLiteral("colour") + in))
+                << language << 2 << "tag1=Alba Motors tag2=Cielo" << "Black" << "cg-black";
+        }
+    }
+    void tagTypedInLettersOnAComposingKeyboard()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, level);
+        QFETCH(QString, tags);
+        QFETCH(QString, typed);
+        QFETCH(QString, id);
+        m_master.reset();
+        DataManager::instance()->setLanguageCode(language);
+        m_master.reset(new ScreenMaster);
+        m_master->show();
+        QTRY_VERIFY(m_master->currentScreen());
+        resetJob(tags);
+        openPicker(level);
+        QPointer<JobTagEditScreen> screen = picker();
+        QVERIFY(KeyboardFinger::button(screen, "BtnEnter")->isEnabled());
+        KeyboardFinger::clear(screen);
+        // These keyboards show their capitals only; the text takes the
+        // tag's own spelling.
+        for (int i = 0; i < typed.size(); ++i) {
+            QCOMPARE(KeyboardFinger::type(screen, typed.mid(i, 1).toUpper()), QString());
+            QVERIFY(screen->multilingualPopup());
+            QCOMPARE(screen->getTextEditPointer()->toPlainText(), typed.left(i + 1));
+            QVERIFY2(!screen->getTextEditPointer()->styleSheet().contains(QLatin1String(kRed)) || i + 1 < typed.size(),
+                     qPrintable(typed.left(i + 1)));
+            QCOMPARE(screen->leftButton()->text(), typed);
+        }
+        QVERIFY(!screen->getTextEditPointer()->styleSheet().contains(QLatin1String(kRed)));
+        const int before = edits();
+        nextAndWaitForClose();
+        QCOMPARE(edits(), before + 1);
+        const TAG_ENTRY_DATA_T tag = serviceJob(QStringLiteral("Door")).getTagData(TAG_STATES_T(level));
+        QCOMPARE(defaultName(tag), typed);
+        QCOMPARE(tag.id, id);
     }
 
     // A Korean composition runs when a tag is chosen: it ends, so nothing
