@@ -104,6 +104,12 @@ void DataManager::setActiveJob(unsigned int JobIndex)
     m_CurrentJobIndex = jobExists(JobIndex) ? JobIndex : kNoIndex;
 }
 
+void DataManager::setActiveJobOfDBIndex(int jobDBIndex)
+{
+    RankedLocker locker(dataManagerLock());
+    m_CurrentJobIndex = jobIndexOfDBIndex(jobDBIndex);
+}
+
 unsigned int DataManager::getActiveSample()
 {
     RankedLocker locker(dataManagerLock());
@@ -197,7 +203,8 @@ void DataManager::setFullJobUpdateFlag(bool fullUpdate)
 void DataManager::onCreateNewJob()
 {
     RankedLocker locker(dataManagerLock());
-    emit jobCreated(createNewJob());
+    const unsigned int index = createNewJob();
+    emit jobCreated(jobExists(index) ? m_JobList.at(int(index)).getDBIndex() : kNoJobDBIndex);
 }
 
 unsigned int DataManager::createNewJob()

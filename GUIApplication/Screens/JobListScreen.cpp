@@ -562,10 +562,13 @@ void JobListScreen::on_BtnAddJob_clicked()
     emit CreateNewJob();
 }
 
-void JobListScreen::onJobCreated(uint jobIndex)
+void JobListScreen::onJobCreated(int jobDBIndex)
 {
     DataManager* data = DataManager::instance();
-    data->setActiveJob(jobIndex);
+    // By its database index: a re-read since the creation may have sorted
+    // another job into the place it had then. A job gone meanwhile selects
+    // none.
+    data->setActiveJobOfDBIndex(jobDBIndex);
     // Closed on both outcomes: a failed creation must not leave it up.
     onCloseSyncScreen();
     if (data->getActiveJob() != DataManager::kNoIndex) {

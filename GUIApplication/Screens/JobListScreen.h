@@ -76,7 +76,8 @@ signals:
 
 public slots:
     void onUpdateScreen() override;
-    void onJobCreated(uint jobIndex);
+    // The new job by its database index.
+    void onJobCreated(int jobDBIndex);
     void onWifiStateChanged(WIFI_STATUS_T status);
     void SetActiveStatus(bool active) override;
 

@@ -236,7 +236,7 @@ void tst_DataManagerJobs::labModeCreatesNothing()
     QSignalSpy created(m_dm, &DataManager::jobCreated);
     m_dm->onCreateNewJob();
     QCOMPARE(created.count(), 1);
-    QCOMPARE(created.at(0).at(0).toUInt(), DataManager::kNoIndex);
+    QCOMPARE(created.at(0).at(0).toInt(), DataManager::kNoJobDBIndex);
     QCOMPARE(received(kAddJob), addsBefore);
     QCOMPARE(m_dm->getNumberOfJobs(), 0u);
 }

@@ -350,6 +350,60 @@ private slots:
         QVERIFY(active.getName() != QStringLiteral("Fender"));
     }
 
+    // The creation has run in the data-manager thread, its answer still on
+    // its way here, when a completed job comes from the server and is sorted
+    // in front of the new one; the data-manager thread is held meanwhile.
+    // Targeting opens on the new job, or, with it deleted elsewhere too, on
+    // none.
+    void newJobIsSelectedByItsDatabaseIndex_data()
+    {
+        QTest::addColumn<bool>("newJobGone");
+        QTest::newRow("a completed job from the server sorted in before it") << false;
+        QTest::newRow("a completed job from the server sorted in, the new job deleted elsewhere") << true;
+    }
+    void newJobIsSelectedByItsDatabaseIndex()
+    {
+        QFETCH(bool, newJobGone);
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Fender")}, 1);
+        waitForCalibration(true);
+        DataManager* data = DataManager::instance();
+        m_sim.clearHistory();
+        QTest::mouseClick(child<QPushButton>(jobList(), "BtnAddJob"), Qt::LeftButton);
+        // The creation was queued before this call; jobCreated waits in this
+        // thread's queue until the next event processing.
+        TestSupport::callInThreadOf(data, [] {});
+        const auto added = m_sim.history(0x40010030);
+        QCOMPARE(added.size(), 1);
+        QString created;
+        for (const Job& job : data->getAllJobs()) {
+            if (job.getName() != QLatin1String("Fender"))
+                created = job.getName();
+        }
+        QVERIFY2(!created.isEmpty() && added.first().contains(created.toUtf8()), added.first().toHex().constData());
+
+        {
+            std::promise<void> release = TestSupport::holdThreadOf(data);
+            QVERIFY(m_sim.sendControl(QStringLiteral("job-add w1 Server samples=5")).startsWith(QLatin1String("OK")));
+            if (newJobGone)
+                QCOMPARE(CmdOut_DeleteJob(created), STATUS_T(STATUS_OK));
+            QVERIFY(data->refreshJobInfos());
+            QCOMPARE(data->getAllJobs().first().getName(), QStringLiteral("Server"));
+            release.set_value();
+        }
+
+        if (newJobGone) {
+            QTRY_VERIFY_WITH_TIMEOUT(jobList()->isEnabled(), 10000);
+            QCOMPARE(topClass(*m_master), QStringLiteral("JobListScreen"));
+            QCOMPARE(data->getActiveJob(), DataManager::kNoIndex);
+            QCOMPARE(simCount(QStringLiteral("jobs")), 2);
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(topClass(*m_master), QStringLiteral("TargetingScreen"), 10000);
+        QCOMPARE(data->getActiveJobObject().getName(), created);
+        QCOMPARE(simCount(QStringLiteral("jobs")), 3);
+    }
+
     void busyServiceIsAwaitedBehindTheCalibratingOverlay_data()
     {
         QTest::addColumn<bool>("becomesIdle");
