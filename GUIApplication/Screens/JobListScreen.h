@@ -130,6 +130,8 @@ private:
     PopupPanel* showFullPopup(const QString& message);
     QWidget* startupMarkTarget() const;
     void showDeletePopup(const QString& header, const QString& message, const std::function<void()>& confirmed);
+    // The question whether to delete this job, as it is now.
+    void showDeleteJobPopup(const Job& job);
 
     Ui::JobListScreen* ui;
     bool m_showCompleted = true;
