@@ -627,6 +627,19 @@ bool DataManager::refreshCurrentJobInfo()
     // The averaged sample being looked at stays while the service holds it.
     if (isAveragedSampleIndex(m_CurrentSampleIndex) && active.getAveragedSampleComplete())
         rereadAveragedSample(fresh, active.getAveragedSample().getSampleInfo().dbIndex);
+    // A single sample stays selected by its database index: a sample deleted
+    // before it moves it to another place, and its old place may now hold
+    // its neighbour.
+    if (m_CurrentSampleIndex < active.getNumSamples()) {
+        const int sampleDBIndex = active.getSample(int(m_CurrentSampleIndex)).getSampleInfo().dbIndex;
+        m_CurrentSampleIndex = kNoIndex;
+        for (unsigned int s = 0; s < fresh.getNumSamples(); ++s) {
+            if (fresh.getSample(int(s)).getSampleInfo().dbIndex == sampleDBIndex) {
+                m_CurrentSampleIndex = s;
+                break;
+            }
+        }
+    }
     m_JobList[int(m_CurrentJobIndex)] = fresh;
     return true;
 }
