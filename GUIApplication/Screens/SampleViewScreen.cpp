@@ -73,7 +73,8 @@ bool SampleViewScreen::showsItsSample(Job* job, unsigned int* sampleIndex, Sampl
 {
     if (!m_jobDBIndex)
         return false;
-    // One copy each, under the data manager's lock, of what is selected now.
+    // Three reads, each under the lock: whatever changes between them, what
+    // passes is this view's own job and sample by database index.
     DataManager* data = DataManager::instance();
     const Job active = data->getActiveJobObject();
     const unsigned int index = data->getActiveSample();
