@@ -36,6 +36,8 @@ class DataManager : public QObject
 public:
     // No job or no sample selected.
     static constexpr unsigned int kNoIndex = 0xFFFF;
+    // No job's database index: a job creation that failed.
+    static constexpr int kNoJobDBIndex = -1;
     // The interface version this program speaks.
     static constexpr int kInterfaceVersion = 7;
     static constexpr int kDefaultRetryIntervalMs = 500;
@@ -79,6 +81,9 @@ public:
     Job getAJobObject(unsigned int JobIndex);
     Job getActiveJobObject();
     void setActiveJob(unsigned int JobIndex);
+    // Selects the listed job of that database index, wherever a re-read has
+    // put it; none when the list no longer holds it.
+    void setActiveJobOfDBIndex(int jobDBIndex);
     unsigned int getActiveSample();
     Sample getASampleObject(unsigned int sampleIndex);
     Sample getActiveSampleObject();
@@ -213,7 +218,9 @@ signals:
     void updateOrientatonEnabled(bool enabled);
     void updatePressureSensorStatus(PRESSURE_SWITCH_T status);
     void updateInstrumentPosition(int position);
-    void jobCreated(uint jobIndex);
+    // The new job's database index (kNoJobDBIndex when none was made): a
+    // re-read before it arrives may move the job in the list.
+    void jobCreated(int jobDBIndex);
     // The end of a reload asked for by onUpdateJobInfos, failed or not.
     void jobInfosReloaded(bool ok);
     void completedJobsDeleted();

@@ -104,6 +104,12 @@ void DataManager::setActiveJob(unsigned int JobIndex)
     m_CurrentJobIndex = jobExists(JobIndex) ? JobIndex : kNoIndex;
 }
 
+void DataManager::setActiveJobOfDBIndex(int jobDBIndex)
+{
+    RankedLocker locker(dataManagerLock());
+    m_CurrentJobIndex = jobIndexOfDBIndex(jobDBIndex);
+}
+
 unsigned int DataManager::getActiveSample()
 {
     RankedLocker locker(dataManagerLock());
@@ -197,7 +203,8 @@ void DataManager::setFullJobUpdateFlag(bool fullUpdate)
 void DataManager::onCreateNewJob()
 {
     RankedLocker locker(dataManagerLock());
-    emit jobCreated(createNewJob());
+    const unsigned int index = createNewJob();
+    emit jobCreated(jobExists(index) ? m_JobList.at(int(index)).getDBIndex() : kNoJobDBIndex);
 }
 
 unsigned int DataManager::createNewJob()
@@ -620,6 +627,19 @@ bool DataManager::refreshCurrentJobInfo()
     // The averaged sample being looked at stays while the service holds it.
     if (isAveragedSampleIndex(m_CurrentSampleIndex) && active.getAveragedSampleComplete())
         rereadAveragedSample(fresh, active.getAveragedSample().getSampleInfo().dbIndex);
+    // A single sample stays selected by its database index: a sample deleted
+    // before it moves it to another place, and its old place may now hold
+    // its neighbour.
+    if (m_CurrentSampleIndex < active.getNumSamples()) {
+        const int sampleDBIndex = active.getSample(int(m_CurrentSampleIndex)).getSampleInfo().dbIndex;
+        m_CurrentSampleIndex = kNoIndex;
+        for (unsigned int s = 0; s < fresh.getNumSamples(); ++s) {
+            if (fresh.getSample(int(s)).getSampleInfo().dbIndex == sampleDBIndex) {
+                m_CurrentSampleIndex = s;
+                break;
+            }
+        }
+    }
     m_JobList[int(m_CurrentJobIndex)] = fresh;
     return true;
 }

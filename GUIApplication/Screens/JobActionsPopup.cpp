@@ -34,7 +34,8 @@ JobActionsPopup::JobActionsPopup(QWidget* parent)
         button->setDebounceTime(kButtonDebounceMs);
 
     DataManager* data = DataManager::instance();
-    const Job job = data->getActiveJobObject();
+    m_job = data->getActiveJobObject();
+    const Job& job = m_job;
     ui->labelName->setText(job.getDisplayName());
     ui->labelTags->setText(jobTagsText(job));
 

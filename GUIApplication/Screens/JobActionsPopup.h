@@ -1,6 +1,7 @@
 #ifndef JOBACTIONSPOPUP_H
 #define JOBACTIONSPOPUP_H
 
+#include "Job.h"
 #include "PopupPanel.h"
 
 namespace Ui {
@@ -19,6 +20,9 @@ public:
     explicit JobActionsPopup(QWidget* parent = nullptr);
     ~JobActionsPopup() override;
 
+    // The job shown, as it was when the popup was built.
+    const Job& job() const { return m_job; }
+
 signals:
     void jobViewEditStart();
     void deleteJob();
@@ -27,6 +31,7 @@ signals:
 
 private:
     Ui::JobActionsPopup* ui;
+    Job m_job;
 };
 
 #endif

@@ -41,16 +41,34 @@ bool isComposingLanguage(const QString& code)
     return code == QLatin1String("ko") || code == QLatin1String("zh_Hant") || code == QLatin1String("zh_Hans");
 }
 
+// The job the editors built now are opened on (user-interface thread only).
+std::optional<int> s_openedOn;
+
 } // namespace
+
+JobKeypadScreen::OpenedOn::OpenedOn(int jobDBIndex)
+    : m_previous(s_openedOn)
+{
+    s_openedOn = jobDBIndex;
+}
+
+JobKeypadScreen::OpenedOn::~OpenedOn()
+{
+    s_openedOn = m_previous;
+}
 
 JobKeypadScreen::JobKeypadScreen(QWidget* parent)
     : DaddyPanel(parent)
     , ui(new Ui::JobKeypadScreen)
 {
     // Taken first: building the keyboard already colours the text by it.
-    const Job opened = DataManager::instance()->getActiveJobObject();
-    if (opened.isJobValid())
-        m_jobDBIndex = opened.getDBIndex();
+    if (s_openedOn) {
+        m_jobDBIndex = s_openedOn;
+    } else {
+        const Job opened = DataManager::instance()->getActiveJobObject();
+        if (opened.isJobValid())
+            m_jobDBIndex = opened.getDBIndex();
+    }
     ui->setupUi(this);
     createKeypad();
     connect(ui->textEdit, &QPlainTextEdit::cursorPositionChanged, this, &JobKeypadScreen::on_textEdit_textChanged);

@@ -24,8 +24,9 @@ class JobKeypadScreen;
 // language's keypad layout. Korean and Chinese compose through the input
 // method and its candidate strip. What Next does with the text, and the
 // message shown when it is refused, belong to the editors. An editor is bound
-// to the job that was active when it opened (by database index): a job opened
-// since, by the operator or by the service, never receives its text.
+// to the job it was opened on (by database index), the one its opener names
+// or else the one active when it opened: a job opened since, by the operator
+// or by the service, never receives its text.
 class JobKeypadScreen : public DaddyPanel
 {
     Q_OBJECT
@@ -33,6 +34,21 @@ public:
     // The key rows, in m_keys order.
     enum KeyRow { CapitalRow = 0, LowerRow = 1, CapitalSpecialRow = 2, LowerSpecialRow = 3 };
     static constexpr int kDefaultEntryLength = 100;
+
+    // While one lives, the editors built are opened on the job of that
+    // database index instead of the active one: the screen that opens an
+    // editor names the job the operator chose there.
+    class OpenedOn
+    {
+    public:
+        explicit OpenedOn(int jobDBIndex);
+        ~OpenedOn();
+        OpenedOn(const OpenedOn&) = delete;
+        OpenedOn& operator=(const OpenedOn&) = delete;
+
+    private:
+        std::optional<int> m_previous;
+    };
 
     explicit JobKeypadScreen(QWidget* parent = nullptr);
     ~JobKeypadScreen() override;

@@ -562,10 +562,13 @@ void JobListScreen::on_BtnAddJob_clicked()
     emit CreateNewJob();
 }
 
-void JobListScreen::onJobCreated(uint jobIndex)
+void JobListScreen::onJobCreated(int jobDBIndex)
 {
     DataManager* data = DataManager::instance();
-    data->setActiveJob(jobIndex);
+    // By its database index: a re-read since the creation may have sorted
+    // another job into the place it had then. A job gone meanwhile selects
+    // none.
+    data->setActiveJobOfDBIndex(jobDBIndex);
     // Closed on both outcomes: a failed creation must not leave it up.
     onCloseSyncScreen();
     if (data->getActiveJob() != DataManager::kNoIndex) {
@@ -587,9 +590,12 @@ void JobListScreen::on_BtnSettings_clicked()
 void JobListScreen::onShowJobActionsPopup()
 {
     auto* popup = new JobActionsPopup(parentWidget());
+    // Delete asks about the job the popup shows, the row tapped: the
+    // data-manager thread may make another job active before the tap on it.
+    const Job shown = popup->job();
     connect(popup, &JobActionsPopup::jobViewEditStart, this, &JobListScreen::onJobViewEditStart);
     connect(popup, &JobActionsPopup::jobViewEditStart, this, qOverload<>(&DaddyPanel::onClosePopup));
-    connect(popup, &JobActionsPopup::deleteJob, this, &JobListScreen::onShowDeleteJobsPopup);
+    connect(popup, &JobActionsPopup::deleteJob, this, [this, shown] { showDeleteJobPopup(shown); });
     connect(popup, &JobActionsPopup::deleteJob, this, qOverload<>(&DaddyPanel::onClosePopup));
     connect(popup, &JobActionsPopup::copyJob, this, &JobListScreen::onCopyJob);
     connect(popup, &JobActionsPopup::copyJob, this, qOverload<>(&DaddyPanel::onClosePopup));
@@ -651,7 +657,11 @@ void JobListScreen::onShowDeleteJobsPopup()
 {
     // The job the question is about is taken now: the data-manager thread
     // may make another job active before the operator answers.
-    const Job job = DataManager::instance()->getActiveJobObject();
+    showDeleteJobPopup(DataManager::instance()->getActiveJobObject());
+}
+
+void JobListScreen::showDeleteJobPopup(const Job& job)
+{
     showDeletePopup(tr("Delete Job?"), tr("The entire job and all samples will be permanently deleted."),
                     [this, job] { onDeleteJobConfirmed(job); });
 }

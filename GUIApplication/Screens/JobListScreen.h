@@ -76,7 +76,8 @@ signals:
 
 public slots:
     void onUpdateScreen() override;
-    void onJobCreated(uint jobIndex);
+    // The new job by its database index.
+    void onJobCreated(int jobDBIndex);
     void onWifiStateChanged(WIFI_STATUS_T status);
     void SetActiveStatus(bool active) override;
 
@@ -129,6 +130,8 @@ private:
     PopupPanel* showFullPopup(const QString& message);
     QWidget* startupMarkTarget() const;
     void showDeletePopup(const QString& header, const QString& message, const std::function<void()>& confirmed);
+    // The question whether to delete this job, as it is now.
+    void showDeleteJobPopup(const Job& job);
 
     Ui::JobListScreen* ui;
     bool m_showCompleted = true;

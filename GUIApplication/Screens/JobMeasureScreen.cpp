@@ -4,6 +4,7 @@
 #include "DeletePopup.h"
 #include "FlickList.h"
 #include "GUIAPI.h"
+#include "JobKeypadScreen.h"
 #include "JobMeasureListingHeader.h"
 #include "JobSummaryEditSelectionItem.h"
 #include "ListingHeader.h"
@@ -47,7 +48,6 @@ JobMeasureScreen::JobMeasureScreen(QWidget* parent)
     m_spinnyCircle.setParent(this);
     m_spinnyCircle.move(width() / 2 - m_spinnyCircle.width() / 2, kSpinnerTop);
     m_spinnyCircle.hide();
-    m_jobEditable = false;
     onUpdateScreen();
 }
 
@@ -128,6 +128,8 @@ void JobMeasureScreen::onRefreshSampleList()
     const unsigned int n = job.getNumSamples();
     m_spinnyCircle.hide();
     clearList();
+    // The rows below are this job's: an edit they open is of this job.
+    m_shownJobDBIndex = job.getDBIndex();
 
     ui->SampleList->appendWidget(new JobMeasureListingHeader(tr("Job Details"), ui->SampleList->viewport()));
 
@@ -252,16 +254,35 @@ void JobMeasureScreen::onEditFreeText()
     openEditScreen(JOB_FREE_TEXT_SCREEN_ID);
 }
 
+std::optional<Job> JobMeasureScreen::shownJob() const
+{
+    if (!m_shownJobDBIndex)
+        return std::nullopt;
+    for (const Job& job : DataManager::instance()->getAllJobs()) {
+        if (job.getDBIndex() == *m_shownJobDBIndex)
+            return job;
+    }
+    return std::nullopt;
+}
+
+bool JobMeasureScreen::isJobEditConfirmed() const
+{
+    return m_editConfirmedDBIndex && m_editConfirmedDBIndex == m_shownJobDBIndex;
+}
+
 void JobMeasureScreen::openEditScreen(SCREEN_ID_T id)
 {
     m_screenToOpen = id;
     const UserParams* params = UserParams::instance();
     const bool permitted = id == JOB_NAME_SCREEN_ID ? params->getDownloadedJobNameEditable()
                                                     : params->getDownloadedJobAttributesEditable();
-    const Job job = DataManager::instance()->getActiveJobObject();
-    if (!job.isJobValid())
+    // The job whose row was tapped, not whichever is active by now: its
+    // origin decides about the warning, and the editor is opened on it.
+    const std::optional<Job> job = shownJob();
+    if (!job)
         return;
-    if (job.isTagEditable() || (permitted && m_jobEditable))
+    m_jobToEdit = job->getDBIndex();
+    if (job->isTagEditable() || (permitted && isJobEditConfirmed()))
         onGotoEditScreen();
     else if (permitted)
         onShowEditablePopup();
@@ -282,9 +303,21 @@ void JobMeasureScreen::onShowEditablePopup()
 
 void JobMeasureScreen::onGotoEditScreen()
 {
+    // The warning may have been answered after the job went.
+    bool listed = false;
+    for (const Job& job : DataManager::instance()->getAllJobs())
+        listed = listed || job.getDBIndex() == m_jobToEdit;
+    if (!listed) {
+        onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));
+        return;
+    }
     setEnabled(false);
-    GotoScreen(m_screenToOpen);
-    m_jobEditable = true;
+    {
+        // The editor is built inside this call.
+        const JobKeypadScreen::OpenedOn openedOn(m_jobToEdit);
+        GotoScreen(m_screenToOpen);
+    }
+    m_editConfirmedDBIndex = m_jobToEdit;
 }
 
 void JobMeasureScreen::onWebSync()

@@ -6,6 +6,8 @@
 #include "Job.h"
 #include "SpinnyCircle.h"
 
+#include <optional>
+
 class FlickList;
 class JobMeasureListingHeader;
 class JobSummaryEditSelectionItem;
@@ -32,7 +34,8 @@ public:
     SpinnyCircle* spinner() { return &m_spinnyCircle; }
     WebSyncButton* webSyncRow() const { return m_pWebSyncButton; }
     int webSyncRowIndex() const { return m_WebSyncButtonIndex; }
-    bool isJobEditConfirmed() const { return m_jobEditable; }
+    // The edit warning was confirmed for the job shown now.
+    bool isJobEditConfirmed() const;
 
 signals:
     void quickLoadCurrentJobSamples();
@@ -70,6 +73,9 @@ private slots:
 
 private:
     void openEditScreen(SCREEN_ID_T id);
+    // The job the rows show, as the data manager lists it now; none once it
+    // is gone.
+    std::optional<Job> shownJob() const;
     void createPopup();
     void clearList();
     void showSaveFailedPopup();
@@ -78,7 +84,12 @@ private:
     Ui::JobMeasureScreen* ui;
     SpinnyCircle m_spinnyCircle;
     SCREEN_ID_T m_screenToOpen = JOB_NAME_SCREEN_ID;
-    bool m_jobEditable = false;
+    // The database index of the job the rows show (none before the first
+    // list), of the job the open warning or editor is about, and of the job
+    // whose edit warning was confirmed on this screen.
+    std::optional<int> m_shownJobDBIndex;
+    int m_jobToEdit = 0;
+    std::optional<int> m_editConfirmedDBIndex;
     // Set from a confirmed delete (of the job, or of a sample in the sample
     // view above) until a refresh or an issue shows its end.
     bool m_deletePending = false;

@@ -21,6 +21,12 @@ SampleViewScreen::SampleViewScreen(QWidget* parent)
     setObjectName(QStringLiteral("SampleViewScreen"));
 
     const Sample sample = data->getActiveSampleObject();
+    const Job job = data->getActiveJobObject();
+    if (sample.isSampleValid() && job.isJobValid()) {
+        m_jobDBIndex = job.getDBIndex();
+        m_sampleDBIndex = sample.getSampleInfo().dbIndex;
+        m_averaged = sampleIndex == unsigned(Job::kAveragedSampleIndex);
+    }
     if (sample.isSampleValid()) {
         setTitle(sample.getTimeStampString(UserParams::instance()->getTimeFormat()));
         ui->labelNumber->setText(sampleIndex == unsigned(Job::kAveragedSampleIndex) ? QStringLiteral("1")
@@ -63,14 +69,43 @@ void SampleViewScreen::on_BtnTrash_clicked()
     createPopup();
 }
 
+bool SampleViewScreen::showsItsSample(Job* job, unsigned int* sampleIndex, Sample* sample) const
+{
+    if (!m_jobDBIndex)
+        return false;
+    // Three reads, each under the lock: whatever changes between them, what
+    // passes is this view's own job and sample by database index.
+    DataManager* data = DataManager::instance();
+    const Job active = data->getActiveJobObject();
+    const unsigned int index = data->getActiveSample();
+    const Sample selected = data->getActiveSampleObject();
+    if (!active.isJobValid() || active.getDBIndex() != *m_jobDBIndex || !selected.isSampleValid()
+        || selected.getSampleInfo().dbIndex != m_sampleDBIndex
+        || (index == unsigned(Job::kAveragedSampleIndex)) != m_averaged)
+        return false;
+    if (job)
+        *job = active;
+    if (sampleIndex)
+        *sampleIndex = index;
+    if (sample)
+        *sample = selected;
+    return true;
+}
+
 void SampleViewScreen::createPopup()
 {
-    // The sample the question is about is taken now: a re-read before the
-    // operator answers may move another sample to its place.
-    DataManager* data = DataManager::instance();
-    const Job job = data->getActiveJobObject();
-    const unsigned int sampleIndex = data->getActiveSample();
-    const Sample sample = data->getActiveSampleObject();
+    // The sample the question is about is this view's, taken now: a re-read
+    // before the operator answers may move another sample to its place. A
+    // selection that no longer names it (the sample gone, another job made
+    // active) closes the view instead.
+    Job job;
+    unsigned int sampleIndex = DataManager::kNoIndex;
+    Sample sample;
+    if (!showsItsSample(&job, &sampleIndex, &sample)) {
+        qCInfo(lcUi) << "Sample view: its sample is no longer the one selected";
+        CloseScreen();
+        return;
+    }
     auto* popup = new DeleteSamplePopup(parentWidget());
     connect(popup, &DeleteSamplePopup::confirmClicked, this,
             [this, job, sampleIndex, sample] { onDelete(job, sampleIndex, sample); });
@@ -114,7 +149,9 @@ void SampleViewScreen::onUpdateScreen()
 {
     if (isCloseRequested())
         return;
-    if (!DataManager::instance()->getActiveSampleObject().isSampleValid())
+    // Kept while the selection names its sample, by database index, wherever
+    // a re-read has moved it; its neighbour in its old place is not it.
+    if (!showsItsSample(nullptr, nullptr, nullptr))
         CloseScreen();
 }
 

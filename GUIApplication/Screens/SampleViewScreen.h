@@ -5,6 +5,8 @@
 #include "Job.h"
 #include "Sample.h"
 
+#include <optional>
+
 class SampleViewPageContainer;
 
 namespace Ui {
@@ -42,7 +44,16 @@ private slots:
     void on_BtnTrash_clicked();
 
 private:
+    // True while the data manager's selection is this view's sample (its job
+    // and sample by database index); then the copies of them, if asked for.
+    bool showsItsSample(Job* job, unsigned int* sampleIndex, Sample* sample) const;
+
     Ui::SampleViewScreen* ui;
+    // The sample shown: its job's and its own database index, and whether it
+    // is the job's averaged sample. No job when none was selected.
+    std::optional<int> m_jobDBIndex;
+    int m_sampleDBIndex = 0;
+    bool m_averaged = false;
     // The image viewer is open above: its closing brings the pages into
     // view again, which asks for a new load.
     bool m_coveredByImageView = false;

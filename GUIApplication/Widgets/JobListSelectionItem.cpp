@@ -96,7 +96,11 @@ void JobListSelectionItem::onWifiStateChanged(WIFI_STATUS_T status)
 void JobListSelectionItem::activateJob()
 {
     DataManager* data = DataManager::instance();
-    data->setActiveJob(m_job.isJobValid() ? data->findJobByName(m_job.getName()) : unsigned(m_jobIndex));
+    // By database index, not by name: two jobs may both read as unnamed.
+    if (m_job.isJobValid())
+        data->setActiveJobOfDBIndex(m_job.getDBIndex());
+    else
+        data->setActiveJob(unsigned(m_jobIndex));
 }
 
 void JobListSelectionItem::mousePressEvent(QMouseEvent* event)

@@ -50,8 +50,9 @@ private slots:
     void on_BtnAction_clicked();
 
 private:
-    // Makes the row's job the active one by its name, so a reload that moved
-    // the job to another index cannot make the tap act on a neighbour.
+    // Makes the row's job the active one by its database index, so a reload
+    // that moved the job to another index cannot make the tap act on a
+    // neighbour.
     void activateJob();
     void setActionImage(const QString& styleSheet);
 

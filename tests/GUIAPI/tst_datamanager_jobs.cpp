@@ -75,6 +75,8 @@ private slots:
     void refusedSampleDeleteKeepsTheSample();
     void reReadKeepsTheAveragedSampleTheServiceHolds_data();
     void reReadKeepsTheAveragedSampleTheServiceHolds();
+    void reReadKeepsTheSelectedSampleByDatabaseIndex_data();
+    void reReadKeepsTheSelectedSampleByDatabaseIndex();
     void loadCompletionsInOrder();
     void everyUploadedJobReportsOnRefresh();
     void roomToMeasure_data();
@@ -236,7 +238,7 @@ void tst_DataManagerJobs::labModeCreatesNothing()
     QSignalSpy created(m_dm, &DataManager::jobCreated);
     m_dm->onCreateNewJob();
     QCOMPARE(created.count(), 1);
-    QCOMPARE(created.at(0).at(0).toUInt(), DataManager::kNoIndex);
+    QCOMPARE(created.at(0).at(0).toInt(), DataManager::kNoJobDBIndex);
     QCOMPARE(received(kAddJob), addsBefore);
     QCOMPARE(m_dm->getNumberOfJobs(), 0u);
 }
@@ -632,6 +634,43 @@ void tst_DataManagerJobs::reReadKeepsTheAveragedSampleTheServiceHolds()
         QCOMPARE(m_dm->getActiveSample(), 255u);
         QCOMPARE(after.getSampleInfo().dbIndex, viewed.getSampleInfo().dbIndex);
     }
+}
+
+void tst_DataManagerJobs::reReadKeepsTheSelectedSampleByDatabaseIndex_data()
+{
+    QTest::addColumn<bool>("allJobs");
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<int>("selectedAfter");
+    // Three samples, the second one selected; deleted: the service's number
+    // of the sample deleted elsewhere (0 for none).
+    for (bool all : {true, false}) {
+        const char* reRead = all ? "every job re-read" : "the active job re-read";
+        QTest::addRow("%s, nothing changed", reRead) << all << 0 << 1;
+        QTest::addRow("%s, the sample before it deleted", reRead) << all << 1 << 0;
+        QTest::addRow("%s, the sample after it deleted", reRead) << all << 3 << 1;
+        QTest::addRow("%s, the sample itself deleted", reRead) << all << 2 << int(DataManager::kNoIndex);
+    }
+}
+
+void tst_DataManagerJobs::reReadKeepsTheSelectedSampleByDatabaseIndex()
+{
+    QFETCH(bool, allJobs);
+    QFETCH(int, deleted);
+    QFETCH(int, selectedAfter);
+    control(QStringLiteral("job-add F1 A samples=3"));
+    QVERIFY(m_dm->updateJobInfos());
+    m_dm->setActiveJob(m_dm->findJobByName(QStringLiteral("A")));
+    m_dm->setActiveSample(1);
+    const int viewed = m_dm->getActiveSampleObject().getSampleInfo().dbIndex;
+    QCOMPARE(viewed, sampleDBIndices(QStringLiteral("A")).value(1));
+
+    if (deleted > 0)
+        QCOMPARE(CmdOut_DeleteSample(QStringLiteral("A"), deleted), STATUS_OK);
+    QVERIFY(allJobs ? m_dm->refreshJobInfos() : m_dm->refreshCurrentJobInfo());
+
+    QCOMPARE(m_dm->getActiveSample(), unsigned(selectedAfter));
+    if (selectedAfter != int(DataManager::kNoIndex))
+        QCOMPARE(m_dm->getActiveSampleObject().getSampleInfo().dbIndex, viewed);
 }
 
 void tst_DataManagerJobs::loadCompletionsInOrder()

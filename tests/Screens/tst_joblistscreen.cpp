@@ -31,6 +31,7 @@
 
 #include <QLabel>
 #include <QListWidgetItem>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -350,6 +351,60 @@ private slots:
         QVERIFY(active.getName() != QStringLiteral("Fender"));
     }
 
+    // The creation has run in the data-manager thread, its answer still on
+    // its way here, when a completed job comes from the server and is sorted
+    // in front of the new one; the data-manager thread is held meanwhile.
+    // Targeting opens on the new job, or, with it deleted elsewhere too, on
+    // none.
+    void newJobIsSelectedByItsDatabaseIndex_data()
+    {
+        QTest::addColumn<bool>("newJobGone");
+        QTest::newRow("a completed job from the server sorted in before it") << false;
+        QTest::newRow("a completed job from the server sorted in, the new job deleted elsewhere") << true;
+    }
+    void newJobIsSelectedByItsDatabaseIndex()
+    {
+        QFETCH(bool, newJobGone);
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Fender")}, 1);
+        waitForCalibration(true);
+        DataManager* data = DataManager::instance();
+        m_sim.clearHistory();
+        QTest::mouseClick(child<QPushButton>(jobList(), "BtnAddJob"), Qt::LeftButton);
+        // The creation was queued before this call; jobCreated waits in this
+        // thread's queue until the next event processing.
+        TestSupport::callInThreadOf(data, [] {});
+        const auto added = m_sim.history(0x40010030);
+        QCOMPARE(added.size(), 1);
+        QString created;
+        for (const Job& job : data->getAllJobs()) {
+            if (job.getName() != QLatin1String("Fender"))
+                created = job.getName();
+        }
+        QVERIFY2(!created.isEmpty() && added.first().contains(created.toUtf8()), added.first().toHex().constData());
+
+        {
+            std::promise<void> release = TestSupport::holdThreadOf(data);
+            QVERIFY(m_sim.sendControl(QStringLiteral("job-add w1 Server samples=5")).startsWith(QLatin1String("OK")));
+            if (newJobGone)
+                QCOMPARE(CmdOut_DeleteJob(created), STATUS_T(STATUS_OK));
+            QVERIFY(data->refreshJobInfos());
+            QCOMPARE(data->getAllJobs().first().getName(), QStringLiteral("Server"));
+            release.set_value();
+        }
+
+        if (newJobGone) {
+            QTRY_VERIFY_WITH_TIMEOUT(jobList()->isEnabled(), 10000);
+            QCOMPARE(topClass(*m_master), QStringLiteral("JobListScreen"));
+            QCOMPARE(data->getActiveJob(), DataManager::kNoIndex);
+            QCOMPARE(simCount(QStringLiteral("jobs")), 2);
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(topClass(*m_master), QStringLiteral("TargetingScreen"), 10000);
+        QCOMPARE(data->getActiveJobObject().getName(), created);
+        QCOMPARE(simCount(QStringLiteral("jobs")), 3);
+    }
+
     void busyServiceIsAwaitedBehindTheCalibratingOverlay_data()
     {
         QTest::addColumn<bool>("becomesIdle");
@@ -625,6 +680,79 @@ private slots:
             return;
         QCOMPARE(simCount(QStringLiteral("jobs")), 1);
         QVERIFY(m_sim.sendControl(QStringLiteral("job-state Keep")).startsWith(QLatin1String("OK")));
+    }
+
+    // Delete in the actions popup asks about the job whose row opened the
+    // popup, although another job became active before the tap on Delete.
+    void actionsPopupDeleteHitsTheRowTapped_data()
+    {
+        QTest::addColumn<bool>("goneElsewhere");
+        QTest::newRow("another job made active before Delete") << false;
+        QTest::newRow("the job deleted elsewhere, the list re-read and another job active before Delete") << true;
+    }
+    void actionsPopupDeleteHitsTheRowTapped()
+    {
+        QFETCH(bool, goneElsewhere);
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Keep samples=5"), QStringLiteral("job-add f2 Gone samples=5")}, 2);
+        QTest::mouseClick(child<QPushButton>(jobList(), "BtnRightTab"), Qt::LeftButton);
+        QTest::mouseClick(jobList()->completedRow(indexOf(QStringLiteral("Gone"))), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(100, 40));
+        const auto actions = popupsOf<JobActionsPopup>(jobList());
+        QCOMPARE(actions.size(), 1);
+        QCOMPARE(textOf(actions.first(), "labelName"), QStringLiteral("Gone"));
+        QPointer<JobActionsPopup> popup = actions.first();
+        TestSupport::confirmDeleteWhileTheListChanges(
+            m_sim,
+            [this, popup] {
+                QVERIFY(popup);
+                QTest::mouseClick(child<QPushButton>(popup, "BtnDelete"), Qt::LeftButton);
+                const auto questions = popupsOf<DeletePopup>(jobList());
+                QCOMPARE(questions.size(), 1);
+                QTest::mouseClick(child<QPushButton>(questions.first(), "BtnConfirm"), Qt::LeftButton);
+            },
+            QStringLiteral("Gone"), QStringLiteral("Keep"), goneElsewhere);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(simCount(QStringLiteral("jobs")), 1);
+        QVERIFY(m_sim.sendControl(QStringLiteral("job-state Keep")).startsWith(QLatin1String("OK")));
+    }
+
+    // Two jobs that both read as unnamed: a tap on the row of the one that a
+    // search by name does not find first selects that job, by its database
+    // index.
+    void rowOfAnUnnamedJobSelectsItsOwnJob()
+    {
+        buildScreen();
+        resetJobs({}, 0);
+        // The service's database index of each, with the tag it shows.
+        QHash<int, QString> tagOf;
+        for (const QString& tag : {QStringLiteral("Alpha"), QStringLiteral("Beta")}) {
+            const QString line = tag == QLatin1String("Alpha") ? QStringLiteral("job-add f1 name-hex= tag1=Alpha samples=5")
+                                                               : QStringLiteral("job-add f2 name-hex=00446f6f72 tag1=Beta samples=5");
+            const QString answer = m_sim.sendControl(line);
+            QVERIFY2(answer.startsWith(QLatin1String("OK ")), qPrintable(answer));
+            tagOf.insert(answer.section(QLatin1Char(' '), 1, 1).toInt(), tag);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(jobList()->completedJobCount(), 2, 10000);
+        DataManager* data = DataManager::instance();
+        const unsigned int foundByName = data->findJobByName(QString());
+        QVERIFY(foundByName < 2);
+        const int other = int(1 - foundByName);
+        QCOMPARE(data->getAJobObject(unsigned(other)).getName(), QString());
+        const int otherIndex = data->getAJobObject(unsigned(other)).getDBIndex();
+        QVERIFY(tagOf.contains(otherIndex));
+
+        JobListSelectionItem* row = jobList()->completedRow(other);
+        QCOMPARE(row->job().getDBIndex(), otherIndex);
+        QTest::mouseClick(child<QPushButton>(jobList(), "BtnRightTab"), Qt::LeftButton);
+        QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
+        QCOMPARE(data->getActiveJobObject().getDBIndex(), otherIndex);
+        const auto popups = popupsOf<JobActionsPopup>(jobList());
+        QCOMPARE(popups.size(), 1);
+        QVERIFY2(textOf(popups.first(), "labelTags").startsWith(tagOf.value(otherIndex)),
+                 qPrintable(textOf(popups.first(), "labelTags")));
+        QTest::mouseClick(child<QPushButton>(popups.first(), "BtnCancel"), Qt::LeftButton);
     }
 
     void deleteAllCompletedTakesTheJobsCompleteWhenAsked_data()

@@ -40,6 +40,7 @@
 #include <QListWidgetItem>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -672,6 +673,93 @@ private slots:
                                  10000);
         QCOMPARE(serviceJob(QStringLiteral("Door")).getDisplayName(), QStringLiteral("Fender"));
         QCOMPARE(serviceJob(QStringLiteral("Door")).getNotes(), QStringLiteral("Polished"));
+    }
+
+    // A downloaded job's editor opens after the warning. Another job became
+    // active before Edit was tapped (the data-manager thread held meanwhile):
+    // the editor is opened on the job the details show all the same; with
+    // that job deleted elsewhere too, none opens and the operator is told.
+    void downloadedJobsEditorIsOpenedOnTheJobShown_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("editorClass");
+        QTest::addColumn<QString>("panelAfter");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("name, another job made active before Edit")
+            << "Name:" << "JobNameEditScreen" << "Wing|panel notes|||" << false;
+        QTest::newRow("notes, another job made active before Edit")
+            << "Notes:" << "JobFreeTextEditScreen" << "Panel|Wing|||" << false;
+        QTest::newRow("name, its job deleted elsewhere and another made active before Edit")
+            << "Name:" << "JobNameEditScreen" << "" << true;
+    }
+    void downloadedJobsEditorIsOpenedOnTheJobShown()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, editorClass);
+        QFETCH(QString, panelAfter);
+        QFETCH(bool, deleted);
+        UserParams* params = UserParams::instance();
+        const bool namePermission = params->getDownloadedJobNameEditable();
+        const bool attributesPermission = params->getDownloadedJobAttributesEditable();
+        const auto restore = qScopeGuard([=] {
+            params->setDownloadedJobNameEditable(namePermission);
+            params->setDownloadedJobAttributesEditable(attributesPermission);
+        });
+        params->setDownloadedJobNameEditable(true);
+        params->setDownloadedJobAttributesEditable(true);
+        resetJobs({QStringLiteral("job-add web_1 Panel notes=panel notes"),
+                   QStringLiteral("job-add web_2 Hood notes=hood notes")});
+        const QString hoodBefore = editedFields(serviceJob(QStringLiteral("Hood")));
+        DataManager* data = DataManager::instance();
+        data->setActiveJob(data->findJobByName(QStringLiteral("Panel")));
+        QVERIFY(m_master->onAddScreenToStack(JOB_MEASURE_SCREEN_ID));
+        QPointer<JobMeasureScreen> details = qobject_cast<JobMeasureScreen*>(m_master->currentScreen());
+        QVERIFY(details);
+        QTRY_VERIFY_WITH_TIMEOUT(!details->spinner()->isVisibleTo(details) && details->sampleList()->count() > 0, 10000);
+        JobSummaryEditSelectionItem* tapped = nullptr;
+        FlickList* list = details->sampleList();
+        for (int i = 0; i < list->count() && !tapped; ++i) {
+            auto* r = qobject_cast<JobSummaryEditSelectionItem*>(list->itemWidget(list->item(i)));
+            if (r && r->description() == row)
+                tapped = r;
+        }
+        QVERIFY(tapped);
+        QTest::mouseClick(tapped, Qt::LeftButton, Qt::NoModifier, QPoint(150, 30));
+        QCOMPARE(details->popups().size(), 1);
+        QPointer<PopupPanel> warning = details->popups().first();
+        QPushButton* edit = warning->findChild<QPushButton*>(QStringLiteral("BtnMeasure"));
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QStringLiteral("Edit"));
+        const int before = edits();
+
+        {
+            std::promise<void> release = TestSupport::holdThreadOf(data);
+            if (deleted) {
+                QCOMPARE(CmdOut_DeleteJob(QStringLiteral("Panel")), STATUS_T(STATUS_OK));
+                QVERIFY(data->refreshJobInfos());
+            }
+            data->setActiveJob(data->findJobByName(QStringLiteral("Hood")));
+            QTest::mouseClick(edit, Qt::LeftButton);
+            release.set_value();
+        }
+        QVERIFY(details);
+        QVERIFY(!warning || !details->popups().contains(warning.data()));
+
+        if (deleted) {
+            QCOMPARE(m_master->currentScreen(), details.data());
+            QCOMPARE(popupHeaders(details), QStringList{QStringLiteral("Error")});
+            QCOMPARE(qobject_cast<NotificationPopup*>(details->popups().first())->messageText(),
+                     QStringLiteral("The job does not exist"));
+            QCOMPARE(edits(), before);
+        } else {
+            QCOMPARE(topClass(*m_master), editorClass);
+            KeyboardFinger::clear(editor());
+            QCOMPARE(KeyboardFinger::type(editor(), QStringLiteral("Wing")), QString());
+            nextAndWaitForClose();
+            QCOMPARE(edits(), before + 1);
+            QCOMPARE(editedFields(serviceJob(QStringLiteral("Panel"))), panelAfter);
+        }
+        QCOMPARE(editedFields(serviceJob(QStringLiteral("Hood"))), hoodBefore);
     }
 
     // In Korean the name is composed: G A gives 가, Enter commits it.

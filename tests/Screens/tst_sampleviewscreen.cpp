@@ -576,6 +576,75 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(details() && details()->isEnabled(), 10000);
     }
 
+    // The list moves under the open sample view before its trash is tapped,
+    // while the data-manager thread is held: a sample deleted elsewhere and
+    // the job re-read alone, as the status dispatch does when the counters
+    // move, or another job listed and made active. The view keeps its own
+    // sample by database index, and the question takes that one; with the
+    // selection on another job the view closes without asking.
+    void openViewKeepsItsSampleAcrossReReads_data()
+    {
+        QTest::addColumn<int>("deletedElsewhere");
+        QTest::addColumn<QVector<int>>("kept");
+        QTest::addColumn<int>("sent");
+        // Door's samples by their places before the change: 0, 1 and 2; the
+        // second one is open.
+        QTest::newRow("the sample before it deleted elsewhere, its job re-read") << 1 << QVector<int>{2} << 1;
+        QTest::newRow("the sample after it deleted elsewhere, its job re-read") << 3 << QVector<int>{0} << 1;
+        QTest::newRow("another job listed and made active") << 0 << QVector<int>{0, 1, 2} << 0;
+    }
+    void openViewKeepsItsSampleAcrossReReads()
+    {
+        QFETCH(int, deletedElsewhere);
+        QFETCH(QVector<int>, kept);
+        QFETCH(int, sent);
+        openDetails(2);
+        const QStringList before = m_sim.sendControl(QStringLiteral("job-sample-indexes Door")).split(QLatin1Char(' '));
+        QVERIFY(before.size() >= 4);
+        openSample(1);
+        QPointer<SampleViewScreen> screen = sampleView();
+        waitForLoads(true);
+        const int deletes = simCount(QStringLiteral("received %1").arg(QLatin1String(kDeleteSample)));
+
+        DataManager* data = DataManager::instance();
+        {
+            std::promise<void> release = TestSupport::holdThreadOf(data);
+            if (deletedElsewhere > 0) {
+                QCOMPARE(CmdOut_DeleteSample(QStringLiteral("Door"), deletedElsewhere), STATUS_T(STATUS_OK));
+                QVERIFY(data->updateCurrentJobInfo());
+            } else {
+                QVERIFY(m_sim.sendControl(QStringLiteral("job-add f2 Hood samples=3")).startsWith(QLatin1String("OK")));
+                QVERIFY(data->updateJobInfos());
+                data->setActiveJob(data->findJobByName(QStringLiteral("Hood")));
+            }
+            release.set_value();
+        }
+        QVERIFY(screen);
+        QCOMPARE(m_master->currentScreen(), screen.data());
+        QTest::mouseClick(child<QPushButton>(screen, "BtnTrash"), Qt::LeftButton);
+        if (sent > 0) {
+            QPointer<DeleteSamplePopup> popup = qobject_cast<DeleteSamplePopup*>(screen->popups().value(0));
+            QVERIFY(popup);
+            QTest::mouseClick(child<QPushButton>(popup, "BtnConfirm"), Qt::LeftButton);
+        } else {
+            QVERIFY(!screen || screen->popups().isEmpty());
+            QTRY_VERIFY(!screen || m_master->currentScreen() != screen.data());
+        }
+
+        // The request, if any, has run: it was queued before this call.
+        TestSupport::callInThreadOf(data, [] {});
+        QCOMPARE(simCount(QStringLiteral("received %1").arg(QLatin1String(kDeleteSample))),
+                 deletes + (deletedElsewhere > 0 ? 1 : 0) + sent);
+        const QStringList after = m_sim.sendControl(QStringLiteral("job-sample-indexes Door")).split(QLatin1Char(' '));
+        QStringList expected{QStringLiteral("OK")};
+        for (int place : kept)
+            expected << before.at(1 + place);
+        QCOMPARE(after.join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')));
+        if (deletedElsewhere == 0)
+            QCOMPARE(m_sim.sendControl(QStringLiteral("job-state Hood")).section(QLatin1Char(' '), 2),
+                     QStringLiteral("3 0"));
+    }
+
     void refusedDeleteEnablesTheDetailsAgain_data()
     {
         QTest::addColumn<QStringList>("lines");

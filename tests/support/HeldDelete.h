@@ -4,8 +4,9 @@
 // A delete question confirmed while the job list changes under it: the
 // data-manager thread is held, another job is made active (and, where the
 // job asked about is gone elsewhere, it is deleted and the list re-read),
-// Yes is tapped, the thread is let go. What reaches the service must be one
-// delete, of the job the question was asked about.
+// Yes is tapped (or whatever taps lead to it), the thread is let go. What
+// reaches the service must be one delete, of the job the question was asked
+// about.
 
 #include "DataManager.h"
 #include "JobOutCommands.h"
@@ -15,10 +16,12 @@
 #include <QAbstractButton>
 #include <QTest>
 
+#include <functional>
+
 namespace TestSupport {
 
-inline void confirmDeleteWhileTheListChanges(const ServiceSimRunner& sim, QAbstractButton* yes, const QString& asked,
-                                             const QString& madeActive, bool askedGoneElsewhere)
+inline void confirmDeleteWhileTheListChanges(const ServiceSimRunner& sim, const std::function<void()>& confirm,
+                                             const QString& asked, const QString& madeActive, bool askedGoneElsewhere)
 {
     sim.clearHistory();
     DataManager* data = DataManager::instance();
@@ -28,7 +31,7 @@ inline void confirmDeleteWhileTheListChanges(const ServiceSimRunner& sim, QAbstr
         QVERIFY(data->refreshJobInfos());
     }
     data->setActiveJob(data->findJobByName(madeActive));
-    QTest::mouseClick(yes, Qt::LeftButton);
+    confirm();
     release.set_value();
 
     // The request has run: it was queued before this call.
@@ -37,6 +40,13 @@ inline void confirmDeleteWhileTheListChanges(const ServiceSimRunner& sim, QAbstr
     const auto sent = sim.history(0x40010040);
     QCOMPARE(sent.size(), 1);
     QVERIFY2(sent.first().contains(asked.toUtf8()), sent.first().toHex().constData());
+}
+
+inline void confirmDeleteWhileTheListChanges(const ServiceSimRunner& sim, QAbstractButton* yes, const QString& asked,
+                                             const QString& madeActive, bool askedGoneElsewhere)
+{
+    confirmDeleteWhileTheListChanges(
+        sim, [yes] { QTest::mouseClick(yes, Qt::LeftButton); }, asked, madeActive, askedGoneElsewhere);
 }
 
 } // namespace TestSupport
