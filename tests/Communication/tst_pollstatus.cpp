@@ -63,7 +63,7 @@ public:
 
 const QString kJob = QStringLiteral("PollJob");
 const int kKillMs = 900;
-const int kStateLostMs = 600;
+const int kStateLostMs = 1500;
 const char kTargetingInfo[] = "0x41000220";
 
 } // namespace

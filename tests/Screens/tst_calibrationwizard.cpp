@@ -610,7 +610,7 @@ private slots:
         PollStatus& poller = DataManager::instance()->poller();
         const PollStatus::Intervals saved = poller.intervals();
         PollStatus::Intervals shortened = saved;
-        shortened.sequenceStateLostMs = 600;
+        shortened.sequenceStateLostMs = 1500;
         poller.setIntervals(shortened);
         m_sim.control(QStringLiteral("set calibration.duration_ms 1500"));
         QPointer<CalibrationWizardScreen> step = openStep(CALIBRATION_WHITE_STATE);

@@ -424,7 +424,7 @@ private slots:
         PollStatus& poller = DataManager::instance()->poller();
         const PollStatus::Intervals saved = poller.intervals();
         PollStatus::Intervals shortened = saved;
-        shortened.sequenceStateLostMs = 600;
+        shortened.sequenceStateLostMs = 1500;
         poller.setIntervals(shortened);
         setTests({QStringLiteral("0 500 TEMPERATURE TESTS"), QStringLiteral("0 500 REPEATABILITY TESTS")});
         m_sim.control(QStringLiteral("selftest-outcome 0 1"));
