@@ -322,28 +322,48 @@ private slots:
         QCOMPARE(activeTimers(), unsigned(PollStatus::TimerIdle));
     }
 
-    void sequenceFollowsTheServiceOverALostStateRead_data() { sequenceRows(); }
+    void sequenceFollowsTheServiceOverALostStateRead_data()
+    {
+        sequenceRows();
+        QTest::addColumn<QString>("fault");
+        const QString refused = QStringLiteral("fault status value=2 code=0x10000000 next=1");
+        for (int i = 0; i < 3; ++i)
+            QTest::newRow(qPrintable(QStringLiteral("%1, a state read refused").arg(sequenceName(i))))
+                << i + 1 << sequenceBusy(i) << sequenceCompletion(i) << refused;
+        // Past the link's 4000 ms: the read times out while the test runs.
+        QTest::newRow("self test, a state read timing out")
+            << 3 << sequenceBusy(2) << sequenceCompletion(2)
+            << QStringLiteral("fault late ms=4500 code=0x10000000 next=1");
+    }
 
     void sequenceFollowsTheServiceOverALostStateRead()
     {
         QFETCH(int, which);
         QFETCH(QString, busy);
         QFETCH(QString, completion);
+        QFETCH(QString, fault);
         setSequenceDurations(1000);
+        setStateLostInterval(PollStatus::Intervals().sequenceStateLostMs);
         HubTrace trace;
         trigger(which);
         QTRY_VERIFY(trace.items.contains(busy));
-        // One state read refused in the middle: the verdict is still the
+        // One state read lost in the middle: the verdict is still the
         // service's, once its state can be read again.
-        control(QStringLiteral("fault status value=2 code=0x10000000 next=1"));
-        QTRY_VERIFY_WITH_TIMEOUT(trace.items.contains(completion), 5000);
+        control(fault);
+        QTRY_VERIFY_WITH_TIMEOUT(trace.items.contains(completion), 10000);
         QCOMPARE(faultsLeft(), 0);
         QCOMPARE(trace.events(), QStringList{completion});
         QCOMPARE(activeTimers(), unsigned(PollStatus::TimerIdle));
+        setStateLostInterval(kStateLostMs);
         setSequenceDurations(300);
     }
 
-    void sequenceWhoseStateStaysUnreadableEndsWithAnIssue_data() { sequenceRows(); }
+    void sequenceWhoseStateStaysUnreadableEndsWithAnIssue_data()
+    {
+        sequenceRows();
+        for (int i = 0; i < 3; ++i)
+            QTest::newRow(qPrintable(sequenceName(i))) << i + 1 << sequenceBusy(i) << sequenceCompletion(i);
+    }
 
     void sequenceWhoseStateStaysUnreadableEndsWithAnIssue()
     {
@@ -459,14 +479,35 @@ private slots:
     }
 
 private:
+    // The calibration, the reference check and the self test: their names,
+    // their busy states and their completions as the trace writes them.
     void sequenceRows()
     {
         QTest::addColumn<int>("which");
         QTest::addColumn<QString>("busy");
         QTest::addColumn<QString>("completion");
-        QTest::newRow("calibration") << 1 << QStringLiteral("status 4") << QStringLiteral("calibrated");
-        QTest::newRow("reference check") << 2 << QStringLiteral("status 3") << QStringLiteral("refchecked");
-        QTest::newRow("self test") << 3 << QStringLiteral("status 6") << QStringLiteral("selftest 1 1");
+    }
+    static QString sequenceName(int i)
+    {
+        return QStringList{QStringLiteral("calibration"), QStringLiteral("reference check"),
+                           QStringLiteral("self test")}.at(i);
+    }
+    static QString sequenceBusy(int i)
+    {
+        return QStringList{QStringLiteral("status 4"), QStringLiteral("status 3"), QStringLiteral("status 6")}.at(i);
+    }
+    static QString sequenceCompletion(int i)
+    {
+        return QStringList{QStringLiteral("calibrated"), QStringLiteral("refchecked"),
+                           QStringLiteral("selftest 1 1")}.at(i);
+    }
+    void setStateLostInterval(int ms)
+    {
+        TestSupport::callInThreadOf(m_poller, [this, ms] {
+            PollStatus::Intervals iv = m_poller->intervals();
+            iv.sequenceStateLostMs = ms;
+            m_poller->setIntervals(iv);
+        });
     }
     void setSequenceDurations(int ms)
     {
