@@ -5,6 +5,7 @@
 #include "Logging.h"
 #include "MeasureAPI.h"
 #include "MeasurementOutCommands.h"
+#include "MonotonicClock.h"
 #include "RankedMutex.h"
 #include "SystemAPI.h"
 #include "SystemOutCommands.h"
@@ -145,6 +146,7 @@ void PollStatus::attachAndEmit()
 void PollStatus::resetSequence(Sequence sequence)
 {
     m_started[sequence] = false;
+    m_lastStateReadMs = monotonicMs();
     if (sequence == SeqSelfTest)
         m_testResult = 0;
 }
@@ -185,7 +187,7 @@ void PollStatus::onTriggerMeasurement()
     QThread::msleep(static_cast<unsigned long>(iv.triggerPauseMs));
     m_triggerStatus = static_cast<int>(CmdOut_TriggerMeasurement());
     if (m_triggerStatus != 0) {
-        hub()->emitMeasurementIssue(m_triggerStatus);
+        MeasAPI_RaiseOperationIssue(m_triggerStatus);
         onTriggerTargetingStart();
         return;
     }
@@ -204,7 +206,7 @@ bool PollStatus::startSequence(const std::function<STATUS_T()>& trigger, Sequenc
     QThread::msleep(static_cast<unsigned long>(iv.triggerPauseMs));
     m_triggerStatus = static_cast<int>(trigger());
     if (m_triggerStatus != 0) {
-        hub()->emitMeasurementIssue(m_triggerStatus);
+        MeasAPI_RaiseOperationIssue(m_triggerStatus);
         // Status, lock detection and the job counters must not freeze.
         onTriggerResumeIdle();
         return false;
@@ -301,14 +303,21 @@ void PollStatus::onMeasurementKillTimer()
     hub()->emitGoHome();
 }
 
-bool PollStatus::pollSequenceState()
+bool PollStatus::pollSequenceState(Sequence sequence)
 {
     m_status = CmdOut_GetState(m_statusInfo);
     if (m_status != STATUS_OK) {
-        // No sequence polls for ever: a failed read goes back to idle polling.
+        // One lost read (a time-out while the service is busy) says nothing
+        // of the outcome: the next tick asks again. No sequence polls for
+        // ever, and none ends unseen: past the bound it ends with an issue.
+        if (monotonicMs() - m_lastStateReadMs < intervals().sequenceStateLostMs)
+            return false;
         onTriggerResumeIdle();
+        m_started[sequence] = false;
+        MeasAPI_RaiseOperationIssue(int(m_status));
         return false;
     }
+    m_lastStateReadMs = monotonicMs();
     // A failed read keeps the calibration state the snapshot had.
     if (CmdOut_GetCalibrationState(m_calState) != STATUS_OK)
         m_calState = m_statusInfo.getCalState();
@@ -319,7 +328,7 @@ bool PollStatus::pollSequenceState()
 void PollStatus::onCalibratingTimer()
 {
     RankedLocker lock(s_pollingLock);
-    if (!pollSequenceState())
+    if (!pollSequenceState(SeqCalibration))
         return;
 
     const SYSTEM_STATE_T state = m_statusInfo.getSystemState();
@@ -339,7 +348,7 @@ void PollStatus::onCalibratingTimer()
 void PollStatus::onReferenceTimer()
 {
     RankedLocker lock(s_pollingLock);
-    if (!pollSequenceState())
+    if (!pollSequenceState(SeqReference))
         return;
 
     const SYSTEM_STATE_T state = m_statusInfo.getSystemState();
@@ -355,7 +364,7 @@ void PollStatus::onReferenceTimer()
 void PollStatus::onSelfTestTimer()
 {
     RankedLocker lock(s_pollingLock);
-    if (!pollSequenceState())
+    if (!pollSequenceState(SeqSelfTest))
         return;
 
     const SYSTEM_STATE_T state = m_statusInfo.getSystemState();
@@ -385,13 +394,21 @@ void PollStatus::onTargetingTimer()
         hub()->emitOrientationUpdated(m_orientation);
     }
 
+    // This retry only bridges a refused trigger until the targeting screen's
+    // own loop runs again: once targeting mode has ended (the screen left
+    // and stopped it, or the service did) it says so once and gives way to
+    // idle polling, so it neither reads on behind other screens nor tells a
+    // later targeting screen that its targeting stopped.
     if (CmdOut_GetState(m_statusInfo) != STATUS_OK) {
         TargetingAPI_StopPolling();
+        onTriggerResumeIdle();
         return;
     }
     if (m_checkCalStatus == 0)
         CmdOut_GetCalibrationState(m_calState);
     attachAndEmit();
-    if (m_statusInfo.getSystemState() == STATE_INIT)
+    if (m_statusInfo.getSystemState() == STATE_INIT) {
         TargetingAPI_StopPolling();
+        onTriggerResumeIdle();
+    }
 }

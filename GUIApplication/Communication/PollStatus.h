@@ -35,6 +35,9 @@ public:
         int triggerPauseMs = 50;
         // Blocking pause after targeting mode was asked for.
         int targetingStartPauseMs = 100;
+        // How long the state of a calibration, reference check or self test
+        // may stay unreadable before the sequence ends with an issue.
+        int sequenceStateLostMs = 10000;
     };
 
     // One bit per timer, for inspection.
@@ -96,8 +99,10 @@ private:
     void attachAndEmit();
     // One tick of the calibration, reference-check and self-test sequences:
     // state and calibration state read and dispatched; false after a failed
-    // state read, with idle polling resumed.
-    bool pollSequenceState();
+    // state read. The sequence polls on over failed reads until its state
+    // has been unreadable for sequenceStateLostMs; then it ends with the
+    // read's status as its issue, and idle polling resumes.
+    bool pollSequenceState(Sequence sequence);
     void emitStatus();
     // After a successful trigger: nothing of an earlier, interrupted
     // sequence of the same kind may end this one.
@@ -126,6 +131,9 @@ private:
     int m_triggerStatus = 0;
 
     bool m_started[NumSequences] = {false, false, false, false};
+    // Monotonic time of the sequence's last successful state read (or of
+    // its trigger).
+    qint64 m_lastStateReadMs = 0;
     int m_checkCalStatus = 0;
     unsigned int m_testResult = 0;
     mutable std::mutex m_intervalsMutex;

@@ -131,6 +131,11 @@ void API_SignalMaster::emitMeasurementIssue(int issue)
     emit MeasurementIssue(issue);
 }
 
+void API_SignalMaster::emitOperationIssue(int issue)
+{
+    emit OperationIssue(issue);
+}
+
 void API_SignalMaster::emitDisplayCalibrationPopup()
 {
     emit DisplayCalibrationPopup();

@@ -46,6 +46,10 @@ public:
     void emitSelfTestReferenceComplete();
     void emitSelfTestOtherComplete();
     void emitMeasurementIssue(int issue);
+    // Raised right after MeasurementIssue when that issue ended the operation
+    // the last trigger started (its refusal, its errors, its failed check, its
+    // state no longer readable): only that operation's popup ends on it.
+    void emitOperationIssue(int issue);
     void emitDisplayCalibrationPopup();
     void emitTemperatureWarning();
     void emitTargetingImageUpdated(QByteArray imageData);
@@ -97,6 +101,7 @@ signals:
     void SelfTestReferenceComplete();
     void SelfTestOtherComplete();
     void MeasurementIssue(int issue);
+    void OperationIssue(int issue);
     void DisplayCalibrationPopup();
     void TemperatureWarning();
     void TargetingImageUpdated(QByteArray imageData);

@@ -93,6 +93,12 @@ void MeasAPI_TriggerSelfTest(const TEST& test)
     hub()->emitTriggerSelfTest(test);
 }
 
+void MeasAPI_RaiseOperationIssue(int issue)
+{
+    hub()->emitMeasurementIssue(issue);
+    hub()->emitOperationIssue(issue);
+}
+
 bool MeasAPI_CheckAndHandleErrors()
 {
     RankedLocker lock(s_sequenceLock);
@@ -101,10 +107,18 @@ bool MeasAPI_CheckAndHandleErrors()
     const STATUS_T status = CmdOut_GetErrorDescriptions(errors);
     CmdOut_ResetErrorDescriptions();
 
+    // While an operation runs, the service's errors are that operation's.
+    const bool ofOperation = s_measurementInProcess;
+    auto raise = [ofOperation](int issue) {
+        if (ofOperation)
+            MeasAPI_RaiseOperationIssue(issue);
+        else
+            hub()->emitMeasurementIssue(issue);
+    };
     if (status != STATUS_OK || !errors.isEmpty()) {
         for (const ERROR_DESCRIPTION_T& error : qAsConst(errors)) {
             if (MeasAPI_IsReportableError(error.errorID)) {
-                hub()->emitMeasurementIssue(error.errorID);
+                raise(error.errorID);
                 handled = true;
             } else if (error.errorID == kCalibrationPopupError) {
                 hub()->emitDisplayCalibrationPopup();
@@ -114,7 +128,7 @@ bool MeasAPI_CheckAndHandleErrors()
                 break;
         }
         if (!handled) {
-            hub()->emitMeasurementIssue(kIssueNoReportableError);
+            raise(kIssueNoReportableError);
             handled = true;
         }
     }
@@ -150,23 +164,30 @@ void MeasAPI_CalculationComplete()
 void MeasAPI_CalibrationComplete()
 {
     RankedLocker lock(s_sequenceLock);
+    // Triaged while the operation still runs: its errors end it.
+    const bool reported = MeasAPI_CheckAndHandleErrors() || s_issueRaisedForOperation;
     s_measurementInProcess = false;
-    if (!MeasAPI_CheckAndHandleErrors())
+    s_issueRaisedForOperation = false;
+    if (!reported)
         hub()->emitCalibrationComplete();
 }
 
 void MeasAPI_ReferenceCheckComplete()
 {
     RankedLocker lock(s_sequenceLock);
+    // An error the status dispatch already reported (and cleared) ends the
+    // check too: the stored result may be an earlier check's pass.
+    const bool reported = MeasAPI_CheckAndHandleErrors() || s_issueRaisedForOperation;
     s_measurementInProcess = false;
-    if (MeasAPI_CheckAndHandleErrors())
+    s_issueRaisedForOperation = false;
+    if (reported)
         return;
     bool passed = false;
     const STATUS_T status = CmdOut_ReferenceCheck(passed);
     if (status == STATUS_OK && passed)
         hub()->emitReferenceCheckComplete();
     else
-        hub()->emitMeasurementIssue(kIssueReferenceCheckFailed);
+        MeasAPI_RaiseOperationIssue(kIssueReferenceCheckFailed);
 }
 
 void MeasAPI_SelfTestComplete(const TEST& test)

@@ -24,6 +24,11 @@ void MeasAPI_CalibrationComplete();
 void MeasAPI_ReferenceCheckComplete();
 void MeasAPI_SelfTestComplete(const TEST& test);
 
+// An issue that ends the operation the last trigger started: raised as
+// every issue is (MeasurementIssue), then as that operation's own
+// (OperationIssue), so a screen running it tells it from any other.
+void MeasAPI_RaiseOperationIssue(int issue);
+
 // Error triage: reads the service's error list, reports its first reportable
 // error (2044 as the calibration popup, none reportable as issue 0), clears
 // the list. True when it emitted something.

@@ -12,7 +12,7 @@ CalibrationReferenceCheckPopup::CalibrationReferenceCheckPopup(QWidget* parent)
     API_SignalMaster* hub = API_SignalMaster::instance();
     connect(hub, &API_SignalMaster::ReferenceCheckComplete, this,
             &CalibrationReferenceCheckPopup::onReferenceCheckComplete);
-    connect(hub, &API_SignalMaster::MeasurementIssue, this, &CalibrationReferenceCheckPopup::onMeasurementIssue);
+    connect(hub, &API_SignalMaster::OperationIssue, this, &CalibrationReferenceCheckPopup::onMeasurementIssue);
 }
 
 void CalibrationReferenceCheckPopup::setState(MEASURING_POPUP_STATE_T state)
@@ -54,7 +54,10 @@ void CalibrationReferenceCheckPopup::onReferenceCheckComplete()
 void CalibrationReferenceCheckPopup::onMeasurementIssue(int issue)
 {
     Q_UNUSED(issue)
-    onCloseTimeout();
+    // Only an issue of the check it started ends it; any other is shown
+    // over it by the screen.
+    if (m_triggered)
+        onCloseTimeout();
 }
 
 void CalibrationReferenceCheckPopup::sendTrigger()

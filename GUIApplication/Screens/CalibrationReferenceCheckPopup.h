@@ -5,7 +5,7 @@
 
 // The check on the effect reference tile: the calibration popup's sequence
 // with its own texts. It completes on the hub's reference-check result only
-// and closes at once on any measurement issue.
+// and closes at once on an issue of the check it started.
 class CalibrationReferenceCheckPopup : public CalibrationPopup
 {
     Q_OBJECT

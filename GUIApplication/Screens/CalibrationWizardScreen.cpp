@@ -39,6 +39,7 @@ CalibrationWizardScreen::CalibrationWizardScreen(QWidget* parent, CALIBRATION_ST
     connect(hub, &API_SignalMaster::SelfTestReferenceComplete, this,
             &CalibrationWizardScreen::onCalibrationComplete);
     connect(hub, &API_SignalMaster::SelfTestOtherComplete, this, &DaddyPanel::CloseScreen);
+    connect(hub, &API_SignalMaster::OperationIssue, this, &CalibrationWizardScreen::onOperationIssue);
     if (state == CALIBRATION_SELF_TEST_WHITE_STATE)
         setTitle(getSelfTestTitle(1, getStringFromList(SELF_TEST_WHITE_TILE, SELF_TEST_TYPES_TABLE)));
     createWizardPageContainer(state);
@@ -225,12 +226,27 @@ void CalibrationWizardScreen::onCalibrationComplete()
 
 PopupPanel* CalibrationWizardScreen::onMeasurementIssue(int issue)
 {
-    const bool operationOpen = m_pCalibrationPopup != nullptr;
-    onCloseCalibrationPopup(m_pCalibrationPopup);
     // Asked for a calibration while in it: no second wizard over this one.
-    PopupPanel* shown = issue == kIssueCalibrationRequired ? nullptr : DaddyPanel::onMeasurementIssue(issue);
-    if (shown || !operationOpen || !GetActiveStatus())
-        return shown;
+    if (issue == kIssueCalibrationRequired)
+        return nullptr;
+    // Shown over a running calibration or check, which goes on: only an
+    // issue of that operation (onOperationIssue, right after) ends it.
+    PopupPanel* shown = DaddyPanel::onMeasurementIssue(issue);
+    m_lastIssue = issue;
+    m_lastIssuePopup = shown;
+    return shown;
+}
+
+void CalibrationWizardScreen::onOperationIssue(int issue)
+{
+    // A popup still counting down has started nothing the issue could end.
+    if (!m_pCalibrationPopup || !m_pCalibrationPopup->isTriggered())
+        return;
+    onCloseCalibrationPopup(m_pCalibrationPopup);
+    const bool ownPopupShown = m_lastIssue == issue && m_lastIssuePopup;
+    m_lastIssuePopup = nullptr;
+    if (ownPopupShown || !GetActiveStatus())
+        return;
     // An issue without a popup of its own must still not look like success.
     const QString message = m_calibrationState == CALIBRATION_REFERENCE_CHECK_STATE ? tr("Reference Check Failed")
                                                                                     : tr("Calibration Failed");
@@ -242,7 +258,6 @@ PopupPanel* CalibrationWizardScreen::onMeasurementIssue(int issue)
         connect(popup, &PopupPanel::closePopup, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
     playSoundErrorUser();
     onAddPopup(popup);
-    return popup;
 }
 
 void CalibrationWizardScreen::onUpdateSystemState(SYSTEM_STATE_T systemState)

@@ -45,6 +45,9 @@ public:
 
 protected slots:
     PopupPanel* onMeasurementIssue(int issue) override;
+    // An issue that ended the running operation: its popup closes, and the
+    // operator is told it failed when the issue had no popup of its own.
+    void onOperationIssue(int issue);
 
 private slots:
     void on_BtnCalibrate_clicked();
@@ -67,6 +70,9 @@ private:
     CalibrationWizardPageContainer* m_pPageContainer = nullptr;
     // Guarded: the popup list (and the main window) own it.
     QPointer<CalibrationPopup> m_pCalibrationPopup;
+    // The last issue and the popup shown for it, if any.
+    int m_lastIssue = 0;
+    QPointer<PopupPanel> m_lastIssuePopup;
 };
 
 #endif

@@ -2,7 +2,8 @@
 // and a real service-sim, driven only by taps and keys on what the screens
 // show. An averaging job measured to its end and saved, an SMC series
 // force-finished, the automatic-measurement countdown (also after Back and
-// No on the stop question while it runs), and the connection
+// No on the stop question while it runs), a refused trigger left behind by
+// Back without targeting reads on the job list, and the connection
 // lost in the middle of a measurement. Time runs for real here; every wait
 // is bounded.
 
@@ -22,6 +23,7 @@
 namespace {
 constexpr long kMeasure = 0x41000000;
 constexpr long kTargetingInfo = 0x41000220;
+constexpr long kState = 0x10000000;
 constexpr long kForceFinish = 0x40010060;
 constexpr long kJobSaved = 0x40010070;
 
@@ -221,6 +223,34 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_flow.received(kTargetingInfo) > ticks + 20, 10000);
         QCOMPARE(m_flow.received(kMeasure), measurementsBefore + 1);
         QCOMPARE(m_flow.topName(), QStringLiteral("TargetingScreen"));
+    }
+
+    void refusedTriggerLeavesNoTargetingReadsBehindTheScreen()
+    {
+        // Leaving by Back clears the job's samples: no later flow measures "Roof".
+        QVERIFY2(openJob(QStringLiteral("Roof")), m_flow.why());
+        QVERIFY2(targetingRuns(), m_flow.why());
+        // Refused as not calibrated (0x407); the service stays in targeting mode.
+        QVERIFY2(m_flow.control(QStringLiteral("calibration-status required")), m_flow.why());
+        QVERIFY2(m_flow.measure(true), m_flow.why());
+        QVERIFY2(m_flow.waitForPopup(QStringLiteral("ErrorPopup")), m_flow.why());
+        QVERIFY2(m_flow.control(QStringLiteral("calibration-status good")), m_flow.why());
+        QVERIFY2(m_flow.tap(QStringLiteral("Btn")), m_flow.why());
+        QVERIFY2(targetingRuns(), m_flow.why());
+
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnBack")), m_flow.why());
+        QVERIFY2(m_flow.waitForPopup(QStringLiteral("DeletePopup")), m_flow.why());
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnConfirm")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
+        // On the job list: the state polled as while idle, the targeting
+        // picture no longer fetched.
+        const int states = m_flow.received(kState);
+        QTRY_VERIFY_WITH_TIMEOUT(m_flow.received(kState) >= states + 2, 5000);
+        const int reads = m_flow.received(kTargetingInfo);
+        const int later = m_flow.received(kState);
+        QTRY_VERIFY_WITH_TIMEOUT(m_flow.received(kState) >= later + 4, 5000);
+        QCOMPARE(m_flow.received(kTargetingInfo), reads);
+        QCOMPARE(m_flow.topName(), QStringLiteral("JobListScreen"));
     }
 
     void lostConnectionDuringAMeasurementShowsTheErrorScreenAndTheWayBack()

@@ -4,6 +4,7 @@
 #include "Instrument.h"
 #include "MeasureAPI.h"
 #include "MeasurementOutCommands.h"
+#include "TargetingOutCommands.h"
 #include "PollStatus.h"
 #include "ServiceSimRunner.h"
 #include "SystemStatus.h"
@@ -47,6 +48,7 @@ public:
         connect(h, &API_SignalMaster::OrientationUpdated, this, [this] { items << QStringLiteral("orientation"); });
     }
     int count(const QString& item) const { return items.count(item); }
+    int statusCount() const { return items.size() - events().size(); }
     // Everything but the status snapshots.
     QStringList events() const
     {
@@ -61,6 +63,8 @@ public:
 
 const QString kJob = QStringLiteral("PollJob");
 const int kKillMs = 900;
+const int kStateLostMs = 1500;
+const char kTargetingInfo[] = "0x41000220";
 
 } // namespace
 
@@ -97,6 +101,7 @@ private slots:
         iv.idleMs = 100;
         iv.measurementKillMs = kKillMs;
         iv.targetingMs = 100;
+        iv.sequenceStateLostMs = kStateLostMs;
         m_poller->setIntervals(iv);
         m_poller->moveToThread(&m_thread);
         m_poller->Init();
@@ -141,6 +146,7 @@ private slots:
         QCOMPARE(d.referenceMs, 100);
         QCOMPARE(d.selfTestMs, 100);
         QCOMPARE(d.targetingMs, 200);
+        QCOMPARE(d.sequenceStateLostMs, 10000);
     }
 
     void idlePollingCarriesOnOverAFailedRead()
@@ -210,8 +216,18 @@ private slots:
         control(QStringLiteral("set measurement.calculating_ms 200"));
     }
 
-    void rejectedMeasurementGoesToTargeting()
+    void rejectedMeasurementTargetsUntilTargetingModeEnds_data()
     {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("the targeting screen leaves and stops targeting mode") << QStringLiteral("stop");
+        QTest::newRow("the service leaves targeting mode") << QStringLiteral("state state INIT");
+        QTest::newRow("the state can no longer be read")
+            << QStringLiteral("fault status value=2 code=0x10000000 next=1");
+    }
+
+    void rejectedMeasurementTargetsUntilTargetingModeEnds()
+    {
+        QFETCH(QString, end);
         setActiveJob(QStringLiteral("NoSuchJob"));
         HubTrace trace;
         MeasAPI_TriggerMeasurement();
@@ -220,11 +236,20 @@ private slots:
                  (QStringList{QStringLiteral("issue %1").arg(int(STATUS_JOB_DOES_NOT_EXIST)), QStringLiteral("switches"),
                               QStringLiteral("image"), QStringLiteral("orientation")}));
         QVERIFY(!trace.items.contains(QStringLiteral("targeting stop")));
-        // Back to idle: every targeting tick from then on asks to stop.
-        control(QStringLiteral("state state INIT"));
-        QTRY_VERIFY(trace.count(QStringLiteral("targeting stop")) >= 2);
-        // The targeting tick never stops its own timer.
         QCOMPARE(activeTimers(), unsigned(PollStatus::TimerTargeting));
+        if (end == QLatin1String("stop"))
+            QCOMPARE(CmdOut_StopTargetingMode(), STATUS_OK);
+        else
+            control(end);
+        // Said once, then idle polling: no more targeting reads behind the
+        // screens that follow, no stop for a later targeting screen.
+        QTRY_COMPARE(trace.count(QStringLiteral("targeting stop")), 1);
+        QTRY_COMPARE(activeTimers(), unsigned(PollStatus::TimerIdle));
+        const int reads = received(kTargetingInfo);
+        const int statuses = trace.statusCount();
+        QTRY_VERIFY(trace.statusCount() >= statuses + 3);
+        QCOMPARE(received(kTargetingInfo), reads);
+        QCOMPARE(trace.count(QStringLiteral("targeting stop")), 1);
         QVERIFY(!trace.items.contains(QStringLiteral("started")));
     }
 
@@ -297,17 +322,76 @@ private slots:
         QCOMPARE(activeTimers(), unsigned(PollStatus::TimerIdle));
     }
 
-    void selfTestWhoseStateReadFailsResumesIdle()
+    void sequenceFollowsTheServiceOverALostStateRead_data()
     {
-        control(QStringLiteral("set selftest.duration_ms 5000"));
+        sequenceRows();
+        QTest::addColumn<QString>("fault");
+        const QString refused = QStringLiteral("fault status value=2 code=0x10000000 next=1");
+        for (int i = 0; i < 3; ++i)
+            QTest::newRow(qPrintable(QStringLiteral("%1, a state read refused").arg(sequenceName(i))))
+                << i + 1 << sequenceBusy(i) << sequenceCompletion(i) << refused;
+        // Past the link's 4000 ms: the read times out while the test runs.
+        QTest::newRow("self test, a state read timing out")
+            << 3 << sequenceBusy(2) << sequenceCompletion(2)
+            << QStringLiteral("fault late ms=4500 code=0x10000000 next=1");
+    }
+
+    void sequenceFollowsTheServiceOverALostStateRead()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, busy);
+        QFETCH(QString, completion);
+        QFETCH(QString, fault);
+        setSequenceDurations(1000);
+        setStateLostInterval(PollStatus::Intervals().sequenceStateLostMs);
         HubTrace trace;
-        TEST test;
-        test.num = 1;
-        MeasAPI_TriggerSelfTest(test);
-        QTRY_VERIFY(trace.items.contains(QStringLiteral("status 6")));
-        control(QStringLiteral("fault status value=2 code=0x10000000 next=1"));
-        QTRY_COMPARE(activeTimers(), unsigned(PollStatus::TimerIdle));
-        QVERIFY(trace.events().isEmpty());
+        trigger(which);
+        QTRY_VERIFY(trace.items.contains(busy));
+        // One state read lost in the middle: the verdict is still the
+        // service's, once its state can be read again.
+        control(fault);
+        QTRY_VERIFY_WITH_TIMEOUT(trace.items.contains(completion), 10000);
+        QCOMPARE(faultsLeft(), 0);
+        QCOMPARE(trace.events(), QStringList{completion});
+        QCOMPARE(activeTimers(), unsigned(PollStatus::TimerIdle));
+        setStateLostInterval(kStateLostMs);
+        setSequenceDurations(300);
+    }
+
+    void sequenceWhoseStateStaysUnreadableEndsWithAnIssue_data()
+    {
+        sequenceRows();
+        for (int i = 0; i < 3; ++i)
+            QTest::newRow(qPrintable(sequenceName(i))) << i + 1 << sequenceBusy(i) << sequenceCompletion(i);
+    }
+
+    void sequenceWhoseStateStaysUnreadableEndsWithAnIssue()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, busy);
+        QFETCH(QString, completion);
+        setSequenceDurations(5000);
+        HubTrace trace;
+        QStringList operationIssues;
+        QObject context;
+        connect(API_SignalMaster::instance(), &API_SignalMaster::OperationIssue, &context,
+                [&operationIssues](int issue) { operationIssues << QString::number(issue); });
+        trigger(which);
+        QTRY_VERIFY(trace.items.contains(busy));
+        control(QStringLiteral("fault status value=2 code=0x10000000 all"));
+        // Ended, as a measurement's kill timer ends it, with the read's status.
+        const QString issue = QStringLiteral("issue 2");
+        QTRY_VERIFY_WITH_TIMEOUT(trace.items.contains(issue), 5000);
+        QCOMPARE(trace.events(), QStringList{issue});
+        QTRY_COMPARE(operationIssues, QStringList{QStringLiteral("2")});
+        QCOMPARE(activeTimers(), unsigned(PollStatus::TimerIdle));
+        // Readable again: idle polling shows the service, no late completion.
+        control(QStringLiteral("clear-faults"));
+        control(QStringLiteral("state state INIT"));
+        const int idleStatus = trace.count(QStringLiteral("status 2"));
+        QTRY_VERIFY(trace.count(QStringLiteral("status 2")) >= idleStatus + 2);
+        QVERIFY(!trace.items.contains(completion));
+        setSequenceDurations(300);
     }
 
     void killTimerEndsAMeasurementCutOff_data()
@@ -395,6 +479,46 @@ private slots:
     }
 
 private:
+    // The calibration, the reference check and the self test: their names,
+    // their busy states and their completions as the trace writes them.
+    void sequenceRows()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("busy");
+        QTest::addColumn<QString>("completion");
+    }
+    static QString sequenceName(int i)
+    {
+        return QStringList{QStringLiteral("calibration"), QStringLiteral("reference check"),
+                           QStringLiteral("self test")}.at(i);
+    }
+    static QString sequenceBusy(int i)
+    {
+        return QStringList{QStringLiteral("status 4"), QStringLiteral("status 3"), QStringLiteral("status 6")}.at(i);
+    }
+    static QString sequenceCompletion(int i)
+    {
+        return QStringList{QStringLiteral("calibrated"), QStringLiteral("refchecked"),
+                           QStringLiteral("selftest 1 1")}.at(i);
+    }
+    void setStateLostInterval(int ms)
+    {
+        TestSupport::callInThreadOf(m_poller, [this, ms] {
+            PollStatus::Intervals iv = m_poller->intervals();
+            iv.sequenceStateLostMs = ms;
+            m_poller->setIntervals(iv);
+        });
+    }
+    void setSequenceDurations(int ms)
+    {
+        control(QStringLiteral("set calibration.duration_ms %1").arg(ms));
+        control(QStringLiteral("set refcheck.duration_ms %1").arg(ms));
+        control(QStringLiteral("set selftest.duration_ms %1").arg(ms));
+    }
+    int received(const char* code) const
+    {
+        return m_sim.sendControl(QStringLiteral("received %1").arg(QLatin1String(code))).section(QLatin1Char(' '), 1).toInt();
+    }
     void control(const QString& line)
     {
         const QString answer = m_sim.sendControl(line);

@@ -254,12 +254,18 @@ private slots:
         QTest::addColumn<int>("pass");
         QTest::addColumn<QString>("error");
         QTest::addColumn<bool>("resultReadFails");
+        QTest::addColumn<bool>("triagedBefore");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("passed") << 1 << QString() << false << QStringList{QStringLiteral("refchecked")};
-        QTest::newRow("not passed") << 0 << QString() << false << QStringList{QStringLiteral("issue -2")};
-        QTest::newRow("result read fails") << 1 << QString() << true << QStringList{QStringLiteral("issue -2")};
+        QTest::newRow("passed") << 1 << QString() << false << false << QStringList{QStringLiteral("refchecked")};
+        QTest::newRow("not passed") << 0 << QString() << false << false << QStringList{QStringLiteral("issue -2")};
+        QTest::newRow("result read fails")
+            << 1 << QString() << true << false << QStringList{QStringLiteral("issue -2")};
         QTest::newRow("triage reports an error")
-            << 1 << QStringLiteral("2028") << false << QStringList{QStringLiteral("issue 2028")};
+            << 1 << QStringLiteral("2028") << false << false << QStringList{QStringLiteral("issue 2028")};
+        // The status dispatch of the final status reported and cleared the
+        // error; the stored result still reads as passed.
+        QTest::newRow("error reported before by the status dispatch: no pass after it")
+            << 1 << QStringLiteral("2028") << false << true << QStringList{QStringLiteral("issue 2028")};
     }
 
     void referenceCheckComplete()
@@ -267,6 +273,7 @@ private slots:
         QFETCH(int, pass);
         QFETCH(QString, error);
         QFETCH(bool, resultReadFails);
+        QFETCH(bool, triagedBefore);
         QFETCH(QStringList, expected);
 
         control(QStringLiteral("set refcheck.pass %1").arg(pass));
@@ -279,8 +286,50 @@ private slots:
             control(QStringLiteral("fault status value=2 code=0x40040010 next=1"));
 
         OutcomeTrace trace;
+        if (triagedBefore)
+            QVERIFY(MeasAPI_CheckAndHandleErrors());
         MeasAPI_ReferenceCheckComplete();
         QCOMPARE(trace.items, expected);
+    }
+
+    void issuesOfTheRunningOperationAreItsOwn_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("operationIssues");
+        QTest::newRow("error of a running calibration") << 1 << QStringLiteral("2001") << QStringList{"2001"};
+        QTest::newRow("unreportable error of a running calibration") << 1 << QStringLiteral("9") << QStringList{"0"};
+        QTest::newRow("reference check not passed") << 2 << QString() << QStringList{"-2"};
+        QTest::newRow("error while no operation runs") << -1 << QStringLiteral("2001") << QStringList{};
+    }
+
+    void issuesOfTheRunningOperationAreItsOwn()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, error);
+        QFETCH(QStringList, operationIssues);
+        control(QStringLiteral("set refcheck.pass 0"));
+        MeasAPI_CalculationComplete();
+        if (which == 1)
+            MeasAPI_TriggerUserCalibration();
+        if (which == 2) {
+            MeasAPI_TriggerReferenceCheck();
+            QCOMPARE(CmdOut_TriggerReferenceCheck(), STATUS_OK);
+            QTRY_COMPARE_WITH_TIMEOUT(serviceState(), STATE_INIT, 5000);
+        }
+        if (!error.isEmpty())
+            control(QStringLiteral("error %1 1 1 text").arg(error));
+        QStringList seen;
+        QObject context;
+        connect(API_SignalMaster::instance(), &API_SignalMaster::OperationIssue, &context,
+                [&seen](int issue) { seen << QString::number(issue); });
+        if (which == 1)
+            MeasAPI_CalibrationComplete();
+        else if (which == 2)
+            MeasAPI_ReferenceCheckComplete();
+        else
+            QVERIFY(MeasAPI_CheckAndHandleErrors());
+        QCOMPARE(seen, operationIssues);
     }
 
     void selfTestCompleteCarriesTheResult_data()

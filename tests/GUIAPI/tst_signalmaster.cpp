@@ -53,6 +53,7 @@ void emitEverySignal(API_SignalMaster* hub)
     hub->emitSelfTestReferenceComplete();
     hub->emitSelfTestOtherComplete();
     hub->emitMeasurementIssue(-1);
+    hub->emitOperationIssue(-1);
     hub->emitDisplayCalibrationPopup();
     hub->emitTemperatureWarning();
     hub->emitTargetingImageUpdated(image);
@@ -134,8 +135,8 @@ private slots:
 
     void declaresTheHubsSignals()
     {
-        // 38 raised at run time and 5 only connected; each has a forwarder (emitEverySignal).
-        QCOMPARE(hubSignalIndices().size(), 43);
+        // 39 raised at run time and 5 only connected; each has a forwarder (emitEverySignal).
+        QCOMPARE(hubSignalIndices().size(), 44);
     }
 
     void startUpRegistersQueuedType_data()

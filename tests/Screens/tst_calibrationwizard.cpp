@@ -22,11 +22,13 @@
 #include "JobListSelectionItem.h"
 #include "JobOutCommands.h"
 #include "NotificationPopup.h"
+#include "PollStatus.h"
 #include "ScreenMaster.h"
 #include "SelfTestScreen.h"
 #include "ServiceSimRunner.h"
 #include "SoundRecorder.h"
 #include "SystemOutCommands.h"
+#include "CalibrationOutCommands.h"
 #include "TestSupport.h"
 
 #include <QLabel>
@@ -462,6 +464,169 @@ private slots:
         QTest::mouseClick(notice->findChild<QPushButton*>(QStringLiteral("Btn")), Qt::LeftButton);
         QVERIFY(step->popups().isEmpty());
         QCOMPARE(int(step->state()), state);
+        home();
+    }
+
+    void otherIssuesShowOverARunningOperationWithoutEndingIt_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("raise");
+        QTest::addColumn<QString>("shownMessage"); // empty: no popup of its own
+        const QString filterBit = QStringLiteral("settings-bits 0x10");
+        QTest::newRow("filter reload failing during the calibration") << 0 << filterBit << QString();
+        QTest::newRow("a code outside the issue tables from elsewhere during the calibration")
+            << 0 << QStringLiteral("7777") << QString();
+        QTest::newRow("an error popup from elsewhere during the calibration")
+            << 0 << QStringLiteral("2036") << QStringLiteral("Error in shutter motor");
+        QTest::newRow("filter reload failing during the reference check") << 1 << filterBit << QString();
+        QTest::newRow("a code outside the issue tables from elsewhere during the reference check")
+            << 1 << QStringLiteral("7777") << QString();
+    }
+    void otherIssuesShowOverARunningOperationWithoutEndingIt()
+    {
+        QFETCH(int, state);
+        QFETCH(QString, raise);
+        QFETCH(QString, shownMessage);
+        m_sim.control(QStringLiteral("set calibration.duration_ms 1500"));
+        m_sim.control(QStringLiteral("set refcheck.duration_ms 1500"));
+        QPointer<CalibrationWizardScreen> step = openStep(CALIBRATION_STATES(state));
+        clickCalibrate(step);
+        QPointer<CalibrationPopup> popup = step->calibrationPopup();
+        QVERIFY(popup);
+        runCountdown(popup);
+        const SYSTEM_STATE_T busy = state == 0 ? STATE_CALIBRATING : STATE_MEASURING;
+        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getSystemStatus().getSystemState(), busy, 5000);
+
+        QStringList issues;
+        QObject context;
+        connect(API_SignalMaster::instance(), &API_SignalMaster::MeasurementIssue, &context,
+                [&issues](int issue) { issues << QString::number(issue); });
+        bool number = false;
+        const int code = raise.toInt(&number);
+        if (number) {
+            // As the data manager raises a refused edit or load.
+            API_SignalMaster::instance()->emitMeasurementIssue(code);
+        } else {
+            m_sim.control(raise);
+            QTRY_VERIFY(issues.contains(QStringLiteral("-92934")));
+        }
+        QCoreApplication::processEvents();
+        // The operator is still told not to move the instrument.
+        QVERIFY(popup);
+        QCOMPARE(step->calibrationPopup(), popup.data());
+        QVERIFY(!popup->isHidden());
+        const QVector<NotificationPopup*> notices = popupsOf<NotificationPopup>(step);
+        QCOMPARE(notices.size(), shownMessage.isEmpty() ? 0 : 1);
+        if (!shownMessage.isEmpty()) {
+            QCOMPARE(notices.first()->messageText(), shownMessage);
+            QVERIFY(step->popups().indexOf(notices.first()) > step->popups().indexOf(popup.data()));
+        }
+
+        // The operation ends on its own verdict.
+        if (state == 0) {
+            QTRY_COMPARE_WITH_TIMEOUT(step->state(), CALIBRATION_REFERENCE_CHECK_STATE, 10000);
+            QVERIFY(popup && textOf(popup, "labelText") == QStringLiteral("Complete"));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(topClass(), QStringLiteral("JobListScreen"), 10000);
+        }
+        if (state == 0) {
+            for (NotificationPopup* notice : popupsOf<NotificationPopup>(step))
+                QVERIFY2(notice->messageText() != QStringLiteral("Calibration Failed"), "shown as failed");
+        }
+        m_sim.control(QStringLiteral("set calibration.duration_ms 400"));
+        m_sim.control(QStringLiteral("set refcheck.duration_ms 400"));
+        home();
+    }
+
+    void referenceCheckFailingWithAnErrorAfterAPassedOneIsNoSuccess()
+    {
+        // An earlier check passed: the service's stored result reads so.
+        QCOMPARE(CmdOut_TriggerReferenceCheck(), STATUS_OK);
+        auto serviceState = [] {
+            SystemStatus status;
+            return CmdOut_GetState(status) == STATUS_OK ? status.getSystemState() : NUM_OF_SYSTEM_STATES;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(serviceState(), STATE_INIT, 5000);
+        // The mirror has seen the end too, so the popup's wait is not misled.
+        const int reads = received("0x10000000");
+        QTRY_VERIFY(received("0x10000000") >= reads + 2);
+        QCOMPARE(DataManager::instance()->getSystemStatus().getSystemState(), STATE_INIT);
+        m_sim.control(QStringLiteral("set refcheck.duration_ms 1500"));
+        QPointer<CalibrationWizardScreen> step = openStep(CALIBRATION_REFERENCE_CHECK_STATE);
+        clickCalibrate(step);
+        QPointer<CalibrationPopup> check = step->calibrationPopup();
+        runCountdown(check);
+        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getSystemStatus().getSystemState(), STATE_MEASURING, 5000);
+        m_sim.control(QStringLiteral("error 2028 1 1 tile dirty"));
+        QTRY_VERIFY_WITH_TIMEOUT(!check, 10000);
+        QVERIFY(step);
+        QTRY_COMPARE(popupsOf<NotificationPopup>(step).size(), 1);
+        QCOMPARE(popupsOf<NotificationPopup>(step).first()->messageText(),
+                 QStringLiteral("External white tile too dirty or incorrect white tile"));
+        // The check's end has been seen and polling is idle again: the
+        // wizard stays, in its state, under the error.
+        const int later = received("0x10000000");
+        QTRY_VERIFY_WITH_TIMEOUT(received("0x10000000") >= later + 3, 5000);
+        QVERIFY2(step, "closed as a success over its error");
+        QCOMPARE(step->state(), CALIBRATION_REFERENCE_CHECK_STATE);
+        QCOMPARE(m_master->currentScreen(), step.data());
+        m_sim.control(QStringLiteral("set refcheck.duration_ms 400"));
+        home();
+    }
+
+    void operationFollowsTheServiceOverALostStateRead_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::newRow("white calibration") << 0;
+        QTest::newRow("reference check") << 1;
+    }
+    void operationFollowsTheServiceOverALostStateRead()
+    {
+        QFETCH(int, state);
+        m_sim.control(QStringLiteral("set calibration.duration_ms 1500"));
+        m_sim.control(QStringLiteral("set refcheck.duration_ms 1500"));
+        QPointer<CalibrationWizardScreen> step = openStep(CALIBRATION_STATES(state));
+        clickCalibrate(step);
+        QPointer<CalibrationPopup> popup = step->calibrationPopup();
+        runCountdown(popup);
+        const SYSTEM_STATE_T busy = state == 0 ? STATE_CALIBRATING : STATE_MEASURING;
+        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getSystemStatus().getSystemState(), busy, 5000);
+        // One state read lost while the service works.
+        m_sim.control(QStringLiteral("fault status value=2 code=0x10000000 next=1"));
+        if (state == 0) {
+            QTRY_COMPARE_WITH_TIMEOUT(step->state(), CALIBRATION_REFERENCE_CHECK_STATE, 10000);
+            QVERIFY(popup && textOf(popup, "labelText") == QStringLiteral("Complete"));
+            QVERIFY(popupsOf<NotificationPopup>(step).isEmpty());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(topClass(), QStringLiteral("JobListScreen"), 10000);
+        }
+        m_sim.control(QStringLiteral("set calibration.duration_ms 400"));
+        m_sim.control(QStringLiteral("set refcheck.duration_ms 400"));
+        home();
+    }
+
+    void operationWhoseStateStaysUnreadableEndsWithItsIssue()
+    {
+        PollStatus& poller = DataManager::instance()->poller();
+        const PollStatus::Intervals saved = poller.intervals();
+        PollStatus::Intervals shortened = saved;
+        shortened.sequenceStateLostMs = 1500;
+        poller.setIntervals(shortened);
+        m_sim.control(QStringLiteral("set calibration.duration_ms 1500"));
+        QPointer<CalibrationWizardScreen> step = openStep(CALIBRATION_WHITE_STATE);
+        clickCalibrate(step);
+        QPointer<CalibrationPopup> popup = step->calibrationPopup();
+        runCountdown(popup);
+        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getSystemStatus().getSystemState(), STATE_CALIBRATING, 5000);
+        m_sim.control(QStringLiteral("fault status value=2 code=0x10000000 all"));
+        QTRY_VERIFY_WITH_TIMEOUT(!popup, 10000);
+        QTRY_COMPARE(popupsOf<NotificationPopup>(step).size(), 1);
+        QCOMPARE(popupsOf<NotificationPopup>(step).first()->messageText(),
+                 QStringLiteral("The instrument refused the request"));
+        QCOMPARE(step->state(), CALIBRATION_WHITE_STATE);
+        m_sim.control(QStringLiteral("clear-faults"));
+        poller.setIntervals(saved);
+        m_sim.control(QStringLiteral("set calibration.duration_ms 400"));
         home();
     }
 

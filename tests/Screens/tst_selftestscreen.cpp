@@ -12,6 +12,7 @@
 #include "IdleStateWait.h"
 #include "JobListScreen.h"
 #include "NotificationPopup.h"
+#include "PollStatus.h"
 #include "QueuedSpy.h"
 #include "ScreenMaster.h"
 #include "SelfTestListItem.h"
@@ -391,6 +392,58 @@ private slots:
         QCOMPARE(received(kStart), starts + 1);
         // The injected refusal hides a start the service did carry out: let it end.
         letPollingRun(2);
+        QTest::mouseClick(popupsOf<NotificationPopup>(screen).first()->findChild<QPushButton*>(QStringLiteral("Btn")),
+                          Qt::LeftButton);
+        okFinished(screen);
+        QCOMPARE(received(kStart), starts + 2);
+        QCOMPARE(screen->rows().first()->resultText(), QStringLiteral("Error"));
+        QCOMPARE(screen->rows().at(1)->resultText(), QStringLiteral("Pass"));
+    }
+
+    void runGoesOnOverALostStateRead()
+    {
+        setTests({QStringLiteral("0 500 TEMPERATURE TESTS"), QStringLiteral("0 500 REPEATABILITY TESTS")});
+        m_sim.control(QStringLiteral("selftest-outcome 0 1"));
+        m_sim.control(QStringLiteral("selftest-outcome 1 1"));
+        m_sim.control(QStringLiteral("set selftest.duration_ms 1000"));
+        const int starts = received(kStart);
+        SelfTestScreen* screen = openRun(SELF_TEST_WHITE_TILE);
+        QTRY_COMPARE_WITH_TIMEOUT(received(kStart), starts + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getSystemStatus().getSystemState(), STATE_MEASURING, 5000);
+        // One state read lost while the test runs: its result still comes.
+        m_sim.control(QStringLiteral("fault status value=2 code=%1 next=1").arg(QLatin1String(kState)));
+        okFinished(screen);
+        QCOMPARE(received(kStart), starts + 2);
+        for (SelfTestListItem* row : screen->rows())
+            QCOMPARE(row->resultText(), QStringLiteral("Pass"));
+        QVERIFY(popupsOf<NotificationPopup>(screen).isEmpty());
+    }
+
+    void runWhoseStateStaysUnreadableShowsTheIssueAndGoesOn()
+    {
+        PollStatus& poller = DataManager::instance()->poller();
+        const PollStatus::Intervals saved = poller.intervals();
+        PollStatus::Intervals shortened = saved;
+        shortened.sequenceStateLostMs = 1500;
+        poller.setIntervals(shortened);
+        setTests({QStringLiteral("0 500 TEMPERATURE TESTS"), QStringLiteral("0 500 REPEATABILITY TESTS")});
+        m_sim.control(QStringLiteral("selftest-outcome 0 1"));
+        m_sim.control(QStringLiteral("selftest-outcome 1 1"));
+        m_sim.control(QStringLiteral("set selftest.duration_ms 1500"));
+        const int starts = received(kStart);
+        SelfTestScreen* screen = openRun(SELF_TEST_WHITE_TILE);
+        QTRY_COMPARE_WITH_TIMEOUT(received(kStart), starts + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getSystemStatus().getSystemState(), STATE_MEASURING, 5000);
+        m_sim.control(QStringLiteral("fault status value=2 code=%1 all").arg(QLatin1String(kState)));
+        // Not left waiting: the test ends with the issue, shown.
+        QTRY_COMPARE_WITH_TIMEOUT(popupsOf<NotificationPopup>(screen).size(), 1, 10000);
+        QCOMPARE(popupsOf<NotificationPopup>(screen).first()->messageText(),
+                 QStringLiteral("The instrument refused the request"));
+        QCOMPARE(screen->rows().first()->resultText(), QStringLiteral("Error"));
+        m_sim.control(QStringLiteral("clear-faults"));
+        poller.setIntervals(saved);
+        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getSystemStatus().getSystemState(), STATE_INIT, 5000);
+        // Closing it goes on with the next test.
         QTest::mouseClick(popupsOf<NotificationPopup>(screen).first()->findChild<QPushButton*>(QStringLiteral("Btn")),
                           Qt::LeftButton);
         okFinished(screen);
