@@ -209,6 +209,7 @@ private slots:
 
     void cleanup()
     {
+        m_sim.control(QStringLiteral("clear-faults"));
         m_sim.control(QString::fromLatin1(kValidCalibration));
         m_sim.control(QStringLiteral("state state INIT"));
         m_sim.control(QStringLiteral("state wifi 0"));
@@ -575,6 +576,44 @@ private slots:
         QVERIFY(popupsOf<JobActionsPopup>(jobList()).isEmpty());
         QCOMPARE(simCount(QStringLiteral("jobs")), 2);
         QTRY_COMPARE_WITH_TIMEOUT(jobList()->openJobCount(), 2, 5000);
+    }
+
+    // One refusal, one message, however many names the copy tries.
+    void copyOnAFullStoreSaysSoOnce_data()
+    {
+        QTest::addColumn<int>("maxJobs");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("adds");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("as many jobs as allowed: the room check, nothing sent")
+            << 1 << QString() << 0 << QStringLiteral("Instrument Is Full");
+        QTest::newRow("room by the figures, the service refuses: too many jobs")
+            << 1000 << QStringLiteral("fault status value=0x501 code=0x40010030 all") << 1 << QStringLiteral("Error");
+        QTest::newRow("room by the figures, the service refuses every name")
+            << 1000 << QStringLiteral("fault status value=2 code=0x40010030 all") << 7 << QStringLiteral("Error");
+    }
+    void copyOnAFullStoreSaysSoOnce()
+    {
+        QFETCH(int, maxJobs);
+        QFETCH(QString, fault);
+        QFETCH(int, adds);
+        QFETCH(QString, header);
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Fender")}, 1);
+        m_sim.control(QStringLiteral("set jobs.max %1").arg(maxJobs));
+        if (!fault.isEmpty())
+            m_sim.control(fault);
+        const int addsBefore = simCount(QStringLiteral("received 0x40010030"));
+        tapOpenRow(0);
+        const auto actions = popupsOf<JobActionsPopup>(jobList());
+        QCOMPARE(actions.size(), 1);
+        QTest::mouseClick(child<QPushButton>(actions.first(), "BtnCopy"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        const auto popups = popupsOf<NotificationPopup>(jobList());
+        QCOMPARE(popups.size(), 1);
+        QCOMPARE(textOf(popups.first(), "labelTextTitle"), header);
+        QCOMPARE(simCount(QStringLiteral("received 0x40010030")) - addsBefore, adds);
+        QCOMPARE(topClass(*m_master), QStringLiteral("JobListScreen"));
     }
 
     void deleteOfACompletedJobHitsTheConfirmedJob()
