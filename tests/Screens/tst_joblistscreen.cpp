@@ -616,6 +616,45 @@ private slots:
         QCOMPARE(topClass(*m_master), QStringLiteral("JobListScreen"));
     }
 
+    // The figures of the last memory read stand while the read fails.
+    void failedMemoryReadKeepsTheLastFigures_data()
+    {
+        QTest::addColumn<bool>("newJob");
+        QTest::newRow("a new job on a store with as many jobs as allowed") << true;
+        QTest::newRow("an open job on a store without room for its measurements") << false;
+    }
+    void failedMemoryReadKeepsTheLastFigures()
+    {
+        QFETCH(bool, newJob);
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Fender")}, 1);
+        m_sim.control(newJob ? QStringLiteral("set jobs.max 1") : QStringLiteral("set memory.max_measurements 3"));
+        auto tap = [&] {
+            if (newJob)
+                QTest::mouseClick(child<QPushButton>(jobList(), "BtnAddJob"), Qt::LeftButton);
+            else
+                tapOpenArrow(indexOf(QStringLiteral("Fender")));
+        };
+        // Read once: full.
+        tap();
+        QCOMPARE(popupsOf<NotificationPopup>(jobList()).size(), 1);
+        jobList()->onCloseAllPopups();
+
+        // From now on the memory read fails; statuses keep coming.
+        m_sim.control(QStringLiteral("fault status value=2 code=0x400a0b00 all"));
+        QueuedSpy statuses(API_SignalMaster::instance(), &API_SignalMaster::StatusUpdated);
+        QTRY_VERIFY(statuses.count() >= 2);
+        const int adds = simCount(QStringLiteral("received 0x40010030"));
+        tap();
+        const auto popups = popupsOf<NotificationPopup>(jobList());
+        QCOMPARE(popups.size(), 1);
+        QCOMPARE(textOf(popups.first(), "labelTextTitle"), QStringLiteral("Instrument Is Full"));
+        QCOMPARE(simCount(QStringLiteral("received 0x40010030")), adds);
+        QCOMPARE(topClass(*m_master), QStringLiteral("JobListScreen"));
+        const MEMORY_INFO_T memory = DataManager::instance()->getUpdatedMemInfo();
+        QCOMPARE(newJob ? memory.maxNumJobs : memory.maxNumMeasurements, newJob ? 1 : 3);
+    }
+
     void deleteOfACompletedJobHitsTheConfirmedJob()
     {
         buildScreen();
