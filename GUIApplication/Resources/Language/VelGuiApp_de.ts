@@ -632,6 +632,17 @@
     </message>
 </context>
 <context>
+    <name>ScreenMaster</name>
+    <message>
+        <source>Instrument Is Restarting</source>
+        <translation>Gerät wird neu gestartet</translation>
+    </message>
+    <message>
+        <source>Instrument Is Shutting Down</source>
+        <translation>Gerät wird ausgeschaltet</translation>
+    </message>
+</context>
+<context>
     <name>SelfTestScreen</name>
     <message>
         <source>Self Test</source>
