@@ -27,6 +27,7 @@
 #include "SampleViewScreen.h"
 #include "TargetingScreen.h"
 #include "StringTables.h"
+#include "SyncObject.h"
 #include "SystemOutSelfTestPowerCommands.h"
 #include "UserParams.h"
 
@@ -92,6 +93,7 @@ ScreenMaster::ScreenMaster(QWidget* parent)
     connect(hub, &API_SignalMaster::SadPuppy, this, &ScreenMaster::onGotoSadPuppy);
     connect(hub, &API_SignalMaster::DisplayCalibrationPopup, this, &ScreenMaster::onDisplayCalibrationPopup);
     connect(hub, &API_SignalMaster::TcpReconnected, this, &ScreenMaster::onLinkBack);
+    connect(SyncObject::instance(), &SyncObject::syncJobFailed, this, &ScreenMaster::onSyncJobFailed);
     m_powerOutageTimer.setSingleShot(true);
     connect(&m_powerOutageTimer, &QTimer::timeout, this, &ScreenMaster::onPowerOutageOver);
 
@@ -381,6 +383,25 @@ void ScreenMaster::onServiceGoHome()
     // say why: only what lies above the outage's screen goes.
     while (m_ScreenStack->count() >= 2 && m_ScreenStack->widget(m_ScreenStack->count() - 1) != m_outageScreen)
         onCloseScreen(m_ScreenStack->widget(m_ScreenStack->count() - 1));
+}
+
+void ScreenMaster::onSyncJobFailed(const QString& jobIdentifier, bool refused)
+{
+    RankedLocker guard(lock);
+    qCDebug(lcUi).noquote() << QStringLiteral("Upload of %1 failed").arg(jobIdentifier);
+    // The screen on top says so, whichever it is: the upload may have been
+    // asked for two minutes and several screens ago.
+    auto* screen = asScreen(currentScreen());
+    if (!screen)
+        return;
+    PopupPanel* popup = DaddyPanel::popupFactory().notificationPopup(
+        this, DaddyPanelPopupFactory::Error, tr("OK"), tr("Error"),
+        refused ? tr("The job could not be sent to the server.")
+                : tr("The server did not confirm the job in time. Please send it again."));
+    if (!popup)
+        return;
+    ByName::connect(popup, "btnClicked()", screen, "onClosePopup()");
+    screen->onAddPopup(popup);
 }
 
 void ScreenMaster::onDisplayCalibrationPopup()

@@ -74,6 +74,7 @@ private slots:
     void onServiceGoHome();
     void onLinkBack();
     void onPowerOutageOver();
+    void onSyncJobFailed(const QString& jobIdentifier, bool refused);
 
 private:
     QWidget* buildScreen(SCREEN_ID_T screenID);

@@ -655,6 +655,27 @@ private slots:
         QCOMPARE(newJob ? memory.maxNumJobs : memory.maxNumMeasurements, newJob ? 1 : 3);
     }
 
+    void refusedUploadSaysSoAtOnce()
+    {
+        UserParams::instance()->setAllowSync(true);
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Fender samples=5")}, 1);
+        m_sim.control(QStringLiteral("state wifi 1"));
+        QTRY_COMPARE(DataManager::instance()->getSystemStatus().getWifiState(), WIFI_STATUS_CONNECTED);
+        QTest::mouseClick(child<QPushButton>(jobList(), "BtnRightTab"), Qt::LeftButton);
+        QTest::mouseClick(jobList()->completedRow(0), Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
+        const auto actions = popupsOf<JobActionsPopup>(jobList());
+        QCOMPARE(actions.size(), 1);
+        // The request to upload (a write of parameter 3100) is refused.
+        m_sim.control(QStringLiteral("fault status value=2 code=0x400a0e10 next=1"));
+        QTest::mouseClick(child<QPushButton>(actions.first(), "BtnSync"), Qt::LeftButton);
+        QTRY_COMPARE(popupsOf<NotificationPopup>(jobList()).size(), 1);
+        const auto popups = popupsOf<NotificationPopup>(jobList());
+        QCOMPARE(popups.first()->objectName(), QStringLiteral("ErrorPopup"));
+        QCOMPARE(textOf(popups.first(), "labelTextSummary"), QStringLiteral("The job could not be sent to the server."));
+        QCOMPARE(simCount(QStringLiteral("faults")), 0);
+    }
+
     void deleteOfACompletedJobHitsTheConfirmedJob()
     {
         buildScreen();
