@@ -225,6 +225,11 @@ private slots:
         if (comesBack)
             QCOMPARE(errorSounds(), 0);
         QVERIFY(power.calls().isEmpty());
+        // The job list's power-down popup outlives an instrument that came
+        // back; the next flow starts without it.
+        if (m_flow.find(QStringLiteral("PowerDownPopup")))
+            QVERIFY2(m_flow.tap(QStringLiteral("BtnCancel")), m_flow.why());
+        QTRY_VERIFY(!m_flow.find(QStringLiteral("PowerDownPopup")));
     }
 
     void lostConnectionDuringTargetingShowsTheErrorScreenAndTheWayBack_data()
