@@ -22,6 +22,7 @@
 #include "ServiceSimRunner.h"
 #include "SoundRecorder.h"
 #include "StartupMark.h"
+#include "SyncObject.h"
 #include "TargetingScreen.h"
 #include "TestSupport.h"
 #include "ThreadCall.h"
@@ -31,10 +32,12 @@
 
 #include <QLabel>
 #include <QListWidgetItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -655,25 +658,52 @@ private slots:
         QCOMPARE(newJob ? memory.maxNumJobs : memory.maxNumMeasurements, newJob ? 1 : 3);
     }
 
-    void refusedUploadSaysSoAtOnce()
+    void failedUploadSaysSo_data()
     {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused: at once") << true << QStringLiteral("The job could not be sent to the server.");
+        QTest::newRow("never confirmed: when it gives up")
+            << false << QStringLiteral("The server did not confirm the job in time. Please send it again.");
+    }
+    void failedUploadSaysSo()
+    {
+        QFETCH(bool, refused);
+        QFETCH(QString, message);
         UserParams::instance()->setAllowSync(true);
         buildScreen();
         resetJobs({QStringLiteral("job-add f1 Fender samples=5")}, 1);
         m_sim.control(QStringLiteral("state wifi 1"));
         QTRY_COMPARE(DataManager::instance()->getSystemStatus().getWifiState(), WIFI_STATUS_CONNECTED);
+        auto restore = qScopeGuard([this] {
+            SyncObject::setBackend(SyncObject::defaultBackend());
+            m_sim.control(QStringLiteral("set upload.duration_ms 3000"));
+        });
+        if (refused) {
+            // The request to upload (a write of parameter 3100) is refused.
+            m_sim.control(QStringLiteral("fault status value=2 code=0x400a0e10 next=1"));
+        } else {
+            // An upload that never ends, followed on a clock that runs a
+            // minute with every look at it.
+            m_sim.control(QStringLiteral("set upload.duration_ms 100000000"));
+            SyncBackend backend;
+            auto minutes = std::make_shared<std::atomic<qint64>>(0);
+            backend.elapsedMs = [minutes] { return (*minutes += 60000); };
+            SyncObject::setBackend(backend);
+        }
         QTest::mouseClick(child<QPushButton>(jobList(), "BtnRightTab"), Qt::LeftButton);
         QTest::mouseClick(jobList()->completedRow(0), Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
         const auto actions = popupsOf<JobActionsPopup>(jobList());
         QCOMPARE(actions.size(), 1);
-        // The request to upload (a write of parameter 3100) is refused.
-        m_sim.control(QStringLiteral("fault status value=2 code=0x400a0e10 next=1"));
         QTest::mouseClick(child<QPushButton>(actions.first(), "BtnSync"), Qt::LeftButton);
         QTRY_COMPARE(popupsOf<NotificationPopup>(jobList()).size(), 1);
         const auto popups = popupsOf<NotificationPopup>(jobList());
-        QCOMPARE(popups.first()->objectName(), QStringLiteral("ErrorPopup"));
-        QCOMPARE(textOf(popups.first(), "labelTextSummary"), QStringLiteral("The job could not be sent to the server."));
+        QCOMPARE(popups.first()->objectName(), QStringLiteral("UploadFailedPopup"));
+        QVERIFY(qobject_cast<ErrorPopup*>(popups.first()));
+        QCOMPARE(textOf(popups.first(), "labelTextSummary"), message);
         QCOMPARE(simCount(QStringLiteral("faults")), 0);
+        QTest::mouseClick(child<QPushButton>(popups.first(), "Btn"), Qt::LeftButton);
+        QVERIFY(popupsOf<NotificationPopup>(jobList()).isEmpty());
     }
 
     void deleteOfACompletedJobHitsTheConfirmedJob()
