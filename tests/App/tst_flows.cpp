@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "UserParams.h"
 
+#include <QDir>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -58,6 +59,17 @@ private:
             return false;
         return m_flow.waitForText(name) && m_flow.tapText(name) && m_flow.waitForPopup(QStringLiteral("JobActionsPopup"))
                && m_flow.tap(QStringLiteral("BtnViewEditStart"));
+    }
+
+    // With VELMARIN_SCREENSHOT_DIR set, the main window as it stands.
+    void shoot(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("VELMARIN_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QCoreApplication::processEvents();
+        QDir().mkpath(dir);
+        QVERIFY(m_flow.master()->grab().save(dir + QLatin1Char('/') + name));
     }
 
     // The targeting screen shown and its live loop asking the service.
@@ -202,6 +214,7 @@ private slots:
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("PowerOutageScreen")), m_flow.why());
         QCOMPARE(m_flow.stackNames(), (QStringList{QStringLiteral("JobListScreen"), QStringLiteral("PowerOutageScreen")}));
         QVERIFY2(m_flow.findText(title), "the outage does not say what the instrument does");
+        shoot(comesBack ? QStringLiteral("power-outage-restarting.png") : QStringLiteral("power-outage-shutting-down.png"));
         auto errorSounds = [&sounds] {
             int n = 0;
             for (const SoundRecorder::Play& play : sounds.plays())

@@ -702,6 +702,8 @@ private slots:
         QVERIFY(qobject_cast<ErrorPopup*>(popups.first()));
         QCOMPARE(textOf(popups.first(), "labelTextSummary"), message);
         QCOMPARE(simCount(QStringLiteral("faults")), 0);
+        if (refused)
+            shoot(QStringLiteral("joblist-upload-failed.png"));
         QTest::mouseClick(child<QPushButton>(popups.first(), "Btn"), Qt::LeftButton);
         QVERIFY(popupsOf<NotificationPopup>(jobList()).isEmpty());
     }
