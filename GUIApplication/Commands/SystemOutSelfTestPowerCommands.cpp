@@ -2,6 +2,7 @@
 
 #include "CommandShape.h"
 #include "Logging.h"
+#include "MonotonicClock.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -64,6 +65,18 @@ bool serviceUnreachable(STATUS_T status)
 bool knownPowerAction(POWER_T power)
 {
     return power == POWER_REBOOT || power == POWER_SHUTDOWN || power == POWER_STANDBY || power == POWER_FACTORY;
+}
+
+// The last reboot, shutdown or standby the service accepted; any thread.
+struct AcceptedPowerSlot {
+    QMutex lock;
+    AcceptedPower accepted;
+};
+
+AcceptedPowerSlot& acceptedPowerSlot()
+{
+    static AcceptedPowerSlot slot;
+    return slot;
 }
 
 } // namespace
@@ -133,7 +146,27 @@ STATUS_T CmdOut_PowerOffReset(POWER_T power)
                                         .arg(status, 0, 16);
         currentFallback()(power);
     }
+    // The service goes away next: the outage that follows is expected.
+    if (status == STATUS_OK && (power == POWER_REBOOT || power == POWER_SHUTDOWN || power == POWER_STANDBY)) {
+        AcceptedPowerSlot& slot = acceptedPowerSlot();
+        QMutexLocker locker(&slot.lock);
+        slot.accepted = AcceptedPower{power, monotonicMs()};
+    }
     return status;
+}
+
+AcceptedPower lastAcceptedPower()
+{
+    AcceptedPowerSlot& slot = acceptedPowerSlot();
+    QMutexLocker locker(&slot.lock);
+    return slot.accepted;
+}
+
+void clearAcceptedPower()
+{
+    AcceptedPowerSlot& slot = acceptedPowerSlot();
+    QMutexLocker locker(&slot.lock);
+    slot.accepted = AcceptedPower();
 }
 
 void setPowerFallback(PowerFallback fallback)

@@ -27,6 +27,18 @@ STATUS_T CmdOut_RunSelfTest();
 // left to decide.
 STATUS_T CmdOut_PowerOffReset(POWER_T power);
 
+// A reboot, shutdown or standby the service accepted (answered with 0):
+// the loss of the link that follows is the instrument going down, not a
+// fault. action is NUM_POWERS when none is noted; acceptedAtMs is the
+// monotonic clock's time of the answer.
+struct AcceptedPower {
+    POWER_T action = NUM_POWERS;
+    qint64 acceptedAtMs = 0;
+};
+AcceptedPower lastAcceptedPower();
+// Once the service is back the note has served.
+void clearAcceptedPower();
+
 // The 32-bit action word the service acts on.
 int32_t powerActionWord(POWER_T power);
 

@@ -161,10 +161,10 @@ void PollStatus::onStopPolling()
 {
     RankedLocker lock(s_pollingLock);
     qCDebug(lcCore) << "PollStatus: stopping polling";
-    // Not the kill timer: a measurement cut off by a lost link is ended by it
-    // all the same. Every trigger restarts or stops it, so it cannot reach
-    // into a later sequence.
-    stopTimers(TimerIdle | (kAllButIdle & ~TimerMeasurementKill));
+    // The kill timer too: its way home would take away the error screen
+    // while the service is still gone. The lost link already ended the
+    // measurement's screen, and the next synchronisation goes home itself.
+    stopTimers(TimerIdle | kAllButIdle);
 }
 
 void PollStatus::onTriggerResumeIdle()
@@ -261,7 +261,7 @@ void PollStatus::onIdleTimer()
 {
     RankedLocker lock(s_pollingLock);
     // The kill timer runs on here only after a measurement lost its polling
-    // (a failed state read, a lost link): it still has to end that one.
+    // to a failed state read: it still has to end that one.
     if (CmdOut_GetState(m_statusInfo) != STATUS_OK)
         return;
     if (CmdOut_GetCalibrationState(m_calState) != STATUS_OK)

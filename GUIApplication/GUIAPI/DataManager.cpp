@@ -258,7 +258,11 @@ bool DataManager::onSync()
 void DataManager::onClearEverything()
 {
     RankedLocker locker(dataManagerLock());
+    // The memory figures last read stay: defaults would pass for an empty
+    // store until a read succeeds again.
+    const MEMORY_INFO_T memory = m_SystemStatus.getMemInfo();
     m_SystemStatus.ClearContents();
+    m_SystemStatus.setMemInfo(memory);
     params()->setDefaults();
 
     m_PressureSensorStatus.Switch1 = 1;

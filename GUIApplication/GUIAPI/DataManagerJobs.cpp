@@ -272,6 +272,7 @@ void DataManager::copyJob(unsigned int JobIndex)
     // The name's number keeps counting across the attempts; the display
     // name's starts again at 1 each time.
     unsigned int n = 1;
+    STATUS_T refusal = STATUS_OK;
     for (int attempt = 0; attempt < kMaxAddJobAttempts; ++attempt) {
         QString name = sourceName;
         while (doesJobNameExist(name))
@@ -283,9 +284,19 @@ void DataManager::copyJob(unsigned int JobIndex)
 
         copy.setName(name);
         copy.setDisplayName(displayName);
-        if (addJob(copy) != kNoIndex)
+        // The attempts are the copy's own business: a refused copy is one
+        // message, not one per name tried.
+        int dbIndex = 0;
+        refusal = CmdOut_AddJob(copy, dbIndex);
+        if (refusal == STATUS_OK) {
+            updateJobInfos();
             return;
+        }
+        // A full store takes the copy under no name.
+        if (refusal == STATUS_TOO_MANY_JOBS)
+            break;
     }
+    reportIssue(refusal);
 }
 
 void DataManager::editJob(unsigned int JobIndex, const Job& job)

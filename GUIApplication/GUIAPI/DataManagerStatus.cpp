@@ -428,8 +428,12 @@ void DataManager::setSystemStatus(const SystemStatus& newStatus)
             }
         }
 
-        // 9. Stored last.
+        // 9. Stored last. The polled snapshot carries no memory figures: the
+        // ones last read from the service stay, or a failed read would fall
+        // back to the built-in defaults.
+        const MEMORY_INFO_T memory = m_SystemStatus.getMemInfo();
         m_SystemStatus = newStatus;
+        m_SystemStatus.setMemInfo(memory);
     }
     // Raised once the lock is free, as the synchronisation raises its status:
     // the poller answers it in this thread under its own lock, which comes

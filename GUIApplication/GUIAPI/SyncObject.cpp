@@ -124,7 +124,14 @@ void SyncObject::onSyncJob(const QString& jobIdentifier)
     if (!backend.allowSync())
         return;
 
-    backend.syncJobToWebServer(jobIdentifier);
+    if (!backend.syncJobToWebServer(jobIdentifier)) {
+        // Refused: nothing is uploading, so nothing to wait for; the next
+        // request need not queue behind two minutes of polling.
+        qCInfo(lcCore).noquote() << QStringLiteral("Upload of %1 refused").arg(jobIdentifier);
+        emit syncJobPercent(jobIdentifier, false, 0);
+        emit syncJobFailed(jobIdentifier, true);
+        return;
+    }
     const qint64 start = backend.elapsedMs();
     for (;;) {
         backend.delay(kPollIntervalMs);
@@ -144,7 +151,9 @@ void SyncObject::onSyncJob(const QString& jobIdentifier)
         if (expired)
             break;
     }
+    qCInfo(lcCore).noquote() << QStringLiteral("Upload of %1 not confirmed in time").arg(jobIdentifier);
     emit syncJobPercent(jobIdentifier, false, 0);
+    emit syncJobFailed(jobIdentifier, false);
 }
 
 SyncObjectTask* SyncObjectTask::instance()

@@ -45,6 +45,9 @@ public:
 
 signals:
     void syncJobPercent(QString jobIdentifier, bool complete, int percentComplete);
+    // After the last syncJobPercent of an upload that did not get through:
+    // refused by the service at once, or not confirmed within the limit.
+    void syncJobFailed(QString jobIdentifier, bool refused);
 
 public slots:
     void onSyncAllJobs();

@@ -627,8 +627,14 @@ void JobListScreen::onCopyJob()
 {
     DataManager* data = DataManager::instance();
     const unsigned int active = data->getActiveJob();
-    if (active != DataManager::kNoIndex)
-        data->copyJob(active);
+    if (active == DataManager::kNoIndex)
+        return;
+    // A copy is a new job: the same room check as Add Job.
+    if (!data->isThereEnoughRoomToAddJob()) {
+        onShowJobsFullPopup();
+        return;
+    }
+    data->copyJob(active);
 }
 
 void JobListScreen::onSyncJob()

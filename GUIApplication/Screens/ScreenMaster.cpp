@@ -17,6 +17,7 @@
 #include "LocaleHelper.h"
 #include "LockScreen.h"
 #include "Logging.h"
+#include "MonotonicClock.h"
 #include "CalibrationWizard.h"
 #include "CalibrationWizardScreen.h"
 #include "SelfTestScreen.h"
@@ -26,6 +27,8 @@
 #include "SampleViewScreen.h"
 #include "TargetingScreen.h"
 #include "StringTables.h"
+#include "SyncObject.h"
+#include "SystemOutSelfTestPowerCommands.h"
 #include "UserParams.h"
 
 #include "ui_ScreenMaster.h"
@@ -83,12 +86,16 @@ ScreenMaster::ScreenMaster(QWidget* parent)
     connect(hub, &API_SignalMaster::LockStarted, this, &ScreenMaster::onGotoLockScreen);
     connect(hub, &API_SignalMaster::LockFinished, this, &ScreenMaster::onCloseLockScreen);
     connect(hub, &API_SignalMaster::SyncScreen, this, &ScreenMaster::onGotoSyncScreen);
-    connect(hub, &API_SignalMaster::GoHome, this, &ScreenMaster::onGotoHomeScreen);
+    connect(hub, &API_SignalMaster::GoHome, this, &ScreenMaster::onServiceGoHome);
     connect(hub, &API_SignalMaster::GoToLabMode, this, &ScreenMaster::onGotoLabMode);
     connect(hub, &API_SignalMaster::GoToWhiteCalibration, this, &ScreenMaster::onGotoWhiteCalibration);
     connect(hub, &API_SignalMaster::GoToRefCheck, this, &ScreenMaster::onGotoRefCheck);
     connect(hub, &API_SignalMaster::SadPuppy, this, &ScreenMaster::onGotoSadPuppy);
     connect(hub, &API_SignalMaster::DisplayCalibrationPopup, this, &ScreenMaster::onDisplayCalibrationPopup);
+    connect(hub, &API_SignalMaster::TcpReconnected, this, &ScreenMaster::onLinkBack);
+    connect(SyncObject::instance(), &SyncObject::syncJobFailed, this, &ScreenMaster::onSyncJobFailed);
+    m_powerOutageTimer.setSingleShot(true);
+    connect(&m_powerOutageTimer, &QTimer::timeout, this, &ScreenMaster::onPowerOutageOver);
 
     // The language stored on the device, before the first synchronisation.
     onLoadLanguage(UserParams::instance()->getLanguageCode());
@@ -313,8 +320,91 @@ void ScreenMaster::onGotoRefCheck()
 void ScreenMaster::onGotoSadPuppy()
 {
     RankedLocker guard(lock);
+    m_linkDown = true;
+    // Asked for: the instrument is going down, which is no error until it
+    // stays away longer than a reboot takes.
+    const AcceptedPower power = lastAcceptedPower();
+    if (power.action != NUM_POWERS) {
+        const qint64 left = m_powerOutageLimitMs - (monotonicMs() - power.acceptedAtMs);
+        if (left > 0) {
+            showPowerOutage(power.action, int(left));
+            return;
+        }
+        clearAcceptedPower();
+    }
+    showErrorScreen();
+}
+
+void ScreenMaster::showErrorScreen()
+{
+    m_powerOutageTimer.stop();
     onGotoHomeScreen();
-    onAddScreenToStack(SAD_PUPPY_POPUP_SCREEN_ID);
+    m_outageScreen = onAddScreenToStack(SAD_PUPPY_POPUP_SCREEN_ID);
+}
+
+void ScreenMaster::showPowerOutage(POWER_T action, int leftMs)
+{
+    onGotoHomeScreen();
+    auto* screen = qobject_cast<LockScreen*>(onAddScreenToStack(LOCK_SCREEN_ID));
+    if (screen) {
+        screen->setObjectName(QStringLiteral("PowerOutageScreen"));
+        screen->setTitle(action == POWER_REBOOT ? tr("Instrument Is Restarting") : tr("Instrument Is Shutting Down"));
+    }
+    m_outageScreen = screen;
+    m_powerOutageTimer.start(leftMs);
+}
+
+void ScreenMaster::onPowerOutageOver()
+{
+    RankedLocker guard(lock);
+    clearAcceptedPower();
+    if (m_linkDown)
+        showErrorScreen();
+}
+
+void ScreenMaster::onLinkBack()
+{
+    RankedLocker guard(lock);
+    // The synchronisation that follows goes home, taking the outage's
+    // screen with it.
+    m_linkDown = false;
+    m_powerOutageTimer.stop();
+    clearAcceptedPower();
+}
+
+void ScreenMaster::onServiceGoHome()
+{
+    RankedLocker guard(lock);
+    if (!m_linkDown || !m_outageScreen || m_ScreenStack->indexOf(m_outageScreen) < 0) {
+        onGotoHomeScreen();
+        return;
+    }
+    // The job list beneath is empty while the service is gone and would not
+    // say why: only what lies above the outage's screen goes.
+    while (m_ScreenStack->count() >= 2 && m_ScreenStack->widget(m_ScreenStack->count() - 1) != m_outageScreen)
+        onCloseScreen(m_ScreenStack->widget(m_ScreenStack->count() - 1));
+}
+
+void ScreenMaster::onSyncJobFailed(const QString& jobIdentifier, bool refused)
+{
+    RankedLocker guard(lock);
+    qCDebug(lcUi).noquote() << QStringLiteral("Upload of %1 failed").arg(jobIdentifier);
+    // The screen on top says so, whichever it is: the upload may have been
+    // asked for two minutes and several screens ago.
+    auto* screen = asScreen(currentScreen());
+    if (!screen)
+        return;
+    PopupPanel* popup = DaddyPanel::popupFactory().notificationPopup(
+        this, DaddyPanelPopupFactory::Error, tr("OK"), tr("Error"),
+        refused ? tr("The job could not be sent to the server.")
+                : tr("The server did not confirm the job in time. Please send it again."));
+    if (!popup)
+        return;
+    // Not "ErrorPopup": a screen that restarts its own work when one of its
+    // error popups closes has nothing to restart for this one.
+    popup->setObjectName(QStringLiteral("UploadFailedPopup"));
+    ByName::connect(popup, "btnClicked()", screen, "onClosePopup()");
+    screen->onAddPopup(popup);
 }
 
 void ScreenMaster::onDisplayCalibrationPopup()

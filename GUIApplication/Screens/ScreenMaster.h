@@ -1,9 +1,12 @@
 #ifndef SCREENMASTER_H
 #define SCREENMASTER_H
 
+#include "Instrument.h"
 #include "ScreenIds.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
 
 #include <functional>
 
@@ -41,6 +44,12 @@ public:
     using ScreenBuilder = std::function<QWidget*(SCREEN_ID_T screenID, QWidget* parent)>;
     static void setScreenBuilder(ScreenBuilder builder);
 
+    // How long after an accepted reboot, shutdown or standby a lost link
+    // still counts as the instrument going down: the time a reboot takes.
+    static constexpr int kPowerOutageLimitMs = 120000;
+    // Tests shorten it.
+    void setPowerOutageLimit(int ms) { m_powerOutageLimitMs = ms; }
+
 public slots:
     void LaunchFirstScreen();
     QWidget* onAddScreenToStack(SCREEN_ID_T screenID);
@@ -60,15 +69,29 @@ public slots:
 
 private slots:
     void onCloseScreen(QWidget* widget);
+    // The hub's way home: while the service is unreachable, the screen
+    // that says so stays.
+    void onServiceGoHome();
+    void onLinkBack();
+    void onPowerOutageOver();
+    void onSyncJobFailed(const QString& jobIdentifier, bool refused);
 
 private:
     QWidget* buildScreen(SCREEN_ID_T screenID);
     void activateTop();
     QString currentClassName() const;
+    void showErrorScreen();
+    void showPowerOutage(POWER_T action, int leftMs);
 
     Ui::ScreenMaster* ui;
     QStackedLayout* m_ScreenStack = nullptr;
     QTranslator* m_pTranslator;
+    // From the loss of a link that had been up until it is back.
+    bool m_linkDown = false;
+    // The error screen, or the screen of an expected outage, of this loss.
+    QPointer<QWidget> m_outageScreen;
+    QTimer m_powerOutageTimer;
+    int m_powerOutageLimitMs = kPowerOutageLimitMs;
 };
 
 #endif

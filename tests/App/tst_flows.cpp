@@ -5,10 +5,15 @@
 #include "DataManager.h"
 #include "FlowFixture.h"
 #include "GUIAPI.h"
+#include "PowerRecorder.h"
 #include "QueuedSpy.h"
+#include "ScreenMaster.h"
+#include "SoundRecorder.h"
 #include "TestSupport.h"
 #include "UserParams.h"
 
+#include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -54,6 +59,17 @@ private:
             return false;
         return m_flow.waitForText(name) && m_flow.tapText(name) && m_flow.waitForPopup(QStringLiteral("JobActionsPopup"))
                && m_flow.tap(QStringLiteral("BtnViewEditStart"));
+    }
+
+    // With VELMARIN_SCREENSHOT_DIR set, the main window as it stands.
+    void shoot(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("VELMARIN_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QCoreApplication::processEvents();
+        QDir().mkpath(dir);
+        QVERIFY(m_flow.master()->grab().save(dir + QLatin1Char('/') + name));
     }
 
     // The targeting screen shown and its live loop asking the service.
@@ -156,6 +172,77 @@ private slots:
         QTRY_VERIFY(!m_flow.find(QStringLiteral("PowerDownPopup")));
         QCOMPARE(m_flow.topName(), QStringLiteral("JobListScreen"));
         QCOMPARE(m_flow.received(kPower), 0);
+    }
+
+    void askedForPowerDownShowsTheOutageNotAnError_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("offline");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("comesBack");
+        QTest::newRow("reboot, back within a reboot's time")
+            << QStringLiteral("BtnReboot") << QStringLiteral("power.reboot_offline_ms") << QStringLiteral("Instrument Is Restarting")
+            << true;
+        QTest::newRow("power off, gone for longer than a reboot takes")
+            << QStringLiteral("BtnPowerOff") << QStringLiteral("power.shutdown_offline_ms")
+            << QStringLiteral("Instrument Is Shutting Down") << false;
+    }
+
+    void askedForPowerDownShowsTheOutageNotAnError()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, offline);
+        QFETCH(QString, title);
+        QFETCH(bool, comesBack);
+        PowerRecorder power;
+        SoundRecorder sounds;
+        const int limitMs = 4000;
+        m_flow.master()->setPowerOutageLimit(limitMs);
+        auto restore = qScopeGuard([this] { m_flow.master()->setPowerOutageLimit(ScreenMaster::kPowerOutageLimitMs); });
+        // Back well within the limit, or not before the test brings it back.
+        QVERIFY2(m_flow.control(QStringLiteral("set %1 %2").arg(offline).arg(comesBack ? 1000 : 600000)), m_flow.why());
+
+        QVERIFY2(m_flow.keyDown(Qt::Key_Return), m_flow.why());
+        QVERIFY2(m_flow.waitForWidget(QStringLiteral("PowerDownPopup")), m_flow.why());
+        QVERIFY2(m_flow.keyUp(Qt::Key_Return), m_flow.why());
+        QueuedSpy lost(API_SignalMaster::instance(), &API_SignalMaster::SadPuppy);
+        QVERIFY2(m_flow.tap(button), m_flow.why());
+        QCOMPARE(m_flow.history(kPower).size(), 1);
+
+        // The service accepted and went away: said as what it is.
+        QVERIFY(lost.wait());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("PowerOutageScreen")), m_flow.why());
+        QCOMPARE(m_flow.stackNames(), (QStringList{QStringLiteral("JobListScreen"), QStringLiteral("PowerOutageScreen")}));
+        QVERIFY2(m_flow.findText(title), "the outage does not say what the instrument does");
+        shoot(comesBack ? QStringLiteral("power-outage-restarting.png") : QStringLiteral("power-outage-shutting-down.png"));
+        auto errorSounds = [&sounds] {
+            int n = 0;
+            for (const SoundRecorder::Play& play : sounds.plays())
+                n += play.arguments.join(QLatin1Char(' ')).contains(QLatin1String("errorApocalypse"));
+            return n;
+        };
+
+        if (comesBack) {
+            QueuedSpy synchronised(DataManager::instance(), &DataManager::DataManagerInitComplete);
+            QVERIFY(synchronised.wait(TestSupport::bound(20000)));
+            QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
+            QCOMPARE(m_flow.stackNames(), QStringList{QStringLiteral("JobListScreen")});
+        } else {
+            // Longer away than a reboot takes: that is an error after all.
+            QVERIFY2(m_flow.waitForScreen(QStringLiteral("SadPuppyScreen"), limitMs + 10000), m_flow.why());
+            QCOMPARE(m_flow.stackNames(), (QStringList{QStringLiteral("JobListScreen"), QStringLiteral("SadPuppyScreen")}));
+            QTRY_COMPARE(errorSounds(), 1);
+            QVERIFY2(m_flow.restartService(), m_flow.why());
+            QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
+        }
+        if (comesBack)
+            QCOMPARE(errorSounds(), 0);
+        QVERIFY(power.calls().isEmpty());
+        // The job list's power-down popup outlives an instrument that came
+        // back; the next flow starts without it.
+        if (m_flow.find(QStringLiteral("PowerDownPopup")))
+            QVERIFY2(m_flow.tap(QStringLiteral("BtnCancel")), m_flow.why());
+        QTRY_VERIFY(!m_flow.find(QStringLiteral("PowerDownPopup")));
     }
 
     void lostConnectionDuringTargetingShowsTheErrorScreenAndTheWayBack_data()

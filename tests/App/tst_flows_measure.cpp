@@ -10,6 +10,7 @@
 #include "DataManager.h"
 #include "FlowFixture.h"
 #include "GUIAPI.h"
+#include "PollStatus.h"
 #include "QueuedSpy.h"
 #include "TargetingScreen.h"
 #include "TestSupport.h"
@@ -17,6 +18,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -281,6 +283,42 @@ private slots:
         QVERIFY2(m_flow.measure(true), m_flow.why());
         QTRY_COMPARE_WITH_TIMEOUT(jobState(QStringLiteral("Trunk")), QStringLiteral("OK 2001 2 0"), 10000);
         QCOMPARE(m_flow.topName(), QStringLiteral("TargetingScreen"));
+    }
+
+    void errorScreenStaysWhileTheServiceIsAwayPastTheMeasurementsTimeLimit()
+    {
+        // The measurement's time limit shortened, so that it runs out while
+        // the service is away.
+        PollStatus& poller = DataManager::instance()->poller();
+        const PollStatus::Intervals before = poller.intervals();
+        PollStatus::Intervals shortKill = before;
+        shortKill.measurementKillMs = 1500;
+        poller.setIntervals(shortKill);
+        auto restore = qScopeGuard([&] { poller.setIntervals(before); });
+        QVERIFY2(m_flow.control(QStringLiteral("set measurement.measuring_ms 5000")), m_flow.why());
+        QVERIFY2(openJob(QStringLiteral("Trunk")), m_flow.why());
+        QVERIFY2(targetingRuns(), m_flow.why());
+        QVERIFY2(m_flow.measure(true), m_flow.why());
+
+        QueuedSpy down(API_SignalMaster::instance(), &API_SignalMaster::TcpDisconnected);
+        m_flow.sim().stop();
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("SadPuppyScreen")), m_flow.why());
+        // The link's watchdog finds it down every 100 ms: 30 of its ticks
+        // are well past the time limit of the measurement.
+        const int ticks = down.count();
+        QTRY_VERIFY_WITH_TIMEOUT(down.count() > ticks + 30, 20000);
+        QCOMPARE(m_flow.stackNames(), (QStringList{QStringLiteral("JobListScreen"), QStringLiteral("SadPuppyScreen")}));
+        // Whatever else asks to go home meanwhile.
+        API_SignalMaster::instance()->emitGoHome();
+        QCoreApplication::processEvents();
+        QCOMPARE(m_flow.stackNames(), (QStringList{QStringLiteral("JobListScreen"), QStringLiteral("SadPuppyScreen")}));
+
+        // Back: the synchronisation goes home.
+        QVERIFY2(m_flow.restartService(), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
+        QCOMPARE(m_flow.stackNames(), QStringList{QStringLiteral("JobListScreen")});
+        QTRY_VERIFY_WITH_TIMEOUT(!DataManager::instance()->isMeasurementInProgress(), 10000);
+        QVERIFY2(m_flow.control(QStringLiteral("set measurement.measuring_ms 200")), m_flow.why());
     }
 };
 

@@ -120,7 +120,6 @@ private slots:
 
     void cleanup()
     {
-        // A lost link alone leaves the kill timer running; resuming stops it.
         API_SignalMaster::instance()->emitTriggerResumeIdle();
         API_SignalMaster::instance()->emitTcpDisconnected();
         QTRY_COMPARE(activeTimers(), 0u);
@@ -394,16 +393,28 @@ private slots:
         setSequenceDurations(300);
     }
 
-    void killTimerEndsAMeasurementCutOff_data()
+    void killTimerEndsAMeasurementCutOff()
+    {
+        control(QStringLiteral("set measurement.measuring_ms 5000"));
+        HubTrace trace;
+        MeasAPI_TriggerMeasurement();
+        QTRY_VERIFY(trace.items.contains(QStringLiteral("status 3")));
+        control(QStringLiteral("fault status value=2 code=0x10000000 next=1"));
+        // The link stays, nothing sees this measurement end: the kill timer has to.
+        QTRY_VERIFY_WITH_TIMEOUT(trace.items.contains(QStringLiteral("home")), 5000);
+        QCOMPARE(trace.events(), (QStringList{QStringLiteral("started"), QStringLiteral("home")}));
+        QCOMPARE(activeTimers(), unsigned(PollStatus::TimerIdle));
+    }
+
+    void lostLinkStopsTheKillTimer_data()
     {
         QTest::addColumn<QString>("cut");
         QTest::newRow("link lost") << QString();
         QTest::newRow("connection dropped at a state read")
             << QStringLiteral("fault close-before code=0x10000000 next=1");
-        QTest::newRow("state read refused") << QStringLiteral("fault status value=2 code=0x10000000 next=1");
     }
 
-    void killTimerEndsAMeasurementCutOff()
+    void lostLinkStopsTheKillTimer()
     {
         QFETCH(QString, cut);
         control(QStringLiteral("set measurement.measuring_ms 5000"));
@@ -414,10 +425,10 @@ private slots:
             API_SignalMaster::instance()->emitTcpDisconnected();
         else
             control(cut);
-        // Nothing sees this measurement end: the kill timer has to.
-        QTRY_VERIFY_WITH_TIMEOUT(trace.items.contains(QStringLiteral("home")), 5000);
-        QCOMPARE(trace.events(), (QStringList{QStringLiteral("started"), QStringLiteral("home")}));
-        QCOMPARE(activeTimers(), unsigned(PollStatus::TimerIdle));
+        // Its way home would take the error screen away while the service
+        // is gone; the synchronisation after the reconnection goes home.
+        QTRY_COMPARE(activeTimers(), 0u);
+        QVERIFY(!trace.items.contains(QStringLiteral("home")));
     }
 
     void killTimerDoesNotCutALaterCalibrationShort()

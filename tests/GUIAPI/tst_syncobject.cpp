@@ -19,6 +19,8 @@ struct Poll {
 struct FakeService {
     std::mutex mutex;
     bool allow = true;
+    // Jobs whose upload the service refuses.
+    QStringList refuse;
     QVector<SyncJobEntry> jobs;
     QVector<Poll> polls;
     int pollIndex = 0;
@@ -52,7 +54,7 @@ SyncBackend backendFor(const std::shared_ptr<FakeService>& s)
         std::lock_guard<std::mutex> l(s->mutex);
         s->syncRequests << name;
         s->pollIndex = 0;
-        return true;
+        return !s->refuse.contains(name);
     };
     b.getJobStateWeb = [s](const QString& name, unsigned long& state, unsigned long& percent) {
         std::lock_guard<std::mutex> l(s->mutex);
@@ -72,6 +74,12 @@ SyncBackend backendFor(const std::shared_ptr<FakeService>& s)
 
 using Signal = std::tuple<QString, bool, int>;
 
+// A syncJobFailed(job, refused) among the progress signals.
+Signal failed(const QString& job, bool refused)
+{
+    return Signal{QStringLiteral("failed ") + job, refused, -1};
+}
+
 // Records the worker's signals in the sync thread itself (a QSignalSpy is
 // not safe against a sender in another thread).
 class SignalRecorder
@@ -83,6 +91,12 @@ public:
                          [this](const QString& job, bool complete, int percent) {
                              std::lock_guard<std::mutex> l(m_mutex);
                              m_signals.append(Signal{job, complete, percent});
+                         },
+                         Qt::DirectConnection);
+        QObject::connect(SyncObject::instance(), &SyncObject::syncJobFailed, context,
+                         [this](const QString& job, bool refused) {
+                             std::lock_guard<std::mutex> l(m_mutex);
+                             m_signals.append(failed(job, refused));
                          },
                          Qt::DirectConnection);
     }
@@ -185,11 +199,46 @@ private slots:
         // Polls every 500 ms; the poll that finds more than 120000 ms passed is the last.
         const int polls = int(SyncObject::kUploadLimitMs / SyncObject::kPollIntervalMs) + 1;
         const QVector<Signal> got = spy.get();
-        QCOMPARE(got.size(), polls + 1);
+        QCOMPARE(got.size(), polls + 2);
         for (int i = 0; i < polls; ++i)
             QCOMPARE(got.at(i), (Signal{QStringLiteral("J"), false, 40}));
-        QCOMPARE(got.last(), (Signal{QStringLiteral("J"), false, 0}));
+        // Given up: the indicator back to pending, then the word that it failed.
+        QCOMPARE(got.at(polls), (Signal{QStringLiteral("J"), false, 0}));
+        QCOMPARE(got.last(), failed(QStringLiteral("J"), false));
         QCOMPARE(m_service->read().stateReads.size(), polls);
+    }
+
+    void refusedUploadSaysSoAtOnceAndHoldsUpNothing_data()
+    {
+        QTest::addColumn<QStringList>("refused");
+        QTest::addColumn<QStringList>("stateReads");
+        QTest::addColumn<QVector<Signal>>("expected");
+        const QString a = QStringLiteral("newest");
+        const QString b = QStringLiteral("oldest");
+        QTest::newRow("the first refused, the second sent")
+            << QStringList{a} << QStringList{b}
+            << QVector<Signal>{Signal{a, false, 0}, failed(a, true), Signal{b, true, 100}};
+        QTest::newRow("both refused")
+            << QStringList{a, b} << QStringList{}
+            << QVector<Signal>{Signal{a, false, 0}, failed(a, true), Signal{b, false, 0}, failed(b, true)};
+    }
+    void refusedUploadSaysSoAtOnceAndHoldsUpNothing()
+    {
+        QFETCH(QStringList, refused);
+        QFETCH(QStringList, stateReads);
+        QFETCH(QVector<Signal>, expected);
+        m_service->configure([&refused](FakeService& s) {
+            s.refuse = refused;
+            s.jobs = {{QStringLiteral("newest"), true, 0}, {QStringLiteral("oldest"), true, 0}};
+            s.polls = {{true, 2008, 0}};
+        });
+        QObject context;
+        SignalRecorder spy(&context);
+        syncAllJobs();
+        QCOMPARE(m_service->read().syncRequests, (QStringList{QStringLiteral("newest"), QStringLiteral("oldest")}));
+        // Nothing is uploading after a refusal: no poll for it.
+        QCOMPARE(m_service->read().stateReads, stateReads);
+        QCOMPARE(spy.get(), expected);
     }
 
     void syncAllSendsCompleteUnsentJobsInListOrder()

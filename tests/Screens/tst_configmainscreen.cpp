@@ -47,6 +47,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidgetItem>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -1007,13 +1008,15 @@ private slots:
     {
         QTest::addColumn<QString>("row");
         QTest::addColumn<POWER_T>("power");
-        QTest::newRow("power off") << QStringLiteral("Power Off") << POWER_SHUTDOWN;
-        QTest::newRow("reboot") << QStringLiteral("Reboot") << POWER_REBOOT;
+        QTest::addColumn<QString>("outage");
+        QTest::newRow("power off") << QStringLiteral("Power Off") << POWER_SHUTDOWN << QStringLiteral("Instrument Is Shutting Down");
+        QTest::newRow("reboot") << QStringLiteral("Reboot") << POWER_REBOOT << QStringLiteral("Instrument Is Restarting");
     }
     void powerYesSendsTheWordAndDisablesTheButtons()
     {
         QFETCH(QString, row);
         QFETCH(POWER_T, power);
+        QFETCH(QString, outage);
         QTRY_VERIFY_WITH_TIMEOUT(DataManager::instance()->getDataInitialized(), 15000);
         openSettings();
         auto* page = openFromMain<SettingsPowerPage>(SETTING_POWERDOWN);
@@ -1029,6 +1032,14 @@ private slots:
         QCOMPARE(no->text(), QStringLiteral("No"));
         QueuedSpy reconnected(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
         QueuedSpy synchronised(DataManager::instance(), &DataManager::DataManagerInitComplete);
+        // What the screen manager shows for the loss of the link, taken as it happens.
+        QStringList shownAtLoss;
+        QMetaObject::Connection atLoss = connect(API_SignalMaster::instance(), &API_SignalMaster::SadPuppy, this, [&] {
+            QWidget* shown = m_master->currentScreen();
+            auto* title = shown->findChild<QLabel*>(QStringLiteral("labelTextTitle"));
+            shownAtLoss << shown->objectName() << (title ? title->text() : QString());
+        });
+        auto disconnectAtLoss = qScopeGuard([&atLoss] { QObject::disconnect(atLoss); });
         QTest::mouseClick(yes, Qt::LeftButton);
         QCOMPARE(m_sim.history(0x400a1000), QList<QByteArray>{powerPayload(power)});
         // The popup stays while the instrument goes down, and takes no second answer.
@@ -1042,6 +1053,10 @@ private slots:
         // go-home would otherwise close that row's screen under it.
         QVERIFY(!synchronised.isEmpty() || synchronised.wait(TestSupport::bound(20000)));
         QTRY_VERIFY_WITH_TIMEOUT(DataManager::instance()->getDataInitialized(), 15000);
+        // Asked for: the outage said as what it is, never as an error, until
+        // the new synchronisation goes home.
+        QCOMPARE(shownAtLoss, (QStringList{QStringLiteral("PowerOutageScreen"), outage}));
+        QTRY_COMPARE_WITH_TIMEOUT(topClass(*m_master), QStringLiteral("JobListScreen"), 20000);
     }
 };
 

@@ -22,6 +22,7 @@
 #include "ServiceSimRunner.h"
 #include "SoundRecorder.h"
 #include "StartupMark.h"
+#include "SyncObject.h"
 #include "TargetingScreen.h"
 #include "TestSupport.h"
 #include "ThreadCall.h"
@@ -32,10 +33,12 @@
 #include <QLabel>
 #include <QListWidgetItem>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -210,6 +213,7 @@ private slots:
 
     void cleanup()
     {
+        m_sim.control(QStringLiteral("clear-faults"));
         m_sim.control(QString::fromLatin1(kValidCalibration));
         m_sim.control(QStringLiteral("state state INIT"));
         m_sim.control(QStringLiteral("state wifi 0"));
@@ -630,6 +634,133 @@ private slots:
         QVERIFY(popupsOf<JobActionsPopup>(jobList()).isEmpty());
         QCOMPARE(simCount(QStringLiteral("jobs")), 2);
         QTRY_COMPARE_WITH_TIMEOUT(jobList()->openJobCount(), 2, 5000);
+    }
+
+    // One refusal, one message, however many names the copy tries.
+    void copyOnAFullStoreSaysSoOnce_data()
+    {
+        QTest::addColumn<int>("maxJobs");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("adds");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("as many jobs as allowed: the room check, nothing sent")
+            << 1 << QString() << 0 << QStringLiteral("Instrument Is Full");
+        QTest::newRow("room by the figures, the service refuses: too many jobs")
+            << 1000 << QStringLiteral("fault status value=0x501 code=0x40010030 all") << 1 << QStringLiteral("Error");
+        QTest::newRow("room by the figures, the service refuses every name")
+            << 1000 << QStringLiteral("fault status value=2 code=0x40010030 all") << 7 << QStringLiteral("Error");
+    }
+    void copyOnAFullStoreSaysSoOnce()
+    {
+        QFETCH(int, maxJobs);
+        QFETCH(QString, fault);
+        QFETCH(int, adds);
+        QFETCH(QString, header);
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Fender")}, 1);
+        m_sim.control(QStringLiteral("set jobs.max %1").arg(maxJobs));
+        if (!fault.isEmpty())
+            m_sim.control(fault);
+        const int addsBefore = simCount(QStringLiteral("received 0x40010030"));
+        tapOpenRow(0);
+        const auto actions = popupsOf<JobActionsPopup>(jobList());
+        QCOMPARE(actions.size(), 1);
+        QTest::mouseClick(child<QPushButton>(actions.first(), "BtnCopy"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        const auto popups = popupsOf<NotificationPopup>(jobList());
+        QCOMPARE(popups.size(), 1);
+        QCOMPARE(textOf(popups.first(), "labelTextTitle"), header);
+        QCOMPARE(simCount(QStringLiteral("received 0x40010030")) - addsBefore, adds);
+        QCOMPARE(topClass(*m_master), QStringLiteral("JobListScreen"));
+    }
+
+    // The figures of the last memory read stand while the read fails.
+    void failedMemoryReadKeepsTheLastFigures_data()
+    {
+        QTest::addColumn<bool>("newJob");
+        QTest::newRow("a new job on a store with as many jobs as allowed") << true;
+        QTest::newRow("an open job on a store without room for its measurements") << false;
+    }
+    void failedMemoryReadKeepsTheLastFigures()
+    {
+        QFETCH(bool, newJob);
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Fender")}, 1);
+        m_sim.control(newJob ? QStringLiteral("set jobs.max 1") : QStringLiteral("set memory.max_measurements 3"));
+        auto tap = [&] {
+            if (newJob)
+                QTest::mouseClick(child<QPushButton>(jobList(), "BtnAddJob"), Qt::LeftButton);
+            else
+                tapOpenArrow(indexOf(QStringLiteral("Fender")));
+        };
+        // Read once: full.
+        tap();
+        QCOMPARE(popupsOf<NotificationPopup>(jobList()).size(), 1);
+        jobList()->onCloseAllPopups();
+
+        // From now on the memory read fails; statuses keep coming.
+        m_sim.control(QStringLiteral("fault status value=2 code=0x400a0b00 all"));
+        QueuedSpy statuses(API_SignalMaster::instance(), &API_SignalMaster::StatusUpdated);
+        QTRY_VERIFY(statuses.count() >= 2);
+        const int adds = simCount(QStringLiteral("received 0x40010030"));
+        tap();
+        const auto popups = popupsOf<NotificationPopup>(jobList());
+        QCOMPARE(popups.size(), 1);
+        QCOMPARE(textOf(popups.first(), "labelTextTitle"), QStringLiteral("Instrument Is Full"));
+        QCOMPARE(simCount(QStringLiteral("received 0x40010030")), adds);
+        QCOMPARE(topClass(*m_master), QStringLiteral("JobListScreen"));
+        const MEMORY_INFO_T memory = DataManager::instance()->getUpdatedMemInfo();
+        QCOMPARE(newJob ? memory.maxNumJobs : memory.maxNumMeasurements, newJob ? 1 : 3);
+    }
+
+    void failedUploadSaysSo_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused: at once") << true << QStringLiteral("The job could not be sent to the server.");
+        QTest::newRow("never confirmed: when it gives up")
+            << false << QStringLiteral("The server did not confirm the job in time. Please send it again.");
+    }
+    void failedUploadSaysSo()
+    {
+        QFETCH(bool, refused);
+        QFETCH(QString, message);
+        UserParams::instance()->setAllowSync(true);
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Fender samples=5")}, 1);
+        m_sim.control(QStringLiteral("state wifi 1"));
+        QTRY_COMPARE(DataManager::instance()->getSystemStatus().getWifiState(), WIFI_STATUS_CONNECTED);
+        auto restore = qScopeGuard([this] {
+            SyncObject::setBackend(SyncObject::defaultBackend());
+            m_sim.control(QStringLiteral("set upload.duration_ms 3000"));
+        });
+        if (refused) {
+            // The request to upload (a write of parameter 3100) is refused.
+            m_sim.control(QStringLiteral("fault status value=2 code=0x400a0e10 next=1"));
+        } else {
+            // An upload that never ends, followed on a clock that runs a
+            // minute with every look at it.
+            m_sim.control(QStringLiteral("set upload.duration_ms 100000000"));
+            SyncBackend backend;
+            auto minutes = std::make_shared<std::atomic<qint64>>(0);
+            backend.elapsedMs = [minutes] { return (*minutes += 60000); };
+            SyncObject::setBackend(backend);
+        }
+        QTest::mouseClick(child<QPushButton>(jobList(), "BtnRightTab"), Qt::LeftButton);
+        QTest::mouseClick(jobList()->completedRow(0), Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
+        const auto actions = popupsOf<JobActionsPopup>(jobList());
+        QCOMPARE(actions.size(), 1);
+        QTest::mouseClick(child<QPushButton>(actions.first(), "BtnSync"), Qt::LeftButton);
+        QTRY_COMPARE(popupsOf<NotificationPopup>(jobList()).size(), 1);
+        const auto popups = popupsOf<NotificationPopup>(jobList());
+        QCOMPARE(popups.first()->objectName(), QStringLiteral("UploadFailedPopup"));
+        QVERIFY(qobject_cast<ErrorPopup*>(popups.first()));
+        QCOMPARE(textOf(popups.first(), "labelTextSummary"), message);
+        QCOMPARE(simCount(QStringLiteral("faults")), 0);
+        if (refused)
+            shoot(QStringLiteral("joblist-upload-failed.png"));
+        QTest::mouseClick(child<QPushButton>(popups.first(), "Btn"), Qt::LeftButton);
+        QVERIFY(popupsOf<NotificationPopup>(jobList()).isEmpty());
     }
 
     void deleteOfACompletedJobHitsTheConfirmedJob()

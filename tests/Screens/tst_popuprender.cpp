@@ -103,7 +103,9 @@ private slots:
 
         API_SignalMaster::instance()->emitSadPuppy();
         keep(QStringLiteral("error-screen"), &master);
-        API_SignalMaster::instance()->emitGoHome();
+        // The error screen stays while the link is down, whatever the hub
+        // asks; its own button is the way home.
+        master.onGotoHomeScreen();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         QCOMPARE(master.grab().toImage(), m_renders.value(QStringLiteral("main-window")));

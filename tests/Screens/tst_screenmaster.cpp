@@ -20,7 +20,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 
@@ -412,6 +414,49 @@ private slots:
         QVERIFY(master.currentScreen() != first.data());
         flushDeletes();
         QVERIFY(!first);
+    }
+
+    void errorScreenStaysUntilTheServiceIsBack_data()
+    {
+        QTest::addColumn<bool>("screenAbove");
+        QTest::newRow("the error screen on top") << false;
+        QTest::newRow("a calibration request's screen above it") << true;
+    }
+
+    void errorScreenStaysUntilTheServiceIsBack()
+    {
+        QFETCH(bool, screenAbove);
+        ScreenMaster master;
+        master.onAddScreenToStack(CONFIG_MAIN_SCREEN_ID);
+        API_SignalMaster* hub = API_SignalMaster::instance();
+        hub->emitSadPuppy();
+        CHECK_STACK(master, JL, QStringLiteral("SadPuppyScreen"));
+        if (screenAbove) {
+            hub->emitDisplayCalibrationPopup();
+            CHECK_STACK(master, JL, QStringLiteral("SadPuppyScreen"), QStringLiteral("CalibrationWizard"));
+        }
+        // The way home asked for while the service is gone: what lies above
+        // the error screen goes, the error screen stays.
+        hub->emitGoHome();
+        CHECK_STACK(master, JL, QStringLiteral("SadPuppyScreen"));
+        hub->emitGoHome();
+        CHECK_STACK(master, JL, QStringLiteral("SadPuppyScreen"));
+
+        // Connected again (the link's signal, without a data manager that
+        // would synchronise here): the synchronisation's way home takes it away.
+        QVERIFY(QMetaObject::invokeMethod(&master, "onLinkBack"));
+        hub->emitGoHome();
+        CHECK_STACK(master, JL);
+    }
+
+    void errorScreensButtonStillLeadsHome()
+    {
+        ScreenMaster master;
+        API_SignalMaster::instance()->emitSadPuppy();
+        auto* puppy = qobject_cast<SadPuppyScreen*>(master.currentScreen());
+        QVERIFY(puppy);
+        QTest::mouseClick(puppy->findChild<QPushButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+        CHECK_STACK(master, JL);
     }
 
     void calibrationRequests()

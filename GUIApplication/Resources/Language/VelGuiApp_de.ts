@@ -632,6 +632,33 @@
     </message>
 </context>
 <context>
+    <name>ScreenMaster</name>
+    <message>
+        <source>Instrument Is Restarting</source>
+        <translation>Gerät wird neu gestartet</translation>
+    </message>
+    <message>
+        <source>Instrument Is Shutting Down</source>
+        <translation>Gerät wird ausgeschaltet</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>The job could not be sent to the server.</source>
+        <translation>Der Auftrag konnte nicht an den Server gesendet werden.</translation>
+    </message>
+    <message>
+        <source>The server did not confirm the job in time. Please send it again.</source>
+        <translation>Der Server hat den Auftrag nicht rechtzeitig bestätigt. Bitte erneut senden.</translation>
+    </message>
+</context>
+<context>
     <name>SelfTestScreen</name>
     <message>
         <source>Self Test</source>
