@@ -37,6 +37,18 @@ std::atomic<bool> s_measurementInProcess{false};
 // completion's own): the completion must not add a success on top of it.
 bool s_issueRaisedForOperation = false;
 
+// The service's own text of the first error it listed that the program has
+// no text for (issue 0), until the next trigger: the screen that tells the
+// operator a measurement failed shows it.
+std::mutex s_unreportedTextMutex;
+QString s_unreportedText;
+
+void setUnreportedText(const QString& text)
+{
+    std::lock_guard<std::mutex> guard(s_unreportedTextMutex);
+    s_unreportedText = text;
+}
+
 std::mutex s_statusSourceMutex;
 std::function<SystemStatus()> s_statusSource;
 // Never destroyed: the data-manager thread outlives static destruction.
@@ -55,6 +67,7 @@ void startOperation()
 {
     s_measurementInProcess = true;
     s_issueRaisedForOperation = false;
+    setUnreportedText(QString());
     CmdOut_ResetErrorDescriptions();
 }
 
@@ -128,6 +141,14 @@ bool MeasAPI_CheckAndHandleErrors()
                 break;
         }
         if (!handled) {
+            QString text;
+            for (const ERROR_DESCRIPTION_T& error : qAsConst(errors)) {
+                text = error.description.trimmed();
+                if (!text.isEmpty())
+                    break;
+            }
+            // Before the issue: its receivers read it when they handle it.
+            setUnreportedText(text);
             raise(kIssueNoReportableError);
             handled = true;
         }
@@ -198,6 +219,12 @@ void MeasAPI_SelfTestComplete(const TEST& test)
         result = 0;
     s_measurementInProcess = false;
     hub()->emitSelfTestTestComplete(test, result);
+}
+
+QString MeasAPI_UnreportedErrorText()
+{
+    std::lock_guard<std::mutex> guard(s_unreportedTextMutex);
+    return s_unreportedText;
 }
 
 bool MeasAPI_GetMeasurementInProcess()

@@ -33,6 +33,9 @@ void MeasAPI_RaiseOperationIssue(int issue);
 // error (2044 as the calibration popup, none reportable as issue 0), clears
 // the list. True when it emitted something.
 bool MeasAPI_CheckAndHandleErrors();
+// The service's own text of the error last reported as issue 0 (none
+// reportable), empty when it sent none; cleared by every trigger.
+QString MeasAPI_UnreportedErrorText();
 // True from a trigger until a completion.
 bool MeasAPI_GetMeasurementInProcess();
 bool MeasAPI_CollectLatestSampleData();

@@ -197,11 +197,32 @@ void TargetingScreen::onGoHome()
 
 void TargetingScreen::onSetActiveStatus(bool active)
 {
-    if (!active || m_firstActiveSeen)
+    // From the event loop, after the stack has finished pushing or removing
+    // screens: it deactivates every screen before it activates the top one,
+    // so a screen that stays on top sees both at once.
+    if (!active) {
+        QTimer::singleShot(0, this, &TargetingScreen::onCovered);
         return;
-    m_firstActiveSeen = true;
-    // From the event loop, after the stack has finished pushing the screen.
-    QTimer::singleShot(0, this, &TargetingScreen::onFirstActive);
+    }
+    if (!m_firstActiveSeen) {
+        m_firstActiveSeen = true;
+        QTimer::singleShot(0, this, &TargetingScreen::onFirstActive);
+        return;
+    }
+    // On top again after something covered it: whatever stopped the loop
+    // meanwhile (a wizard that left targeting mode, a lock, a measurement
+    // that ended unseen), it runs again if it may.
+    QTimer::singleShot(0, this, &TargetingScreen::restartLoopForOpenJob);
+}
+
+void TargetingScreen::onCovered()
+{
+    if (GetActiveStatus() || m_leaving || isScreenClosing())
+        return;
+    m_TargetingTimer.stop();
+    // A measurement's own course is the service's; no stop is sent into it.
+    if (!m_triggerPending && !m_measurementInFlight)
+        stopServiceTargeting();
 }
 
 void TargetingScreen::onFirstActive()
@@ -283,6 +304,17 @@ void TargetingScreen::onTriggerTargetingPause()
 {
     m_TargetingTimer.stop();
     m_triggerPending = true;
+    m_measurementInFlight = true;
+    m_failureUnshown = false;
+}
+
+void TargetingScreen::triggerMeasurement()
+{
+    // What a stored sample would move; read before the trigger, which holds
+    // the measurement-sequence lock (after the data manager's).
+    m_measureCounterAtTrigger = DataManager::instance()->getSystemStatus().getMeasureID();
+    m_samplesAtTrigger = int(activeJob().getNumSamples());
+    MeasAPI_TriggerMeasurement();
 }
 
 void TargetingScreen::onTargetingStopped()
@@ -297,6 +329,11 @@ void TargetingScreen::onTargetingStopped()
 
 void TargetingScreen::onTargetingTimer()
 {
+    // A start that was waiting while the screen got covered.
+    if (!GetActiveStatus()) {
+        onCovered();
+        return;
+    }
     QPointer<TargetingScreen> self(this);
     m_calState = DataManager::instance()->getSystemStatus().getCalState();
     m_orientation = ACCELEROMETER_ORIENTATION_T();
@@ -476,7 +513,7 @@ void TargetingScreen::onReadSwitchPressed()
     if (allPressed(m_pressureSwitch)) {
         stopAllSounds();
         m_autoMeasTimer.stop();
-        MeasAPI_TriggerMeasurement();
+        triggerMeasurement();
     } else if (anyPressed(m_pressureSwitch)) {
         TargetingAPI_StartPolling();
         if (!self || m_leaving)
@@ -659,7 +696,7 @@ void TargetingScreen::onDoTheOverrideThing(PopupPanel* popup)
     PRESSURE_SWITCH_T pressure;
     if (CmdOut_GetTargetingInfo(pressure, m_orientation, m_calibStatus, m_imageData) == STATUS_OK
         && anyPressed(pressure))
-        MeasAPI_TriggerMeasurement();
+        triggerMeasurement();
 }
 
 // ---------------------------------------------------- measurement progress
@@ -676,10 +713,16 @@ void TargetingScreen::onUpdateSystemState(SYSTEM_STATE_T state)
         }
         break;
     case STATE_CALCULATING:
-        if (GetActiveStatus())
+        // Not for a measurement the service already counts errors for.
+        if (GetActiveStatus() && DataManager::instance()->getSystemStatus().getNumOfErrors() == 0)
             playSoundMeasurementSuccessful();
         break;
     case STATE_TARGETING:
+        break;
+    case STATE_LOCK:
+        // The lock ends the measurement's polling without its end.
+        m_measurementInFlight = false;
+        DaddyPanel::onUpdateSystemState(state);
         break;
     default:
         DaddyPanel::onUpdateSystemState(state);
@@ -707,6 +750,9 @@ PopupPanel* TargetingScreen::onMeasurementIssue(int issue)
     QPointer<TargetingScreen> self(this);
     const bool refusedTrigger = m_triggerPending && issue != kIssueWithoutError;
     m_triggerPending = false;
+    if (refusedTrigger)
+        m_measurementInFlight = false;
+    const bool wasActive = GetActiveStatus();
     PopupPanel* popup = issue == kTimeoutIssue ? onShowTimeoutPopup() : DaddyPanel::onMeasurementIssue(issue);
     if (!self)
         return nullptr;
@@ -717,6 +763,28 @@ PopupPanel* TargetingScreen::onMeasurementIssue(int issue)
         return nullptr;
     }
     onAutoGotoStateOff();
+    if (popup && issue != kTimeoutIssue)
+        m_resumingPopups.append(popup);
+    const bool online = UserParams::instance()->getLabModeEnabled();
+    if (refusedTrigger && issue != kTimeoutIssue && wasActive && GetActiveStatus() && online) {
+        // Online mode ends only by Exit: a refusal says why and how to leave.
+        const QString leave = tr("To leave online mode, press Back, then Exit.");
+        if (auto* notice = qobject_cast<NotificationPopup*>(popup)) {
+            notice->setMessageText(notice->messageText() + QStringLiteral("\n\n") + leave);
+        } else if (!popup) {
+            playSoundErrorUser();
+            popup = addNotification(tr("Error"),
+                                    tr("The instrument refused the measurement.") + QStringLiteral("\n\n") + leave,
+                                    nullptr, true);
+            m_resumingPopups.append(popup);
+        }
+    }
+    // An error with nothing shown for it: told at the measurement's end,
+    // unless a sample was stored after all. One that covered the screen (the
+    // calibration screen) was shown.
+    if (m_measurementInFlight && !refusedTrigger && issue != kIssueWithoutError && !popup && wasActive
+        && GetActiveStatus())
+        m_failureUnshown = true;
     // The service refused the trigger: an error popup restarts the loop when
     // it closes; without one nothing else would.
     if (refusedTrigger && !popup && issue != kTimeoutIssue && GetActiveStatus())
@@ -726,21 +794,59 @@ PopupPanel* TargetingScreen::onMeasurementIssue(int issue)
 
 void TargetingScreen::onMeasurementComplete()
 {
+    m_measurementInFlight = false;
+    const bool failureUnshown = m_failureUnshown;
+    m_failureUnshown = false;
+    // Covered meanwhile: the loop runs again once the screen is on top.
     if (!GetActiveStatus() || m_leaving || isCloseRequested())
         return;
+    // The measurement is over whatever its popup saw.
+    if (m_measuringPopup)
+        onClosePopup(m_measuringPopup);
     DelayBlocking(kJobEndPauseMs);
-    const Job job = activeJob();
-    if (!m_leaving && !isCloseRequested() && !m_jobEnding && job.isJobValid() && !job.isJobComplete())
-        TargetingAPI_StartPolling();
+    if (failureUnshown) {
+        const SystemStatus status = DataManager::instance()->getSystemStatus();
+        const bool stored = status.getMeasureID() != m_measureCounterAtTrigger
+                            || int(activeJob().getNumSamples()) > m_samplesAtTrigger;
+        if (!stored) {
+            // Its closing starts the loop again.
+            showMeasurementFailed();
+            return;
+        }
+    }
+    restartLoopForOpenJob();
+}
+
+bool TargetingScreen::isJobOpen(const Job& job)
+{
+    if (!job.isJobValid())
+        return false;
+    if (!job.isJobComplete())
+        return true;
+    if (!UserParams::instance()->getLabModeEnabled())
+        return false;
+    const JOB_AVERAGING_MODE_T mode = job.getJobAveragingMode();
+    return mode != JOB_AVG_MODE_SIMPLE_3 && mode != JOB_AVG_MODE_SIMPLE_5 && mode != JOB_AVG_MODE_SMC;
 }
 
 void TargetingScreen::restartLoopForOpenJob()
 {
-    const Job job = activeJob();
-    if (m_leaving || isCloseRequested() || m_jobEnding || !job.isJobValid() || job.isJobComplete())
+    if (!GetActiveStatus() || m_leaving || isCloseRequested() || m_jobEnding || m_starting)
         return;
-    if (!m_TargetingTimer.isActive())
-        TargetingAPI_StartPolling();
+    if (m_TargetingTimer.isActive() || m_triggerPending || m_measurementInFlight || m_measuringPopup)
+        return;
+    if (!popups().isEmpty() || !isJobOpen(activeJob()))
+        return;
+    TargetingAPI_StartPolling();
+}
+
+void TargetingScreen::showMeasurementFailed()
+{
+    playSoundMeasurementFailed();
+    const QString text = MeasAPI_UnreportedErrorText();
+    const QString message = text.isEmpty() ? tr("No sample was stored.")
+                                           : tr("No sample was stored. The instrument reported: %1").arg(text);
+    m_resumingPopups.append(addNotification(tr("Measurement Failed"), message, nullptr, true));
 }
 
 void TargetingScreen::onClosePopup(PopupPanel* popup)
@@ -754,9 +860,11 @@ void TargetingScreen::onClosePopup(PopupPanel* popup)
         m_idlePopup = nullptr;
     if (popup == m_measuringPopup)
         m_measuringPopup = nullptr;
+    const bool resumes = m_resumingPopups.removeAll(QPointer<PopupPanel>(popup)) > 0;
+    m_resumingPopups.removeAll(QPointer<PopupPanel>());
     // Off the list first: the restart below must see the popup gone.
     DaddyPanel::onClosePopup(popup);
-    if (name == QLatin1String("ErrorPopup") || name == QLatin1String("OverridePopup")
+    if (resumes || name == QLatin1String("ErrorPopup") || name == QLatin1String("OverridePopup")
         || name == QLatin1String("TempWarning")) {
         QPointer<TargetingScreen> self(this);
         restartLoopForOpenJob();
@@ -1131,11 +1239,34 @@ void TargetingScreen::onAverageJobComplete()
         TargetingAPI_StartPolling();
         return;
     }
-    if (!self)
-        return;
-    DataManager::instance()->refreshJobInfos();
     if (self)
+        decideSmcEnd();
+}
+
+void TargetingScreen::decideSmcEnd()
+{
+    QPointer<TargetingScreen> self(this);
+    bool reread = false;
+    for (int attempt = 0; attempt < kJobRereadAttempts && !reread; ++attempt) {
+        reread = DataManager::instance()->refreshJobInfos();
+        if (!self)
+            return;
+    }
+    if (m_leaving || isCloseRequested() || m_jobEnding)
+        return;
+    if (!reread) {
+        // Not decided from a stale job: asked again until a read succeeds.
+        playSoundErrorUser();
+        m_resumingPopups.append(addNotification(
+            tr("Error"), tr("The job could not be read from the instrument. Press OK to read it again."),
+            &TargetingScreen::decideSmcEnd, true));
+        return;
+    }
+    const Job job = activeJob();
+    if (isSmcEndState(job.getJobState()) || job.isJobComplete())
         onShowSMCPopup();
+    else
+        restartLoopForOpenJob();
 }
 
 void TargetingScreen::onShowSMCPopup()
@@ -1145,20 +1276,33 @@ void TargetingScreen::onShowSMCPopup()
         return;
     m_smcEndShown = true;
     const int state = activeJob().getJobState();
+    // Its closing lets the loop run again should the series not have ended.
     if (state == kSmcForceFinished || state == kSmcForceFinishedAll)
-        addNotification(tr("Warning"), tr("SMC force finished, all readings averaged for result."),
-                        &TargetingScreen::onCloseSMCPopup, true);
+        m_resumingPopups.append(addNotification(tr("Warning"),
+                                                tr("SMC force finished, all readings averaged for result."),
+                                                &TargetingScreen::onCloseSMCPopup, true));
     else
-        addNotification(tr("Information"), tr("Maximum number of SMC measurements used for this job"),
-                        &TargetingScreen::onCloseSMCPopup, true);
+        m_resumingPopups.append(addNotification(tr("Information"),
+                                                tr("Maximum number of SMC measurements used for this job"),
+                                                &TargetingScreen::onCloseSMCPopup, true));
 }
 
 void TargetingScreen::onCloseSMCPopup()
 {
     trace(Q_FUNC_INFO, " beginning");
     if (!activeJob().isJobComplete()) {
-        RestartDebounce(kPopupDebounceMs);
-        return;
+        // The mirror may be stale: the end is decided from a fresh read.
+        QPointer<TargetingScreen> guard(this);
+        const bool reread = DataManager::instance()->refreshJobInfos();
+        if (!guard)
+            return;
+        if (!reread || !activeJob().isJobComplete()) {
+            // Not seen ended: the series goes on (the popup's closing starts
+            // the loop), and its next end shows again.
+            m_smcEndShown = false;
+            RestartDebounce(kPopupDebounceMs);
+            return;
+        }
     }
     m_jobEnding = true;
     playSoundJobComplete();
@@ -1214,7 +1358,7 @@ void TargetingScreen::onShowIdlePopup()
 {
     onAutoGotoStateOff();
     const Job job = activeJob();
-    if (!job.isJobValid() || job.isJobComplete() || !popups().isEmpty() || m_jobEnding)
+    if (!isJobOpen(job) || !popups().isEmpty() || m_jobEnding)
         return;
     m_idlePopup = addNotification(tr("Continue Measuring?"), tr("To continue with measurements, press OK"),
                                   &TargetingScreen::onCloseIdlePopup, true);

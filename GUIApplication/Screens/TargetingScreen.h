@@ -84,6 +84,9 @@ public:
     static constexpr int kSmcEndedAtMaximum = 2005;
     static constexpr int kSmcForceFinishedAll = 2006;
     static constexpr int kSampleLabelY = 447;
+    // A re-read of the jobs after an SMC series was force-finished is tried
+    // this many times before the operator is told it failed.
+    static constexpr int kJobRereadAttempts = 3;
 
     explicit TargetingScreen(QWidget* parent);
     ~TargetingScreen() override;
@@ -186,6 +189,9 @@ private slots:
     void onFirstActive();
     // Hub GoHome: the stack drops this screen without closing it.
     void onLeaving();
+    // Covered by another screen: the loop and the service's targeting mode
+    // stop until the screen is on top again.
+    void onCovered();
 
 private:
     // Stops the loop and, when a start was sent and not yet undone, the
@@ -210,8 +216,20 @@ private:
     // closeAfterAct, the popup closes.
     NotificationPopup* addNotification(const QString& header, const QString& message, void (TargetingScreen::*act)(),
                                        bool closeAfterAct);
-    // Starts the loop again for a job that still takes samples.
+    // The one rule for starting the loop again: the screen on top, its job
+    // open, no measurement in flight, no popup of its own open and the loop
+    // not running. Asked on every event that can change the answer.
     void restartLoopForOpenJob();
+    // A job that still takes measurements here: incomplete, or in online
+    // mode one this screen never ends (the service decides).
+    static bool isJobOpen(const Job& job);
+    // After a measurement that ended with errors the program has no popup
+    // for and without a sample: the operator is told it failed.
+    void showMeasurementFailed();
+    void triggerMeasurement();
+    // The end of a force-finished SMC series, decided from a re-read of the
+    // jobs that succeeded.
+    void decideSmcEnd();
 
     Ui::TargetingScreen* ui;
     QPixmap m_pixmapTargetingGreen;
@@ -252,6 +270,16 @@ private:
     bool m_triggerPending = false;
     // The job's end is under way: later refreshes change nothing.
     bool m_jobEnding = false;
+    // From a trigger until its measurement ends, is refused or a lock cuts
+    // its sequence short.
+    bool m_measurementInFlight = false;
+    // The measurement in flight reported an error that showed nothing.
+    bool m_failureUnshown = false;
+    short m_measureCounterAtTrigger = 0;
+    int m_samplesAtTrigger = 0;
+    // Popups whose closing lets the loop run again (issue popups, the
+    // failure notice, the SMC end and re-read popups).
+    QVector<QPointer<PopupPanel>> m_resumingPopups;
 };
 
 #endif

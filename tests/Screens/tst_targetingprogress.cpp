@@ -46,6 +46,7 @@ namespace {
 constexpr int kMeasure = 0x41000000;
 constexpr int kForceFinish = 0x40010060;
 constexpr int kDeleteSample = 0x41000110;
+constexpr int kGetJobs = 0x40010000;
 } // namespace
 
 class tst_TargetingProgress : public QObject
@@ -313,6 +314,8 @@ private slots:
         QTest::addColumn<QString>("choice");
         QTest::newRow("Store Average") << "BtnStoreAverage";
         QTest::newRow("Store Average refused") << "refused";
+        QTest::newRow("Store Average, the first re-read of the jobs fails") << "reread once";
+        QTest::newRow("Store Average, every re-read fails until OK reads again") << "reread fails";
         QTest::newRow("Restart Job") << "BtnRestartJob";
         QTest::newRow("Cancel") << "BtnCancel";
     }
@@ -336,8 +339,27 @@ private slots:
             choice = QStringLiteral("BtnStoreAverage");
         }
         const bool refused = m_sim.sendControl(QStringLiteral("faults")) != QStringLiteral("OK 0");
+        const bool rereadFails = choice == QLatin1String("reread fails");
+        if (choice.startsWith(QLatin1String("reread"))) {
+            // The job list read after the force-finish: once, or as often as it is tried.
+            m_sim.control(QStringLiteral("fault status value=0x200 code=0x%1 next=%2")
+                              .arg(kGetJobs, 0, 16)
+                              .arg(rereadFails ? TargetingScreen::kJobRereadAttempts : 1));
+            choice = QStringLiteral("BtnStoreAverage");
+        }
         QTest::mouseClick(button(popup, qPrintable(choice)), Qt::LeftButton);
         QTRY_VERIFY(!popupOf<TerminateJobPopup>(screen));
+        if (rereadFails) {
+            // Said, and decided only once a read succeeds.
+            QTRY_VERIFY(popupOf<NotificationPopup>(screen));
+            auto* error = popupOf<NotificationPopup>(screen);
+            QCOMPARE(error->messageText(),
+                     QStringLiteral("The job could not be read from the instrument. Press OK to read it again."));
+            QVERIFY(!screen->isLoopRunning());
+            m_sim.control(QStringLiteral("clear-faults"));
+            QTest::mouseClick(button(error, "Btn"), Qt::LeftButton);
+            QTRY_VERIFY(popupOf<NotificationPopup>(screen) && popupOf<NotificationPopup>(screen) != error);
+        }
 
         if (choice == QLatin1String("BtnStoreAverage")) {
             QCOMPARE(received(kForceFinish), finishes + 1);
