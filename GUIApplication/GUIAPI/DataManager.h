@@ -91,6 +91,10 @@ public:
     unsigned int findJobByName(const QString& jobName);
     bool doesJobDisplayNameExist(const QString& jobDisplayName);
     void setFullJobUpdateFlag(bool fullUpdate);
+    // Once after a synchronisation that read the whole job list, while
+    // nothing has re-read only part of it since: the job list coming back on
+    // the synchronisation's way home shows that list rather than read it again.
+    bool takeSynchronisedJobList();
 
     unsigned int createNewJob();
     unsigned int addJob(const Job& job);
@@ -306,6 +310,11 @@ private:
     bool m_DataInitialized = false;
     QTimer m_initTimer;
     bool m_fullJobUpdateFlag = false;
+    // The list is the service's last full read: no clear and no re-read of
+    // the active job alone since.
+    bool m_jobListWhole = false;
+    // The last synchronisation left the list whole; taken by the job list.
+    bool m_synchronisedJobList = false;
     // Held by value, so that it and its timers belong to the data-manager thread.
     PollStatus m_pPollStatus;
 
