@@ -168,9 +168,16 @@ public:
     KeypadArray getKeypadArray();
     QVector<TAG_ITEM_T> getLanguagesInstalled();
     QString getLanguageStringFromCode(const QString& languageCode);
-    void setLanguageCode(const QString& languageCode);
-    void setBeeperVolume(unsigned int beeperVolume);
-    void setDisplayBrightness(unsigned int displayBrightness);
+    // Each returns false when the service refused the value: a failed write
+    // is read back, and a value the service holds other than the one asked
+    // for is kept and signalled to the pages. A read that fails as well
+    // leaves the value asked for, until the link's next synchronisation.
+    bool setLanguageCode(const QString& languageCode);
+    bool setBeeperVolume(unsigned int beeperVolume);
+    bool setDisplayBrightness(unsigned int displayBrightness);
+    // After a factory reset: the brightness and the volume the service now
+    // holds, each signalled when it differs from the mirror.
+    void reloadBrightnessAndVolume();
     void turnOffLabMode(bool setUserParams);
 
     // ---- Wi-Fi
