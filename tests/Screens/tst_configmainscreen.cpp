@@ -1010,6 +1010,8 @@ private slots:
         QCOMPARE(notice->messageText(),
                  volume ? QStringLiteral("The instrument keeps the beeper volume at %1%.").arg(held)
                         : QStringLiteral("The instrument keeps the display brightness at %1.").arg(held));
+        if (volume)
+            shoot(QStringLiteral("settings2-volume-refused.png"));
         QPointer<NotificationPopup> guard(notice);
         QTest::mouseClick(notice->findChild<QPushButton*>(QStringLiteral("Btn")), Qt::LeftButton);
         QTRY_VERIFY(!guard);
@@ -1045,6 +1047,7 @@ private slots:
         QVERIFY(notice);
         QCOMPARE(notice->headerText(), QStringLiteral("Language Not Changed"));
         QCOMPARE(notice->messageText(), QStringLiteral("The instrument keeps the language English."));
+        shoot(QStringLiteral("settings2-language-refused.png"));
         QCoreApplication::processEvents();
         QCOMPARE(titleOf(page), QStringLiteral("Language"));
         QCOMPARE(mainPage()->row(SETTING_LANGUAGE)->getBtnStatusText(), QStringLiteral("English"));
