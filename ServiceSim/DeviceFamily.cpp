@@ -36,6 +36,7 @@ const QString kModel = QStringLiteral("device.model");
 const QString kWifiCapability = QStringLiteral("device.wifi");
 const QString kTextureDisplayed = QStringLiteral("device.texture_displayed");
 const QString kFilterFiles = QStringLiteral("device.filter_files");
+const QString kRefuseWrites = QStringLiteral("device.refuse_writes");
 const QString kMemoryValues = QStringLiteral("memory.values");
 const QString kMaxMeasurements = QStringLiteral("memory.max_measurements");
 const QString kFlashTotal = QStringLiteral("memory.flash_total_kb");
@@ -62,6 +63,8 @@ public:
         settings.declare(kWifiCapability, 1, QStringLiteral("value of the capability WIFI"));
         settings.declare(kTextureDisplayed, 1, QStringLiteral("texture values shown (0/1)"));
         settings.declare(kFilterFiles, 0, QStringLiteral("1: the filter files are served, 0: status 5 (no file)"));
+        settings.declare(kRefuseWrites, 0,
+                         QStringLiteral("not 0: brightness and volume writes answer this status and change nothing"));
         settings.declare(kMemoryValues, 10, QStringLiteral("number of values in the memory-information reply"));
         settings.declare(kMaxMeasurements, 5000, QStringLiteral("measurements the store can hold"));
         settings.declare(kFlashTotal, 1048576, QStringLiteral("flash size in KiB"));
@@ -98,6 +101,8 @@ public:
             break;
         case kSetDisplayBrightness: {
             const int value = request.nextArg_ui8();
+            if (const int refusal = context.settings.value(kRefuseWrites))
+                throw STATUS_T(refusal);
             if (value > 100)
                 throw STATUS_PARAM_BAD_RANGE;
             if (value != m_brightness) {
@@ -113,6 +118,8 @@ public:
         case kSetBeeperVolume: {
             request.nextArg_ui8();
             const int value = request.nextArg_ui8();
+            if (const int refusal = context.settings.value(kRefuseWrites))
+                throw STATUS_T(refusal);
             if (value > 100)
                 throw STATUS_PARAM_BAD_RANGE;
             if (value != m_volume) {

@@ -214,11 +214,14 @@ public:
         handle(kSetParametersToDefaults, none, reply, context);
         m_languages = defaultLanguages();
         m_failingReads.clear();
+        m_refusedWrites.clear();
         m_nextEcho = -1;
     }
 
     // parameter NUMBER: the stored value as text; languages default|none;
     // parameter-fail NUMBER|none: reads of that parameter fail (or none do);
+    // parameter-refuse NUMBER STATUS|none: writes of that parameter answer
+    // STATUS and change nothing (or none are refused);
     // parameter-echo NUMBER: the next read echoes that number instead of its own.
     bool control(const QStringList& words, QString& answer, SimContext& context) override
     {
@@ -247,6 +250,22 @@ public:
                 return true;
             }
             m_nextEcho = number;
+            answer = QStringLiteral("OK");
+            return true;
+        }
+        if (verb == QLatin1String("parameter-refuse")) {
+            bool ok = false;
+            const int number = words.value(1).toInt(&ok);
+            bool statusOk = false;
+            const int status = words.value(2).toInt(&statusOk, 0);
+            if (words.value(1) == QLatin1String("none") && words.size() == 2)
+                m_refusedWrites.clear();
+            else if (ok && m_table.contains(number) && statusOk && status != 0)
+                m_refusedWrites.insert(number, status);
+            else {
+                answer = QStringLiteral("ERR usage: parameter-refuse NUMBER STATUS|none");
+                return true;
+            }
             answer = QStringLiteral("OK");
             return true;
         }
@@ -317,6 +336,8 @@ private:
         const Parameter& p = known(number);
         if (p.readOnly)
             throw STATUS_BAD_CMD_ARG;
+        if (m_refusedWrites.contains(number))
+            throw STATUS_T(m_refusedWrites.value(number));
         const Value v = readValue(request, p.form);
         // A value in another form leaves bytes over, or runs short above.
         if (request.getPacketlength() != 0)
@@ -433,6 +454,7 @@ private:
     QMap<int, Value> m_values;
     QVector<TAG_ITEM_T> m_languages;
     QSet<int> m_failingReads;
+    QMap<int, int> m_refusedWrites; // parameter number, status answered
     int m_nextEcho = -1;
 };
 

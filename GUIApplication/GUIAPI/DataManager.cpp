@@ -193,6 +193,7 @@ bool DataManager::onSync()
         try {
             clearTagLists();
             clearAllJobs();
+            m_synchronisedJobList = false;
 
             if (!SysAPI_SetInterfaceConfig(kInterfaceVersion)) {
                 qCDebug(lcCore).noquote() << QStringLiteral("DataManager: issue setting interface version ")
@@ -252,6 +253,11 @@ bool DataManager::onSync()
     // whose lock comes before ours.
     if (dispatch)
         onSystemStatusUpdated(status);
+    if (result) {
+        RankedLocker locker(dataManagerLock());
+        // The dispatch re-reads the list when the counters moved.
+        m_synchronisedJobList = m_jobListWhole;
+    }
     return result;
 }
 

@@ -96,6 +96,10 @@ public:
     unsigned int findJobByName(const QString& jobName);
     bool doesJobDisplayNameExist(const QString& jobDisplayName);
     void setFullJobUpdateFlag(bool fullUpdate);
+    // Once after a synchronisation that read the whole job list, while
+    // nothing has re-read only part of it since: the job list coming back on
+    // the synchronisation's way home shows that list rather than read it again.
+    bool takeSynchronisedJobList();
 
     unsigned int createNewJob();
     unsigned int addJob(const Job& job);
@@ -169,9 +173,16 @@ public:
     KeypadArray getKeypadArray();
     QVector<TAG_ITEM_T> getLanguagesInstalled();
     QString getLanguageStringFromCode(const QString& languageCode);
-    void setLanguageCode(const QString& languageCode);
-    void setBeeperVolume(unsigned int beeperVolume);
-    void setDisplayBrightness(unsigned int displayBrightness);
+    // Each returns false when the service refused the value: a failed write
+    // is read back, and a value the service holds other than the one asked
+    // for is kept and signalled to the pages. A read that fails as well
+    // leaves the value asked for, until the link's next synchronisation.
+    bool setLanguageCode(const QString& languageCode);
+    bool setBeeperVolume(unsigned int beeperVolume);
+    bool setDisplayBrightness(unsigned int displayBrightness);
+    // After a factory reset: the brightness and the volume the service now
+    // holds, each signalled when it differs from the mirror.
+    void reloadBrightnessAndVolume();
     void turnOffLabMode(bool setUserParams);
 
     // ---- Wi-Fi
@@ -313,6 +324,11 @@ private:
     bool m_DataInitialized = false;
     QTimer m_initTimer;
     bool m_fullJobUpdateFlag = false;
+    // The list is the service's last full read: no clear and no re-read of
+    // the active job alone since.
+    bool m_jobListWhole = false;
+    // The last synchronisation left the list whole; taken by the job list.
+    bool m_synchronisedJobList = false;
     // Held by value, so that it and its timers belong to the data-manager thread.
     PollStatus m_pPollStatus;
 

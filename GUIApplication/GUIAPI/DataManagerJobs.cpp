@@ -198,6 +198,14 @@ void DataManager::setFullJobUpdateFlag(bool fullUpdate)
     m_fullJobUpdateFlag = fullUpdate;
 }
 
+bool DataManager::takeSynchronisedJobList()
+{
+    RankedLocker locker(dataManagerLock());
+    const bool whole = m_synchronisedJobList && m_jobListWhole;
+    m_synchronisedJobList = false;
+    return whole;
+}
+
 // ------------------------------------------------------- create, copy, edit
 
 void DataManager::onCreateNewJob()
@@ -507,6 +515,7 @@ void DataManager::clearAllJobs()
 {
     RankedLocker locker(dataManagerLock());
     m_CurrentJobIndex = kNoIndex;
+    m_jobListWhole = false;
     // Released, not cleared in place: clear() first copies a list still
     // shared with a copy handed to the user interface, only to empty it.
     m_JobList = QVector<Job>();
@@ -593,6 +602,7 @@ bool DataManager::refreshJobInfos()
         if (job.getJobState() == Job::kJobStateUploaded)
             emit syncJobPercent(job.getName(), true, 100);
     }
+    m_jobListWhole = true;
     return true;
 }
 
@@ -652,6 +662,7 @@ bool DataManager::refreshCurrentJobInfo()
         }
     }
     m_JobList[int(m_CurrentJobIndex)] = fresh;
+    m_jobListWhole = false;
     return true;
 }
 

@@ -292,39 +292,115 @@ QString DataManager::getLanguageStringFromCode(const QString& languageCode)
     return QString();
 }
 
-void DataManager::setLanguageCode(const QString& languageCode)
+bool DataManager::setLanguageCode(const QString& languageCode)
 {
     // The code becomes part of file names (language file, keyboard,
     // translations): anything but a plain code is English.
-    const QString code = safeLanguageCode(languageCode);
+    QString code = safeLanguageCode(languageCode);
+    bool ok = false;
     {
         RankedLocker locker(dataManagerLock());
         params()->setLanguageCode(code);
         loadKeypad(code, m_keypadKeys);
         PARAMETER_CONTENT_TYPES value;
         value.parameterString = code;
-        SysAPI_SetParameter(PARAMETER_CURRENT_LANGUAGE_ID, value);
+        ok = SysAPI_SetParameter(PARAMETER_CURRENT_LANGUAGE_ID, value);
+        if (!ok) {
+            // The interface speaks the language the service holds. An answer
+            // lost after the service switched is no refusal; a service that
+            // does not answer the read either is left to the link's next
+            // synchronisation.
+            PARAMETER_CONTENT_TYPES held;
+            const bool read = SysAPI_GetParameter(PARAMETER_CURRENT_LANGUAGE_ID, held);
+            const QString kept = read ? safeLanguageCode(held.parameterString.trimmed()) : code;
+            ok = kept == code;
+            if (!ok) {
+                qCWarning(lcCore).noquote()
+                    << QStringLiteral("Language %1 refused, the service keeps %2").arg(code, kept);
+                code = kept;
+                params()->setLanguageCode(code);
+                loadKeypad(code, m_keypadKeys);
+            }
+        }
     }
     // Outside the lock: called from the user-interface thread (the language
     // page), the screen manager loads the translation at once, under its own
     // lock, which ranks before this one.
     emit languageChanged(code);
+    return ok;
 }
 
-void DataManager::setBeeperVolume(unsigned int beeperVolume)
+bool DataManager::setBeeperVolume(unsigned int beeperVolume)
 {
-    RankedLocker locker(dataManagerLock());
-    params()->setBeeperVolume(beeperVolume);
-    SysAPI_SetBeeperVolume(beeperVolume);
+    bool ok = false;
+    {
+        RankedLocker locker(dataManagerLock());
+        params()->setBeeperVolume(beeperVolume);
+        ok = SysAPI_SetBeeperVolume(beeperVolume);
+        if (!ok) {
+            // As for the language: only a value read back differs.
+            unsigned int held = 0;
+            ok = !SysAPI_GetBeeperVolume(held) || held == beeperVolume;
+            if (!ok) {
+                qCWarning(lcCore).noquote()
+                    << QStringLiteral("Beeper volume %1 refused, the service keeps %2").arg(beeperVolume).arg(held);
+                params()->setBeeperVolume(held);
+            }
+        }
+    }
+    // Outside the lock, as the status dispatch raises it: the pages show
+    // what the service holds.
+    if (!ok)
+        emit beeperVolumeChanged();
+    return ok;
 }
 
-void DataManager::setDisplayBrightness(unsigned int displayBrightness)
+bool DataManager::setDisplayBrightness(unsigned int displayBrightness)
 {
-    RankedLocker locker(dataManagerLock());
-    params()->setDisplayBrightness(displayBrightness);
-    const bool ok = SysAPI_SetDisplayBrightness(displayBrightness);
-    qCDebug(lcCore).noquote()
-        << QStringLiteral("setDisplayBrightness was set %1 to %2").arg(ok ? 1 : 0).arg(displayBrightness);
+    bool ok = false;
+    {
+        RankedLocker locker(dataManagerLock());
+        params()->setDisplayBrightness(displayBrightness);
+        ok = SysAPI_SetDisplayBrightness(displayBrightness);
+        qCDebug(lcCore).noquote()
+            << QStringLiteral("setDisplayBrightness was set %1 to %2").arg(ok ? 1 : 0).arg(displayBrightness);
+        if (!ok) {
+            unsigned int held = 0;
+            ok = !SysAPI_GetDisplayBrightness(held) || held == displayBrightness;
+            if (!ok) {
+                qCWarning(lcCore).noquote() << QStringLiteral("Display brightness %1 refused, the service keeps %2")
+                                                   .arg(displayBrightness)
+                                                   .arg(held);
+                params()->setDisplayBrightness(held);
+            }
+        }
+    }
+    if (!ok)
+        emit displayBrightnessChanged();
+    return ok;
+}
+
+void DataManager::reloadBrightnessAndVolume()
+{
+    bool brightnessChanged = false;
+    bool volumeChanged = false;
+    {
+        RankedLocker locker(dataManagerLock());
+        unsigned int brightness = 0;
+        if (SysAPI_GetDisplayBrightness(brightness) && brightness != params()->getDisplayBrightness()) {
+            params()->setDisplayBrightness(brightness);
+            brightnessChanged = true;
+        }
+        unsigned int volume = 0;
+        if (SysAPI_GetBeeperVolume(volume) && volume != params()->getBeeperVolume()) {
+            params()->setBeeperVolume(volume);
+            volumeChanged = true;
+        }
+    }
+    if (brightnessChanged)
+        emit displayBrightnessChanged();
+    if (volumeChanged)
+        emit beeperVolumeChanged();
 }
 
 void DataManager::turnOffLabMode(bool setUserParams)

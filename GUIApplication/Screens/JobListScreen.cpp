@@ -197,6 +197,12 @@ void JobListScreen::SetActiveStatus(bool active)
     data->setFullJobUpdateFlag(active);
     if (!active)
         return;
+    // Home after a synchronisation that has just read every job (a lost
+    // connection comes back): show that list, do not read it a second time.
+    if (data->takeSynchronisedJobList()) {
+        onUpdateScreen();
+        return;
+    }
     if (data->getAllJobs().size() > kManyJobs) {
         onShowSyncScreen();
         m_asyncReloadPending = true;
@@ -246,6 +252,9 @@ void JobListScreen::onUpdateScreen()
     }
     if (!GetActiveStatus() || !m_ready)
         return;
+    // Shown while active: the synchronisation's list needs no more sparing
+    // at a later return to this screen.
+    DataManager::instance()->takeSynchronisedJobList();
     m_ready = false;
     m_rebuilding = true;
     QPointer<JobListScreen> self(this);

@@ -1,6 +1,7 @@
 #include "RestoreFactorySettingsPopup.h"
 
 #include "ConfirmationCircleWidget.h"
+#include "DataManager.h"
 #include "Logging.h"
 #include "NotificationPopup.h"
 #include "SystemOutSelfTestPowerCommands.h"
@@ -50,6 +51,9 @@ void RestoreFactorySettingsPopup::onConfirmed()
         showFailure(tr("Restore Failed"), tr("The instrument could not be returned to its factory settings."));
         return;
     }
+    // The service is back at its own brightness and volume: the settings
+    // pages show them.
+    DataManager::instance()->reloadBrightnessAndVolume();
     CloseScreen();
 }
 

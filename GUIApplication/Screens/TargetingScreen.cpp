@@ -146,7 +146,13 @@ TargetingScreen::~TargetingScreen()
         params->setOverridePressureSensors(false);
         PARAMETER_CONTENT_TYPES value;
         value.parameterInt = params->getOverridePressureSensors() ? 1 : 0;
-        CmdOut_SetParameter(PARAMETER_OVERRIDE_PRESSURE_SENSORS, value);
+        if (CmdOut_SetParameter(PARAMETER_OVERRIDE_PRESSURE_SENSORS, value) != STATUS_OK) {
+            // Refused: the mirror keeps what the service holds, so the
+            // measurement options and the next targeting show it.
+            PARAMETER_CONTENT_TYPES held;
+            if (SysAPI_GetParameter(PARAMETER_OVERRIDE_PRESSURE_SENSORS, held))
+                params->setOverridePressureSensors(held.parameterInt == 1);
+        }
     }
 }
 

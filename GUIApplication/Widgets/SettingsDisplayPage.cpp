@@ -36,5 +36,8 @@ void SettingsDisplayPage::onUpdatePage()
 void SettingsDisplayPage::onSliderChanged(int value)
 {
     qCDebug(lcUi).noquote() << QStringLiteral("Display value being set to %1").arg(value);
-    DataManager::instance()->setDisplayBrightness(unsigned(qMax(1, value)));
+    // Refused: the slider is back at the service's brightness by now.
+    if (!DataManager::instance()->setDisplayBrightness(unsigned(qMax(1, value))))
+        tellRefusal(tr("Brightness Not Changed"), tr("The instrument keeps the display brightness at %1.")
+                                                      .arg(UserParams::instance()->getDisplayBrightness()));
 }

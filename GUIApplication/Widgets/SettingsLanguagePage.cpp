@@ -36,8 +36,13 @@ void SettingsLanguagePage::onCreatePage()
 
 void SettingsLanguagePage::onLanguageSelected(QString language)
 {
-    DataManager::instance()->setLanguageCode(language);
+    const bool taken = DataManager::instance()->setLanguageCode(language);
     onUpdatePage();
+    // Refused: the check mark and the interface are in the service's language.
+    if (!taken)
+        tellRefusal(tr("Language Not Changed"),
+                    tr("The instrument keeps the language %1.")
+                        .arg(DataManager::instance()->getLanguageStringFromCode(UserParams::instance()->getLanguageCode())));
 }
 
 void SettingsLanguagePage::onUpdatePage()

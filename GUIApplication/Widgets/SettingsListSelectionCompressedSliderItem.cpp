@@ -50,6 +50,11 @@ int SettingsListSelectionCompressedSliderItem::getValue() const
     return ui->horizontalSlider->value();
 }
 
+void SettingsListSelectionCompressedSliderItem::showValueText(const QString& text)
+{
+    ui->labelEntryField->setText(text);
+}
+
 void SettingsListSelectionCompressedSliderItem::setPageStep(int step)
 {
     ui->horizontalSlider->setPageStep(step);

@@ -26,6 +26,9 @@ public:
     bool isNeverAllowed() const { return m_bAllowNever; }
     void setValue(int value);
     int getValue() const;
+    // The value as the page holds it, where the slider's steps cannot show it
+    // (until the position next changes).
+    void showValueText(const QString& text);
     void setPageStep(int step);
     void setSummaryText(const QString& text);
     // The last row of a list draws no cell, so no divider below it.

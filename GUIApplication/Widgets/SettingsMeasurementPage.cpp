@@ -51,11 +51,29 @@ void readBackAveraging()
     UserParams::instance()->setJobDefaultAvgInfo(info);
 }
 
+bool sameAveraging(const JOB_AVERAGING_INFO_T& a, const JOB_AVERAGING_INFO_T& b)
+{
+    return a.mode == b.mode && a.smcGoodMeasurements == b.smcGoodMeasurements
+        && a.smcMaxMeasurements == b.smcMaxMeasurements && a.averageNumber == b.averageNumber;
+}
+
+// No settings bit announces a change of these three: read what the service
+// holds when the page opens, so the page shows it and keeps it.
+void readUnannouncedOptions()
+{
+    readBackFlag(PARAMETER_DISPLAY_LABCH, &UserParams::setDisplayLABCH);
+    readBackFlag(PARAMETER_OVERRIDE_PRESSURE_SENSORS, &UserParams::setOverridePressureSensors);
+    PARAMETER_CONTENT_TYPES value;
+    if (SysAPI_GetParameter(PARAMETER_AUTO_MEASURE_TIMEOUT, value))
+        UserParams::instance()->setAutoMeasureTimeout(value.parameterFloat);
+}
+
 } // namespace
 
 SettingsMeasurementPage::SettingsMeasurementPage(QWidget* parent)
     : SettingsPage(tr("Measurement\nOptions"), QStringLiteral(":/Assets/settings_measure_icon.png"), parent)
 {
+    readUnannouncedOptions();
     onCreatePage();
     DataManager* dm = DataManager::instance();
     connect(dm, &DataManager::paramUpdate, this, &SettingsMeasurementPage::onUpdatePage);
@@ -68,7 +86,7 @@ SettingsMeasurementPage::~SettingsMeasurementPage()
 {
     // Left without Back (home, a lock, the service's calibration request):
     // the edits still reach the service.
-    if (m_editsPending)
+    if (hasPendingEdits())
         writeParameters();
 }
 
@@ -95,7 +113,6 @@ void SettingsMeasurementPage::onCreatePage()
 
         m_pAutoMeasureTimeoutSlider = new SettingsListSelectionCompressedSliderItem(this);
         m_pAutoMeasureTimeoutSlider->setMinValue(1);
-        m_pAutoMeasureTimeoutSlider->setValue(int(params->getAutoMeasureTimeout()));
         m_pAutoMeasureTimeoutSlider->setMaxValue(5);
         m_pAutoMeasureTimeoutSlider->setPageStep(1);
         m_pAutoMeasureTimeoutSlider->setSummaryText(tr("Time to start auto measurement (sec):"));
@@ -175,6 +192,7 @@ void SettingsMeasurementPage::onUpdatePage()
         m_pAutoMeasureHeader->setText(onOffText(tr("Auto Measurements: %1"), params->getAutoMeasure()));
     else
         onUpdateAutoMeasureState(params->getAutoMeasure());
+    showAutoMeasureTimeout();
     if (m_pLABCH_Toggle)
         onUpdateDisplayLABCHState(params->getDisplayLABCH());
     if (m_pOverridePressureSensorToggle)
@@ -192,6 +210,15 @@ void SettingsMeasurementPage::onUpdatePage()
         m_mSlider->setValue(info.smcGoodMeasurements);
     if (m_nSlider)
         m_nSlider->setValue(info.smcMaxMeasurements);
+}
+
+void SettingsMeasurementPage::showAutoMeasureTimeout()
+{
+    if (!m_pAutoMeasureTimeoutSlider)
+        return;
+    const float delay = UserParams::instance()->getAutoMeasureTimeout();
+    m_pAutoMeasureTimeoutSlider->setValue(qBound(1, qRound(delay), 5));
+    m_pAutoMeasureTimeoutSlider->showValueText(QString::number(double(delay)));
 }
 
 void SettingsMeasurementPage::onUpdateAutoMeasureState(bool state)
@@ -260,88 +287,90 @@ void SettingsMeasurementPage::onOverridePressureSensor(bool state)
 
 void SettingsMeasurementPage::onAutoMeasureTimeoutSliderChanged(int value)
 {
-    m_pAutoMeasureTimeoutSlider->setValue(value);
     UserParams::instance()->setAutoMeasureTimeout(float(value));
-    m_editsPending = true;
+    m_delayEdited = true;
+    showAutoMeasureTimeout();
 }
 
 void SettingsMeasurementPage::onSettingSelected(int setting)
 {
     UserParams* params = UserParams::instance();
-    JOB_AVERAGING_INFO_T info = params->getJobDefaultAvgInfo();
+    const JOB_AVERAGING_INFO_T before = params->getJobDefaultAvgInfo();
+    JOB_AVERAGING_INFO_T info = before;
     info.mode = JOB_AVERAGING_MODE_T(setting);
     if (info.mode == JOB_AVG_MODE_SIMPLE_3)
         info.averageNumber = 3;
     else if (info.mode == JOB_AVG_MODE_SIMPLE_5)
         info.averageNumber = 5;
     params->setJobDefaultAvgInfo(info);
-    m_editsPending = true;
+    m_averagingEdited = m_averagingEdited || !sameAveraging(info, before);
     onUpdatePage();
 }
 
 void SettingsMeasurementPage::onmSliderChanged(int value)
 {
     UserParams* params = UserParams::instance();
-    JOB_AVERAGING_INFO_T info = params->getJobDefaultAvgInfo();
+    const JOB_AVERAGING_INFO_T before = params->getJobDefaultAvgInfo();
+    JOB_AVERAGING_INFO_T info = before;
     if (m_nSlider->getValue() < value) {
         m_nSlider->setValue(value);
         info.smcMaxMeasurements = value;
     }
     info.smcGoodMeasurements = value;
     params->setJobDefaultAvgInfo(info);
-    m_editsPending = true;
+    m_averagingEdited = m_averagingEdited || !sameAveraging(info, before);
 }
 
 void SettingsMeasurementPage::onnSliderChanged(int value)
 {
     UserParams* params = UserParams::instance();
-    JOB_AVERAGING_INFO_T info = params->getJobDefaultAvgInfo();
+    const JOB_AVERAGING_INFO_T before = params->getJobDefaultAvgInfo();
+    JOB_AVERAGING_INFO_T info = before;
     if (m_mSlider->getValue() > value) {
         m_mSlider->setValue(value);
         info.smcGoodMeasurements = value;
     }
     info.smcMaxMeasurements = value;
     params->setJobDefaultAvgInfo(info);
-    m_editsPending = true;
+    m_averagingEdited = m_averagingEdited || !sameAveraging(info, before);
 }
 
 void SettingsMeasurementPage::writeParameters()
 {
+    // The three switches were written as they were tapped; of the rest only
+    // what the operator changed goes out.
     const UserParams* params = UserParams::instance();
     const JOB_AVERAGING_INFO_T info = params->getJobDefaultAvgInfo();
-    PARAMETER_CONTENT_TYPES timeout;
-    timeout.parameterFloat = params->getAutoMeasureTimeout();
-    PARAMETER_CONTENT_TYPES mode;
-    mode.parameterString = SysAPI_MeasurementModeText(info.mode);
+    const bool delayEdited = m_delayEdited;
+    const bool averagingEdited = m_averagingEdited;
+    m_delayEdited = false;
+    m_averagingEdited = false;
 
-    const bool autoOk = CmdOut_SetParameter(PARAMETER_AUTO_MEASURE, integerValue(params->getAutoMeasure() ? 1 : 0)) == STATUS_OK;
-    const bool timeoutOk = CmdOut_SetParameter(PARAMETER_AUTO_MEASURE_TIMEOUT, timeout) == STATUS_OK;
-    const bool labchOk = CmdOut_SetParameter(PARAMETER_DISPLAY_LABCH, integerValue(params->getDisplayLABCH() ? 1 : 0)) == STATUS_OK;
-    const bool overrideOk = CmdOut_SetParameter(PARAMETER_OVERRIDE_PRESSURE_SENSORS,
-                                                integerValue(params->getOverridePressureSensors() ? 1 : 0))
-        == STATUS_OK;
-    bool averagingOk = CmdOut_SetParameter(PARAMETER_MEASUREMENT_MODE, mode) == STATUS_OK;
-    averagingOk = CmdOut_SetParameter(PARAMETER_SMC_GOOD_MEASUREMENTS, integerValue(info.smcGoodMeasurements)) == STATUS_OK
-        && averagingOk;
-    averagingOk = CmdOut_SetParameter(PARAMETER_SMC_MAX_MEASUREMENTS, integerValue(info.smcMaxMeasurements)) == STATUS_OK
-        && averagingOk;
-    averagingOk = CmdOut_SetParameter(PARAMETER_AVERAGING_NUMBER_OF_SAMPLES, integerValue(info.averageNumber)) == STATUS_OK
-        && averagingOk;
-    m_editsPending = false;
-
-    if (!autoOk)
-        readBackFlag(PARAMETER_AUTO_MEASURE, &UserParams::setAutoMeasure);
-    if (!timeoutOk) {
-        PARAMETER_CONTENT_TYPES value;
-        if (SysAPI_GetParameter(PARAMETER_AUTO_MEASURE_TIMEOUT, value))
-            UserParams::instance()->setAutoMeasureTimeout(value.parameterFloat);
+    if (delayEdited) {
+        PARAMETER_CONTENT_TYPES timeout;
+        timeout.parameterFloat = params->getAutoMeasureTimeout();
+        if (CmdOut_SetParameter(PARAMETER_AUTO_MEASURE_TIMEOUT, timeout) != STATUS_OK) {
+            PARAMETER_CONTENT_TYPES value;
+            if (SysAPI_GetParameter(PARAMETER_AUTO_MEASURE_TIMEOUT, value))
+                UserParams::instance()->setAutoMeasureTimeout(value.parameterFloat);
+        }
     }
-    if (!labchOk)
-        readBackFlag(PARAMETER_DISPLAY_LABCH, &UserParams::setDisplayLABCH);
-    if (!overrideOk)
-        readBackFlag(PARAMETER_OVERRIDE_PRESSURE_SENSORS, &UserParams::setOverridePressureSensors);
-    if (!averagingOk)
-        readBackAveraging();
+    if (averagingEdited) {
+        PARAMETER_CONTENT_TYPES mode;
+        mode.parameterString = SysAPI_MeasurementModeText(info.mode);
+        bool averagingOk = CmdOut_SetParameter(PARAMETER_MEASUREMENT_MODE, mode) == STATUS_OK;
+        averagingOk = CmdOut_SetParameter(PARAMETER_SMC_GOOD_MEASUREMENTS, integerValue(info.smcGoodMeasurements))
+                == STATUS_OK
+            && averagingOk;
+        averagingOk = CmdOut_SetParameter(PARAMETER_SMC_MAX_MEASUREMENTS, integerValue(info.smcMaxMeasurements))
+                == STATUS_OK
+            && averagingOk;
+        averagingOk = CmdOut_SetParameter(PARAMETER_AVERAGING_NUMBER_OF_SAMPLES, integerValue(info.averageNumber))
+                == STATUS_OK
+            && averagingOk;
+        if (!averagingOk)
+            readBackAveraging();
+    }
 }
 
 void SettingsMeasurementPage::on_BtnBack_clicked()

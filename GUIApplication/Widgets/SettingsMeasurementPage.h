@@ -13,7 +13,9 @@ class SettingsListSelectionToggleItem;
 // pressure-sensor override, the L*a*b*/L*C*h display and the default
 // measurement mode of new jobs. The switches are written at once; the other
 // edits stay in the user parameters and are written, in one fixed order, on
-// Back or, should the page be closed another way, when it goes away.
+// Back or, should the page be closed another way, when it goes away. Only
+// what the operator changed is written: a value the service changed
+// meanwhile is never written over with an old one.
 class SettingsMeasurementPage : public SettingsPage
 {
     Q_OBJECT
@@ -21,7 +23,7 @@ public:
     explicit SettingsMeasurementPage(QWidget* parent = nullptr);
     ~SettingsMeasurementPage() override;
 
-    bool hasPendingEdits() const { return m_editsPending; }
+    bool hasPendingEdits() const { return m_delayEdited || m_averagingEdited; }
 
 public slots:
     void onUpdatePage() override;
@@ -42,9 +44,12 @@ protected slots:
 
 private:
     QString onOffText(const QString& pattern, bool state) const;
-    // Every parameter of the page, in the service's order; a refused write
-    // is read back, so the user parameters hold what the service holds.
+    // The edited parameters of the page, in the service's order; a refused
+    // write is read back, so the user parameters hold what the service holds.
     void writeParameters();
+    // The delay slider at the whole second nearest to the held delay, which
+    // its value shows as held (a fraction the service holds included).
+    void showAutoMeasureTimeout();
 
     SettingsListSelectionHeader* m_pAutoMeasureHeader = nullptr;
     SettingsListSelectionToggleItem* m_pAutoMeasureToggle = nullptr;
@@ -57,7 +62,8 @@ private:
     QListWidgetItem* m_mSliderItem = nullptr;
     QListWidgetItem* m_nSliderItem = nullptr;
     SettingsListSelectionCheckableItem* m_measModes[4] = {};
-    bool m_editsPending = false;
+    bool m_delayEdited = false;
+    bool m_averagingEdited = false;
 };
 
 #endif

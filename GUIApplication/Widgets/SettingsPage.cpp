@@ -1,5 +1,7 @@
 #include "SettingsPage.h"
 
+#include "NotificationPopup.h"
+
 #include "ui_SettingsPage.h"
 
 #include <QFontMetrics>
@@ -120,4 +122,21 @@ void SettingsPage::refreshSignalMapper()
 {
     clearSignalMapper();
     m_signalMapper = new QSignalMapper(this);
+}
+
+void SettingsPage::tellRefusal(const QString& header, const QString& message)
+{
+    if (m_refusal)
+        emit closePopup(m_refusal.data());
+    auto* popup = new NotificationPopup(parentWidget());
+    m_refusal = popup;
+    popup->setButtonText(tr("OK"));
+    popup->setHeaderText(header);
+    popup->setMessageText(message);
+    connect(popup, &NotificationPopup::btnClicked, this, [this] {
+        if (m_refusal)
+            emit closePopup(m_refusal.data());
+    });
+    connect(popup, &PopupPanel::closePopup, this, &SettingsPage::closePopup);
+    emit displayPopup(popup);
 }

@@ -4,6 +4,8 @@
 #include "ScreenIds.h"
 #include "VelmarinPanel.h"
 
+#include <QPointer>
+
 class FlickList;
 class PopupPanel;
 class QSignalMapper;
@@ -54,11 +56,15 @@ protected:
     virtual void init();
     virtual void clearSignalMapper();
     virtual void refreshSignalMapper();
+    // A notice with an OK button that the service did not take a change;
+    // a newer one replaces it.
+    void tellRefusal(const QString& header, const QString& message);
 
     QSignalMapper* m_signalMapper = nullptr;
 
 private:
     Ui::SettingsPage* ui = nullptr;
+    QPointer<PopupPanel> m_refusal;
 };
 
 #endif

@@ -32,5 +32,8 @@ void SettingsVolumePage::onUpdatePage()
 void SettingsVolumePage::onSliderChanged(int value)
 {
     playSoundButtonClick();
-    DataManager::instance()->setBeeperVolume(unsigned(qMax(0, value)));
+    // Refused: the slider is back at the service's volume by now.
+    if (!DataManager::instance()->setBeeperVolume(unsigned(qMax(0, value))))
+        tellRefusal(tr("Volume Not Changed"), tr("The instrument keeps the beeper volume at %1%.")
+                                                  .arg(UserParams::instance()->getBeeperVolume()));
 }

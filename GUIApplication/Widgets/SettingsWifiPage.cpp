@@ -467,8 +467,7 @@ void SettingsWifiPage::onCheckedStateChanged(bool state)
                             return;
                         if (status == STATUS_OK) {
                             if (state) {
-                                self->clearList();
-                                self->onCreateSpinner();
+                                self->clearForScan();
                             } else {
                                 self->onCreatePage();
                             }
@@ -514,8 +513,13 @@ void SettingsWifiPage::onRemoveSSID(QString ssid)
     trace(Q_FUNC_INFO, " beginning");
     if (m_joining)
         return;
-    clearList();
-    onCreateSpinner();
+    // This tap is on the network's own row: only another row held down
+    // keeps the list.
+    if (auto* pressed = qobject_cast<SettingsListSelectionWifiItem*>(m_pressedRow.data())) {
+        if (pressed->getNetworkDescription().SSID == ssid)
+            m_pressedRow = nullptr;
+    }
+    clearForScan();
     if (DataManager::instance()->removeSSID(ssid)) {
         triggerScan();
         return;
@@ -536,6 +540,10 @@ void SettingsWifiPage::onUnknownNetworkClicked(QWidget* pWidgetClicked)
     auto* row = qobject_cast<SettingsListSelectionWifiItem*>(pWidgetClicked);
     if (!row || m_joining)
         return;
+    // The row's own tap lifts the finger off it: only another row held down
+    // keeps the list.
+    if (m_pressedRow == row)
+        m_pressedRow = nullptr;
     m_networkDescriptionBuffer = row->getNetworkDescription();
     if (m_networkDescriptionBuffer.Authentication == QLatin1String("OPEN")) {
         join(QString());
@@ -583,8 +591,7 @@ void SettingsWifiPage::join(const QString& password)
     if (m_joining)
         return;
     m_joining = true;
-    clearList();
-    onCreateSpinner();
+    clearForScan();
 
     // The join works on its own copies: the buffer may be overwritten meanwhile.
     const NETWORK_DESCRIPTION_T network = m_networkDescriptionBuffer;

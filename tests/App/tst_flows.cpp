@@ -25,6 +25,8 @@ constexpr long kAddJob = 0x40010030;
 constexpr long kDeleteJob = 0x40010040;
 constexpr long kJobSaved = 0x40010070;
 constexpr long kPower = 0x400a1000;
+constexpr long kGetJobInfos = 0x40010000;
+constexpr long kGetState = 0x10000000;
 
 // "Fender" is open, "Hood" complete (as many samples as its size).
 const char kScenario[] = "calibration external 100000 2024-02-28T17:45:12 0 24.5\n"
@@ -279,6 +281,30 @@ private slots:
         QVERIFY2(openJob(QStringLiteral("Fender"), false), m_flow.why());
         QVERIFY2(targetingRuns(), m_flow.why());
         QCOMPARE(m_flow.history(kTargetingOn).size(), 1);
+    }
+
+    // The link drops and comes back to the same service: its synchronisation
+    // reads the job list once, whichever screen the operator was on.
+    void reconnectionReadsTheJobListOnce_data()
+    {
+        QTest::addColumn<bool>("inSettings");
+        QTest::newRow("on the job list") << false;
+        QTest::newRow("in the settings, brought home by the synchronisation") << true;
+    }
+    void reconnectionReadsTheJobListOnce()
+    {
+        QFETCH(bool, inSettings);
+        if (inSettings) {
+            QVERIFY2(m_flow.tap(QStringLiteral("BtnSettings")), m_flow.why());
+            QVERIFY2(m_flow.waitForScreen(QStringLiteral("ConfigMainScreen")), m_flow.why());
+        }
+        QueuedSpy synchronised(DataManager::instance(), &DataManager::DataManagerInitComplete);
+        m_flow.sim().clearHistory();
+        m_flow.sim().control(QStringLiteral("fault close-before code=0x%1 next=1").arg(kGetState, 0, 16));
+        QTRY_VERIFY_WITH_TIMEOUT(!synchronised.isEmpty(), TestSupport::bound(15000));
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
+        QVERIFY2(m_flow.waitForJobList(), m_flow.why());
+        QCOMPARE(m_flow.history(kGetJobInfos).size(), 1);
     }
 };
 

@@ -120,6 +120,8 @@ private slots:
     void failedReadRunsTheRemainingSteps_data();
     void failedReadRunsTheRemainingSteps();
     void lostConnectionClearsTheMirror();
+    void reconnectionReadsTheJobListOnce_data();
+    void reconnectionReadsTheJobListOnce();
     void everythingLivesInTheDataManagerThread();
 
 private:
@@ -365,6 +367,42 @@ void tst_DataManagerSync::lostConnectionClearsTheMirror()
     QTRY_VERIFY_WITH_TIMEOUT(m_log.count(QStringLiteral("DataManagerInitComplete")) == 1, 10000);
     QVERIFY(m_dm->getDataInitialized());
     QCOMPARE(received(kSetInterfaceConfig), 1);
+}
+
+void tst_DataManagerSync::reconnectionReadsTheJobListOnce_data()
+{
+    QTest::addColumn<bool>("activeJobReread");
+    QTest::newRow("the list as the synchronisation read it") << false;
+    QTest::newRow("the active job re-read alone since") << true;
+}
+
+void tst_DataManagerSync::reconnectionReadsTheJobListOnce()
+{
+    QFETCH(bool, activeJobReread);
+    // The connection drops and comes back to the same service, which holds a
+    // job: the synchronisation reads the job list once, as the first one does,
+    // and offers that list once to the screen coming home with it.
+    m_dm->setInitCompleteDelay(0);
+    control(QStringLiteral("job-add F%1 Beta%1").arg(activeJobReread ? 3 : 2));
+    QVERIFY(m_dm->updateJobInfos());
+    m_sim.clearHistory();
+    m_log.clear();
+    control(QStringLiteral("fault close-before code=0x10000000 next=1"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_log.count(QStringLiteral("TcpDisconnected")) >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_log.count(QStringLiteral("DataManagerInitComplete")) == 1, 10000);
+    QVERIFY(m_dm->getDataInitialized());
+    QVERIFY(m_dm->getNumberOfJobs() >= 1u);
+    QCOMPARE(m_sim.history(0x40010000).size(), 1);
+
+    if (activeJobReread) {
+        m_dm->setActiveJob(0);
+        QVERIFY(m_dm->refreshCurrentJobInfo());
+        QVERIFY(!m_dm->takeSynchronisedJobList());
+    } else {
+        QVERIFY(m_dm->takeSynchronisedJobList());
+        QVERIFY(!m_dm->takeSynchronisedJobList());
+    }
+    m_dm->setInitCompleteDelay(DataManager::kDefaultInitCompleteDelayMs);
 }
 
 void tst_DataManagerSync::everythingLivesInTheDataManagerThread()

@@ -71,6 +71,41 @@ private slots:
         qputenv("VELMARIN_ROOT", before);
     }
 
+    // service-sim's refusals of a write: the status answered, nothing stored.
+    void refusedWritesChangeNothing_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a parameter refused") << "parameter";
+        QTest::newRow("the beeper volume refused") << "volume";
+        QTest::newRow("the display brightness refused") << "brightness";
+    }
+    void refusedWritesChangeNothing()
+    {
+        QFETCH(QString, what);
+        if (what == QLatin1String("parameter")) {
+            control(QStringLiteral("parameter-set 23 1"));
+            control(QStringLiteral("parameter-refuse 23 2"));
+            PARAMETER_CONTENT_TYPES off;
+            off.parameterInt = 0;
+            QVERIFY(!SysAPI_SetParameter(PARAMETER_DISPLAY_LABCH, off));
+            QCOMPARE(m_sim.sendControl(QStringLiteral("parameter 23")), QStringLiteral("OK 1"));
+            control(QStringLiteral("parameter-refuse none"));
+            QVERIFY(SysAPI_SetParameter(PARAMETER_DISPLAY_LABCH, off));
+            QCOMPARE(m_sim.sendControl(QStringLiteral("parameter 23")), QStringLiteral("OK 0"));
+            return;
+        }
+        const bool volume = what == QLatin1String("volume");
+        unsigned int before = 0;
+        QVERIFY(volume ? SysAPI_GetBeeperVolume(before) : SysAPI_GetDisplayBrightness(before));
+        const unsigned int other = before == 40 ? 41 : 40;
+        control(QStringLiteral("set device.refuse_writes 2"));
+        QVERIFY(!(volume ? SysAPI_SetBeeperVolume(other) : SysAPI_SetDisplayBrightness(other)));
+        control(QStringLiteral("set device.refuse_writes 0"));
+        unsigned int held = 0;
+        QVERIFY(volume ? SysAPI_GetBeeperVolume(held) : SysAPI_GetDisplayBrightness(held));
+        QCOMPARE(held, before);
+    }
+
     void userParamsReadGoesOnAfterAFailure_data()
     {
         QTest::addColumn<QString>("fault");

@@ -959,6 +959,104 @@ private slots:
         QCOMPARE(mainPage()->row(SETTING_DISPLAY)->getBtnStatusText(), QStringLiteral("40"));
     }
 
+    // A value the service does not take: the slider, the mirror and the main
+    // page go back to what the service holds, and a notice says so. An
+    // answer lost after the service took the value is no refusal.
+    void refusedSliderShowsWhatTheServiceHolds_data()
+    {
+        QTest::addColumn<bool>("volume");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("beeper volume refused") << true << false;
+        QTest::newRow("display brightness refused") << false << false;
+        QTest::newRow("beeper volume taken, its answer lost") << true << true;
+        QTest::newRow("display brightness taken, its answer lost") << false << true;
+    }
+    void refusedSliderShowsWhatTheServiceHolds()
+    {
+        QFETCH(bool, volume);
+        QFETCH(bool, taken);
+        TestSupport::allowWarning(QRegularExpression(QStringLiteral("refused, the service keeps")));
+        unsigned int held = 0;
+        QVERIFY(volume ? SysAPI_GetBeeperVolume(held) : SysAPI_GetDisplayBrightness(held));
+        const int wanted = held == 40 ? 60 : 40;
+        openSettings();
+        SettingsPage* page = volume ? static_cast<SettingsPage*>(openFromMain<SettingsVolumePage>(SETTING_VOLUME))
+                                    : openFromMain<SettingsDisplayPage>(SETTING_DISPLAY);
+        QVERIFY(page);
+        QSlider* slider = page->findChild<QSlider*>(QStringLiteral("horizontalSlider"));
+        if (taken)
+            m_sim.control(QStringLiteral("fault status value=2 next=1 code=%1")
+                              .arg(QLatin1String(volume ? kSetBeeperVolume : kSetBrightness)));
+        else
+            m_sim.control(QStringLiteral("set device.refuse_writes 2"));
+        const int sent = received(volume ? kSetBeeperVolume : kSetBrightness);
+        QVERIFY(SliderGestures::dragTo(slider, wanted));
+        QTRY_COMPARE(received(volume ? kSetBeeperVolume : kSetBrightness), sent + 1);
+        m_sim.control(QStringLiteral("set device.refuse_writes 0"));
+
+        UserParams* params = UserParams::instance();
+        if (taken) {
+            QCOMPARE(volume ? params->getBeeperVolume() : params->getDisplayBrightness(), unsigned(wanted));
+            QCOMPARE(slider->value(), wanted);
+            letSeveralPollsPass();
+            QVERIFY(m_screen->popups().isEmpty());
+            return;
+        }
+        QCOMPARE(volume ? params->getBeeperVolume() : params->getDisplayBrightness(), held);
+        QCOMPARE(slider->value(), int(held));
+        QTRY_COMPARE(m_screen->popups().size(), 1);
+        auto* notice = qobject_cast<NotificationPopup*>(m_screen->popups().first());
+        QVERIFY(notice);
+        QCOMPARE(notice->headerText(), volume ? QStringLiteral("Volume Not Changed") : QStringLiteral("Brightness Not Changed"));
+        QCOMPARE(notice->messageText(),
+                 volume ? QStringLiteral("The instrument keeps the beeper volume at %1%.").arg(held)
+                        : QStringLiteral("The instrument keeps the display brightness at %1.").arg(held));
+        if (volume)
+            shoot(QStringLiteral("settings2-volume-refused.png"));
+        QPointer<NotificationPopup> guard(notice);
+        QTest::mouseClick(notice->findChild<QPushButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+        QTRY_VERIFY(!guard);
+        goBack();
+        QCOMPARE(mainPage()->row(volume ? SETTING_VOLUME : SETTING_DISPLAY)->getBtnStatusText(),
+                 volume ? QStringLiteral("%1%").arg(held) : QString::number(held));
+    }
+
+    void refusedLanguageKeepsTheServicesLanguage()
+    {
+        TestSupport::allowWarning(QRegularExpression(QStringLiteral("refused, the service keeps")));
+        openSettings();
+        auto* page = openFromMain<SettingsLanguagePage>(SETTING_LANGUAGE);
+        QVERIFY(page);
+        SettingsListSelectionCheckableItem* deutsch = nullptr;
+        for (auto* row : page->findChildren<SettingsListSelectionCheckableItem*>()) {
+            if (row->getText() == QLatin1String("Deutsch"))
+                deutsch = row;
+        }
+        QVERIFY(deutsch);
+        m_sim.control(QStringLiteral("parameter-refuse %1 2").arg(PARAMETER_CURRENT_LANGUAGE_ID));
+        tapRow(deutsch);
+        m_sim.control(QStringLiteral("parameter-refuse none"));
+        QCOMPARE(UserParams::instance()->getLanguageCode(), QStringLiteral("en"));
+        QStringList checked;
+        for (auto* row : page->findChildren<SettingsListSelectionCheckableItem*>()) {
+            if (row->getChecked())
+                checked << row->getText();
+        }
+        QCOMPARE(checked, QStringList{QStringLiteral("English")});
+        QTRY_COMPARE(m_screen->popups().size(), 1);
+        auto* notice = qobject_cast<NotificationPopup*>(m_screen->popups().first());
+        QVERIFY(notice);
+        QCOMPARE(notice->headerText(), QStringLiteral("Language Not Changed"));
+        QCOMPARE(notice->messageText(), QStringLiteral("The instrument keeps the language English."));
+        shoot(QStringLiteral("settings2-language-refused.png"));
+        QCoreApplication::processEvents();
+        QCOMPARE(titleOf(page), QStringLiteral("Language"));
+        QCOMPARE(mainPage()->row(SETTING_LANGUAGE)->getBtnStatusText(), QStringLiteral("English"));
+        QPointer<NotificationPopup> guard(notice);
+        QTest::mouseClick(notice->findChild<QPushButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+        QTRY_VERIFY(!guard);
+    }
+
     void powerNoSendsNothing()
     {
         openSettings();

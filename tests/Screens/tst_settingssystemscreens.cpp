@@ -579,12 +579,18 @@ private slots:
         QTRY_VERIFY(!popup);
     }
 
-    // Last: the service is back at its defaults afterwards.
+    // Last: the service is back at its defaults afterwards, brightness and
+    // volume included, and the main page shows them.
     void restoreDragSendsTheResetOnce()
     {
         m_sim.control(QStringLiteral("job-add f3 Door"));
+        QVERIFY(DataManager::instance()->setBeeperVolume(40));
+        QVERIFY(DataManager::instance()->setDisplayBrightness(30));
         SettingsSystemInformationPage* info = openSystemInformation();
         QVERIFY(info);
+        auto* main = qobject_cast<SettingsMainPage*>(navigator()->pages().first());
+        QCOMPARE(main->row(SETTING_VOLUME)->getBtnStatusText(), QStringLiteral("40%"));
+        QCOMPARE(main->row(SETTING_DISPLAY)->getBtnStatusText(), QStringLiteral("30"));
         tapRow(subMenuRow(info, QStringLiteral("Restore Factory Settings")));
         QTRY_VERIFY(topScreen<RestoreFactorySettingsPopup>());
         QPointer<RestoreFactorySettingsPopup> popup = topScreen<RestoreFactorySettingsPopup>();
@@ -599,6 +605,10 @@ private slots:
         QCOMPARE(simJobs(), 0);
         QVERIFY(m_power->calls().isEmpty());
         QVERIFY(m_screen);
+        QCOMPARE(UserParams::instance()->getBeeperVolume(), 5u);
+        QCOMPARE(UserParams::instance()->getDisplayBrightness(), 80u);
+        QCOMPARE(main->row(SETTING_VOLUME)->getBtnStatusText(), QStringLiteral("5%"));
+        QCOMPARE(main->row(SETTING_DISPLAY)->getBtnStatusText(), QStringLiteral("80"));
     }
 };
 

@@ -605,6 +605,35 @@ private slots:
         StepTimer::advance(countdown * 2);
         QCOMPARE(received(kMeasure), measurements + 1);
     }
+
+    // Leaving puts the pressure-sensor override back off; when the service
+    // refuses, the mirror keeps what the service holds.
+    void overrideResetOnLeavingKeepsWhatTheServiceHolds_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("taken: off") << false;
+        QTest::newRow("refused: still on, as the service holds it") << true;
+    }
+    void overrideResetOnLeavingKeepsWhatTheServiceHolds()
+    {
+        QFETCH(bool, refused);
+        const int number = int(PARAMETER_OVERRIDE_PRESSURE_SENSORS);
+        m_sim.control(QStringLiteral("parameter-set %1 1").arg(number));
+        UserParams::instance()->setDisplayOverridePressureSensorMenuItem(true);
+        UserParams::instance()->setOverridePressureSensors(true);
+        QPointer<TargetingScreen> screen(open());
+        QVERIFY(screen);
+        if (refused)
+            m_sim.control(QStringLiteral("parameter-refuse %1 2").arg(number));
+        m_master->onGotoHomeScreen();
+        QTRY_VERIFY(!screen);
+        m_sim.control(QStringLiteral("parameter-refuse none"));
+        QCOMPARE(m_sim.sendControl(QStringLiteral("parameter %1").arg(number)),
+                 refused ? QStringLiteral("OK 1") : QStringLiteral("OK 0"));
+        QCOMPARE(UserParams::instance()->getOverridePressureSensors(), refused);
+        UserParams::instance()->setOverridePressureSensors(false);
+        m_sim.control(QStringLiteral("parameter-set %1 0").arg(number));
+    }
 };
 
 VELMARIN_TEST_MAIN(tst_TargetingTriggers)

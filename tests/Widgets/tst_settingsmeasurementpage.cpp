@@ -1,7 +1,8 @@
 // The measurement options page against service-sim: the switches written at
 // once (and put back when the service refuses them), the measurement mode
-// and the other edits written in the service's order on Back, and written
-// all the same when the page is closed another way.
+// and the delay written in the service's order on Back when the operator
+// changed them, and written all the same when the page is closed another
+// way; what the service holds shown and never written over.
 
 #include "AudioPlayer.h"
 #include "CmdData.h"
@@ -22,6 +23,7 @@
 #include "SliderGestures.h"
 #include "SoundRecorder.h"
 #include "StringTables.h"
+#include "SystemAPI.h"
 #include "TestSupport.h"
 #include "UserParams.h"
 #include "XPushButton.h"
@@ -103,18 +105,19 @@ QByteArray writtenText(int number, const QString& v)
     return written(number, [v](CmdData& c) { c.appendString(v); });
 }
 
-// Back's eight writes, in the service's order.
-QList<QByteArray> backWrites(bool autoMeasure, float delay, bool labch, bool override, const QString& mode, int good,
-                             int max, int number)
+// Back's writes of an edited measurement mode, in the service's order.
+QList<QByteArray> averagingWrites(const QString& mode, int good, int max, int number)
 {
-    return {writtenInt(PARAMETER_AUTO_MEASURE, autoMeasure ? 1 : 0),
-            writtenFloat(PARAMETER_AUTO_MEASURE_TIMEOUT, delay),
-            writtenInt(PARAMETER_DISPLAY_LABCH, labch ? 1 : 0),
-            writtenInt(PARAMETER_OVERRIDE_PRESSURE_SENSORS, override ? 1 : 0),
-            writtenText(PARAMETER_MEASUREMENT_MODE, mode),
-            writtenInt(PARAMETER_SMC_GOOD_MEASUREMENTS, good),
+    return {writtenText(PARAMETER_MEASUREMENT_MODE, mode), writtenInt(PARAMETER_SMC_GOOD_MEASUREMENTS, good),
             writtenInt(PARAMETER_SMC_MAX_MEASUREMENTS, max),
             writtenInt(PARAMETER_AVERAGING_NUMBER_OF_SAMPLES, number)};
+}
+
+// The delay row as the operator reads it: the slider's position and its value.
+QString delayShown(SettingsListSelectionCompressedSliderItem* row)
+{
+    return QStringLiteral("%1 (%2)").arg(row->getValue()).arg(
+        row->findChild<KLabel*>(QStringLiteral("labelEntryField"))->text());
 }
 
 const QString kGood = QStringLiteral("No. of good measurements required:");
@@ -214,7 +217,8 @@ private slots:
     void rowsFollowTheUserParameters()
     {
         UserParams::instance()->setAutoMeasure(true);
-        UserParams::instance()->setAutoMeasureTimeout(3.7f);
+        // No settings bit tells of the delay: the page reads it as it opens.
+        m_sim.control(QStringLiteral("parameter-set %1 3.7").arg(int(PARAMETER_AUTO_MEASURE_TIMEOUT)));
         setAveraging(JOB_AVG_MODE_SIMPLE_3, 4, 9, 3);
         QWidget parent;
         auto* page = new SettingsMeasurementPage(&parent);
@@ -222,7 +226,8 @@ private slots:
         QVERIFY(toggle(page, QStringLiteral("Display LABCH: On"))->isChecked());
         QVERIFY(!toggle(page, QStringLiteral("Override Pressure Sensors: Off"))->isChecked());
         SettingsListSelectionCompressedSliderItem* delay = sliderRow(page, kDelay);
-        QCOMPARE(delay->getValue(), 3);
+        QCOMPARE(delayShown(delay), QStringLiteral("4 (3.7)"));
+        QCOMPARE(UserParams::instance()->getAutoMeasureTimeout(), 3.7f);
         QVERIFY(!entryOf(page, delay)->isHidden());
         QStringList modes;
         for (int i = 0; i < 4; ++i) {
@@ -344,7 +349,10 @@ private slots:
             << 0 << 3 << 5 << 5 << "tap" << 1 << "AVERAGE" << 3 << 5 << 3 << false;
         QTest::newRow("No Averaging keeps the number") << 1 << 3 << 5 << 3 << "tap" << 0 << "NONE" << 3 << 5 << 3 << false;
         QTest::newRow("SMC shows its counts") << 0 << 4 << 8 << 5 << "tap" << 3 << "SMC" << 4 << 8 << 5 << true;
-        QTest::newRow("user-interface mode 4: NONE") << 4 << 3 << 5 << 5 << "none" << 0 << "NONE" << 3 << 5 << 5 << false;
+        QTest::newRow("user-interface mode 4 untouched: nothing written")
+            << 4 << 3 << 5 << 5 << "none" << 0 << "NONE" << 3 << 5 << 5 << false;
+        QTest::newRow("the mode already chosen tapped again: nothing written")
+            << 2 << 3 << 5 << 5 << "tap" << 2 << "AVERAGE" << 3 << 5 << 5 << false;
         QTest::newRow("good count raised to 9 above a maximum of 7: both 9")
             << 3 << 3 << 7 << 5 << "good" << 9 << "SMC" << 9 << 9 << 5 << true;
         QTest::newRow("maximum lowered to 4 below a good count of 6: both 4")
@@ -396,7 +404,14 @@ private slots:
 
         tapBack(page);
         QCOMPARE(previous.count(), 1);
-        QCOMPARE(writeHistory(), backWrites(false, 1.0f, true, false, modeText, sentGood, sentMax, sentNumber));
+        const bool changed = action != QLatin1String("none") && !(action == QLatin1String("tap") && value == mode);
+        QCOMPARE(writeHistory(),
+                 changed ? averagingWrites(modeText, sentGood, sentMax, sentNumber) : QList<QByteArray>());
+        if (!changed) {
+            // The service keeps its own mode; a mode the interface alone knows reads as none there.
+            QCOMPARE(SysAPI_MeasurementModeText(JOB_AVERAGING_MODE_T(mode)), modeText);
+            modeText = QStringLiteral("NONE");
+        }
         QCOMPARE(stored(PARAMETER_MEASUREMENT_MODE), modeText);
         QCOMPARE(stored(PARAMETER_SMC_GOOD_MEASUREMENTS), QString::number(sentGood));
         QCOMPARE(stored(PARAMETER_SMC_MAX_MEASUREMENTS), QString::number(sentMax));
@@ -404,7 +419,7 @@ private slots:
         QVERIFY(!page->hasPendingEdits());
     }
 
-    void backWritesTheSwitchesAndTheDelayToo()
+    void backWritesTheDelayAlone()
     {
         UserParams::instance()->setAutoMeasure(true);
         QWidget parent;
@@ -412,16 +427,69 @@ private slots:
         parent.show();
         SettingsListSelectionCompressedSliderItem* delay = sliderRow(page, kDelay);
         SliderGestures::tapGroove(slider(delay), true);
-        QCOMPARE(delay->getValue(), 2);
+        QCOMPARE(delayShown(delay), QStringLiteral("2 (2)"));
         QCOMPARE(UserParams::instance()->getAutoMeasureTimeout(), 2.0f);
         QCOMPARE(stored(PARAMETER_AUTO_MEASURE_TIMEOUT), QStringLiteral("1"));
         m_sim.clearHistory();
         tapBack(page);
-        QCOMPARE(writeHistory(), backWrites(true, 2.0f, true, false, QStringLiteral("NONE"), 3, 5, 5));
+        QCOMPARE(writeHistory(), (QList<QByteArray>{writtenFloat(PARAMETER_AUTO_MEASURE_TIMEOUT, 2.0f)}));
         QCOMPARE(stored(PARAMETER_AUTO_MEASURE_TIMEOUT), QStringLiteral("2"));
-        QCOMPARE(stored(PARAMETER_AUTO_MEASURE), QStringLiteral("1"));
-        QCOMPARE(stored(PARAMETER_DISPLAY_LABCH), QStringLiteral("1"));
-        QCOMPARE(stored(PARAMETER_OVERRIDE_PRESSURE_SENSORS), QStringLiteral("0"));
+    }
+
+    // Changes the service made to what no settings bit announces: shown as
+    // the page opens, and Back without an edit writes nothing over them.
+    void whatTheServiceHoldsIsShownAndKept_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("L*a*b*C*h display switched off")
+            << int(PARAMETER_DISPLAY_LABCH) << "0" << "Display LABCH: Off";
+        QTest::newRow("pressure-sensor override switched on")
+            << int(PARAMETER_OVERRIDE_PRESSURE_SENSORS) << "1" << "Override Pressure Sensors: On";
+        QTest::newRow("a delay of 2.5 s: the nearest step, the value as held")
+            << int(PARAMETER_AUTO_MEASURE_TIMEOUT) << "2.5" << "delay 3 (2.5)";
+        QTest::newRow("a delay of 4.4 s") << int(PARAMETER_AUTO_MEASURE_TIMEOUT) << "4.4" << "delay 4 (4.4)";
+    }
+    void whatTheServiceHoldsIsShownAndKept()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        UserParams::instance()->setAutoMeasure(true);
+        m_sim.control(QStringLiteral("parameter-set %1 %2").arg(number).arg(value));
+        QWidget parent;
+        auto* page = new SettingsMeasurementPage(&parent);
+        parent.show();
+        QStringList rows;
+        for (SettingsListSelectionToggleItem* row : page->findChildren<SettingsListSelectionToggleItem*>())
+            rows << row->text() + (row->isChecked() ? QStringLiteral(" checked") : QString());
+        rows << QStringLiteral("delay ") + delayShown(sliderRow(page, kDelay));
+        const bool on = value == QLatin1String("1");
+        const QString expected = shown.startsWith(QLatin1String("delay")) ? shown
+                                                                           : shown + (on ? QStringLiteral(" checked") : QString());
+        QVERIFY2(rows.contains(expected), qPrintable(rows.join(QStringLiteral(", "))));
+
+        m_sim.clearHistory();
+        tapBack(page);
+        QCOMPARE(writeHistory(), QList<QByteArray>());
+        QCOMPARE(stored(number), value);
+    }
+
+    // A refresh (the service's change signals, the page brought back into
+    // view) shows the held delay too.
+    void theDelayFollowsARefresh()
+    {
+        UserParams::instance()->setAutoMeasure(true);
+        QWidget parent;
+        auto* page = new SettingsMeasurementPage(&parent);
+        parent.show();
+        SettingsListSelectionCompressedSliderItem* delay = sliderRow(page, kDelay);
+        QCOMPARE(delayShown(delay), QStringLiteral("1 (1)"));
+        UserParams::instance()->setAutoMeasureTimeout(4.0f);
+        page->onUpdatePage();
+        QCOMPARE(delayShown(delay), QStringLiteral("4 (4)"));
+        QVERIFY(!page->hasPendingEdits());
     }
 
     void refusedWriteOnBackIsReadBack_data()
@@ -431,18 +499,21 @@ private slots:
         // service-sim stores a value before the fault changes its answer, so
         // the value read back equals the one sent; what counts is that it is
         // read, and only for the refused setting.
-        QTest::newRow("automatic measurement") << 0 << QStringList{"0d00"};
-        QTest::newRow("delay") << 1 << QStringList{"2b00"};
+        QTest::newRow("delay") << 0 << QStringList{"2b00"};
+        QTest::newRow("the measurement mode: all four averaging parameters")
+            << 1 << QStringList{"e803", "e903", "ea03", "f503"};
         QTest::newRow("the averaging number: all four averaging parameters")
-            << 7 << QStringList{"e803", "e903", "ea03", "f503"};
+            << 4 << QStringList{"e803", "e903", "ea03", "f503"};
     }
     void refusedWriteOnBackIsReadBack()
     {
         QFETCH(int, skip);
         QFETCH(QStringList, readBack);
+        UserParams::instance()->setAutoMeasure(true);
         QWidget parent;
         auto* page = new SettingsMeasurementPage(&parent);
         parent.show();
+        SliderGestures::tapGroove(slider(sliderRow(page, kDelay)), true);
         tapMode(page, 1);
         const int readsBefore = reads();
         m_sim.control(QStringLiteral("fault status value=0x201 next=1 skip=%1 code=%2").arg(skip).arg(kSetParameter));
@@ -453,10 +524,10 @@ private slots:
         const JOB_AVERAGING_INFO_T held = UserParams::instance()->getJobDefaultAvgInfo();
         QCOMPARE(held.mode, JOB_AVG_MODE_SIMPLE_3);
         QCOMPARE(held.averageNumber, 3);
-        QCOMPARE(UserParams::instance()->getAutoMeasure(), false);
-        QCOMPARE(UserParams::instance()->getAutoMeasureTimeout(), 1.0f);
+        QCOMPARE(UserParams::instance()->getAutoMeasureTimeout(), 2.0f);
         page->onUpdatePage();
         QVERIFY(modeRow(page, 1)->getChecked());
+        QCOMPARE(delayShown(sliderRow(page, kDelay)), QStringLiteral("2 (2)"));
     }
 
     void leavingByTheGoHomeCornerStillWritesTheEdits()
@@ -473,7 +544,7 @@ private slots:
         m_sim.clearHistory();
         tap(qobject_cast<DaddyPanel*>(screen)->hotCorner());
         QTRY_VERIFY(!page);
-        QCOMPARE(writeHistory(), backWrites(false, 1.0f, true, false, QStringLiteral("AVERAGE"), 3, 5, 3));
+        QCOMPARE(writeHistory(), averagingWrites(QStringLiteral("AVERAGE"), 3, 5, 3));
         QCOMPARE(stored(PARAMETER_MEASUREMENT_MODE), QStringLiteral("AVERAGE"));
         QCOMPARE(stored(PARAMETER_AVERAGING_NUMBER_OF_SAMPLES), QStringLiteral("3"));
     }

@@ -643,6 +643,61 @@ private slots:
         QCOMPARE(received(kScan), scansBefore + scans);
     }
 
+    // The page's own clearing after a wait (switching on, forgetting,
+    // joining) waits for a finger held on a row as the service's changes do:
+    // the row stays under it until the release, then the list goes.
+    void aRowHeldDownSurvivesThePagesOwnClearing_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("held");
+        QTest::newRow("Wi-Fi switched on after busy answers") << "switch" << "Workshop";
+        QTest::newRow("another network forgotten by a second finger") << "forget" << "Office";
+        QTest::newRow("an open network joined by a second finger") << "join" << "Office";
+    }
+    void aRowHeldDownSurvivesThePagesOwnClearing()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, held);
+        const bool switchOn = action == QLatin1String("switch");
+        if (switchOn) {
+            QCOMPARE(CmdOut_SetEnableWifi(false), STATUS_OK);
+            QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getSystemStatus().getWifiState(), WIFI_STATUS_OFF, 5000);
+        }
+        makePage();
+        waitForList(switchOn ? QStringLiteral("Workshop") : QStringLiteral("Guest"));
+        m_sim.clearHistory();
+        const int enables = received(kEnable);
+        QPointer<SettingsListSelectionWifiItem> row = networkRow(m_page, held);
+        QVERIFY(row);
+        if (switchOn) {
+            m_sim.control(QStringLiteral("wifi-busy 3"));
+            tap(switchOf());
+        }
+        m_clock->advance(1000);
+        QTest::mousePress(row, Qt::LeftButton, Qt::NoModifier, QPoint(150, 20));
+        if (action == QLatin1String("forget"))
+            emit networkRow(m_page, QStringLiteral("Workshop"))->deleteClicked();
+        else if (action == QLatin1String("join"))
+            emit networkRow(m_page, QStringLiteral("Guest"))->clicked();
+
+        if (switchOn)
+            QTRY_VERIFY_WITH_TIMEOUT(received(kEnable) == enables + 4 && !m_page->isWaiting(), 10000);
+        else if (action == QLatin1String("forget"))
+            QTRY_VERIFY_WITH_TIMEOUT(m_sim.history(kDelete).size() == 1 && !m_page->isWaiting(), 10000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(m_sim.history(kAdd).size() == 1 && !m_page->isJoining(), 10000);
+        letSeveralPollsPass();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(row);
+        QVERIFY(row->isVisible());
+        QCOMPARE(networkRow(m_page, held), row.data());
+
+        QTest::mouseRelease(row, Qt::LeftButton, Qt::NoModifier, QPoint(150, 20));
+        QTRY_VERIFY(!row);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->isWaiting() && m_page->spinner().isHidden(), 10000);
+        m_sim.control(QStringLiteral("wifi-busy 0"));
+    }
+
     void forgettingAKnownNetwork()
     {
         makePage();

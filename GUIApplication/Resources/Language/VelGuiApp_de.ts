@@ -690,6 +690,14 @@
         <source>Display Brightness</source>
         <translation>Bildschirmhelligkeit</translation>
     </message>
+    <message>
+        <source>Brightness Not Changed</source>
+        <translation>Helligkeit nicht geändert</translation>
+    </message>
+    <message>
+        <source>The instrument keeps the display brightness at %1.</source>
+        <translation>Das Gerät behält die Bildschirmhelligkeit %1 bei.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsFileDisplayPage</name>
@@ -703,6 +711,14 @@
     <message>
         <source>Language</source>
         <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Language Not Changed</source>
+        <translation>Sprache nicht geändert</translation>
+    </message>
+    <message>
+        <source>The instrument keeps the language %1.</source>
+        <translation>Das Gerät behält die Sprache %1 bei.</translation>
     </message>
 </context>
 <context>
@@ -917,6 +933,10 @@ optionen</translation>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>SettingsPowerOptionsPage</name>
@@ -1063,6 +1083,14 @@ Diagnose</translation>
     <message>
         <source>Beeper Volume</source>
         <translation>Signallautstärke</translation>
+    </message>
+    <message>
+        <source>Volume Not Changed</source>
+        <translation>Lautstärke nicht geändert</translation>
+    </message>
+    <message>
+        <source>The instrument keeps the beeper volume at %1%.</source>
+        <translation>Das Gerät behält die Signallautstärke %1% bei.</translation>
     </message>
 </context>
 <context>
