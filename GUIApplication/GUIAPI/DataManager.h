@@ -167,7 +167,13 @@ public:
     void setLanguageCode(const QString& languageCode);
     void setBeeperVolume(unsigned int beeperVolume);
     void setDisplayBrightness(unsigned int displayBrightness);
-    void turnOffLabMode(bool setUserParams);
+    // With setUserParams the local mirror alone is cleared; otherwise the
+    // service is asked to end online mode, and only when it takes the
+    // write is the mirror cleared. False when the service refused it.
+    bool turnOffLabMode(bool setUserParams);
+    // The service imposes its online-mode job: the jobs re-read, that job
+    // active, the screens sent to it.
+    void goToOnlineModeJob(const QString& jobName);
 
     // ---- Wi-Fi
     QString loadWifiSSID();
@@ -261,6 +267,10 @@ public slots:
     void onPressureSwitchesUpdated(PRESSURE_SWITCH_T PressureSensorStatus);
     void onOrientationUpdated(ACCELEROMETER_ORIENTATION_T Orientation);
     void onTriggerWifiScan();
+    // The screens are home while online mode was on: asks the service for
+    // its online-mode job and, while it holds one, brings it back as when
+    // it first imposed it; none any more clears the mirror.
+    void showOnlineModeJobAgain();
 
 private slots:
     void onInit();

@@ -62,13 +62,30 @@ private slots:
     void onCloseScreen(QWidget* widget);
 
 private:
+    // Held by every navigation slot; when the outermost one ends with the
+    // job list alone, a job the service holds online is shown again.
+    class NavigationScope
+    {
+    public:
+        explicit NavigationScope(ScreenMaster& master);
+        ~NavigationScope();
+        NavigationScope(const NavigationScope&) = delete;
+        NavigationScope& operator=(const NavigationScope&) = delete;
+
+    private:
+        ScreenMaster& m_master;
+    };
+
     QWidget* buildScreen(SCREEN_ID_T screenID);
     void activateTop();
+    void takeOffStack(QWidget* widget);
+    void offerOnlineModeJob();
     QString currentClassName() const;
 
     Ui::ScreenMaster* ui;
     QStackedLayout* m_ScreenStack = nullptr;
     QTranslator* m_pTranslator;
+    int m_navigationDepth = 0;
 };
 
 #endif

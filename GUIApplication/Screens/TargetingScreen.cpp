@@ -192,6 +192,12 @@ void TargetingScreen::onGoHome()
     DaddyPanel::onGoHome();
 }
 
+void TargetingScreen::leaveStack()
+{
+    leaveTargeting();
+    DaddyPanel::leaveStack();
+}
+
 // -------------------------------------------------------------- activation
 
 void TargetingScreen::onSetActiveStatus(bool active)
@@ -1026,10 +1032,20 @@ void TargetingScreen::onDelete(const Job& job)
 void TargetingScreen::onExitLabMode()
 {
     QPointer<TargetingScreen> self(this);
+    const bool looping = m_TargetingTimer.isActive();
     TargetingAPI_StopPolling();
     if (!self)
         return;
-    DataManager::instance()->turnOffLabMode(false);
+    if (!DataManager::instance()->turnOffLabMode(false)) {
+        // The service keeps its online job, so the screen stays with it.
+        if (!self)
+            return;
+        addNotification(tr("Information"), tr("Online mode could not be ended. Press Exit to try again."), nullptr,
+                        true);
+        if (looping)
+            TargetingAPI_StartPolling();
+        return;
+    }
     if (self)
         CloseScreen();
 }
@@ -1126,7 +1142,13 @@ void TargetingScreen::onAverageJobComplete()
     if (!self)
         return;
     DataManager::instance()->refreshJobInfos();
-    if (self)
+    if (!self)
+        return;
+    // Online mode ends its series as it does when the service ends one: the
+    // job details are not its way out.
+    if (UserParams::instance()->getLabModeEnabled())
+        onShowLabModeSMCJobCompletePopup();
+    else
         onShowSMCPopup();
 }
 
@@ -1196,6 +1218,9 @@ void TargetingScreen::onCloseLabModeJobCompletePopup()
     }
     QPointer<TargetingScreen> self(this);
     onExitLabMode();
+    // Refused, online mode goes on and so does this screen.
+    if (!self || UserParams::instance()->getLabModeEnabled())
+        return;
     DataManager::instance()->setActiveJob(DataManager::kNoIndex);
     if (self && !isScreenClosing())
         CloseScreen();
