@@ -214,12 +214,15 @@ public:
         handle(kSetParametersToDefaults, none, reply, context);
         m_languages = defaultLanguages();
         m_failingReads.clear();
+        m_refusedWrites.clear();
         m_nextEcho = -1;
     }
 
     // parameter NUMBER: the stored value as text; languages default|none;
     // parameter-fail NUMBER|none: reads of that parameter fail (or none do);
-    // parameter-echo NUMBER: the next read echoes that number instead of its own.
+    // parameter-echo NUMBER: the next read echoes that number instead of its own;
+    // parameter-refuse NUMBER|none: writes of that parameter answer status 2
+    // and store nothing (or none are refused).
     bool control(const QStringList& words, QString& answer, SimContext& context) override
     {
         const QString& verb = words.first();
@@ -247,6 +250,20 @@ public:
                 return true;
             }
             m_nextEcho = number;
+            answer = QStringLiteral("OK");
+            return true;
+        }
+        if (verb == QLatin1String("parameter-refuse")) {
+            bool ok = false;
+            const int number = words.value(1).toInt(&ok);
+            if (words.value(1) == QLatin1String("none"))
+                m_refusedWrites.clear();
+            else if (ok && m_table.contains(number))
+                m_refusedWrites.insert(number);
+            else {
+                answer = QStringLiteral("ERR usage: parameter-refuse NUMBER|none");
+                return true;
+            }
             answer = QStringLiteral("OK");
             return true;
         }
@@ -315,7 +332,7 @@ private:
     {
         const int number = request.nextArg_ui16();
         const Parameter& p = known(number);
-        if (p.readOnly)
+        if (p.readOnly || m_refusedWrites.contains(number))
             throw STATUS_BAD_CMD_ARG;
         const Value v = readValue(request, p.form);
         // A value in another form leaves bytes over, or runs short above.
@@ -433,6 +450,7 @@ private:
     QMap<int, Value> m_values;
     QVector<TAG_ITEM_T> m_languages;
     QSet<int> m_failingReads;
+    QSet<int> m_refusedWrites;
     int m_nextEcho = -1;
 };
 
