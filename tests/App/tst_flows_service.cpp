@@ -24,6 +24,7 @@
 #include "SettingsNavigator.h"
 #include "SettingsSystemAndDiagnosticsPage.h"
 #include "SettingsWifiPage.h"
+#include "ScreenMaster.h"
 #include "TargetingScreen.h"
 #include "TestSupport.h"
 #include "UserParams.h"
@@ -37,6 +38,7 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -54,7 +56,8 @@ constexpr long kWifiScan = 0x400a0ca0;
 
 // "Panel" averages three and is the one the service puts online; "Sill" is
 // another open job; "Door" and "Roof" average three too, for the online
-// jobs left early; "Hood" runs an SMC series. Self tests run quickly, the third of the white tile
+// jobs left early; "Hood" runs an SMC series; "Trunk" averages three and
+// is completed on the service's side as the way home begins. Self tests run quickly, the third of the white tile
 // fails.
 const char kScenario[] = "calibration external 100000 2024-02-28T17:45:12 0 24.5\n"
                          "set measurement.measuring_ms 200\n"
@@ -66,7 +69,8 @@ const char kScenario[] = "calibration external 100000 2024-02-28T17:45:12 0 24.5
                          "job-add f2 Sill size=5\n"
                          "job-add f3 Door mode=AVERAGE size=3\n"
                          "job-add f4 Roof mode=AVERAGE size=3\n"
-                         "job-add f5 Hood mode=SMC\n";
+                         "job-add f5 Hood mode=SMC\n"
+                         "job-add f6 Trunk mode=AVERAGE size=3\n";
 
 const char kOnlineJob[] = "Panel";
 // The Office network's key at the service; typed, it needs the keyboard's
@@ -459,6 +463,40 @@ private slots:
         QCOMPARE(onlineJobAtTheService(), QStringLiteral("OK"));
         QCOMPARE(onlineJobWrites(), 1);
         QVERIFY(!UserParams::instance()->getLabModeEnabled());
+        QVERIFY2(letPollsPass(), "the back end stopped polling");
+        QCOMPARE(m_flow.stackNames(), QStringList{QStringLiteral("JobListScreen")});
+    }
+
+    // The targeting screen taken off on the way home is gone for good: the
+    // job list's reload as it becomes active again finds the job complete,
+    // and the screen that left neither ends the job (no job-complete sound,
+    // no pause, no job details built) nor acts at all.
+    void targetingTakenOffOnTheWayHomeEndsNoJob()
+    {
+        const QString job = QStringLiteral("Trunk");
+        DataManager* data = DataManager::instance();
+        QTRY_VERIFY(data->findJobByName(job) != DataManager::kNoIndex);
+        data->setActiveJob(data->findJobByName(job));
+        QPointer<TargetingScreen> screen(
+            qobject_cast<TargetingScreen*>(m_flow.master()->onAddScreenToStack(TARGETING_SCREEN_ID)));
+        QVERIFY(screen);
+        QTRY_VERIFY_WITH_TIMEOUT(screen && screen->isLoopRunning(), 10000);
+        QSignalSpy sounds(screen.data(), &VelmarinPanel::playASound);
+        QList<SCREEN_ID_T> asked;
+        ScreenMaster::setScreenBuilder([&asked](SCREEN_ID_T id, QWidget*) -> QWidget* {
+            asked.append(id);
+            return nullptr;
+        });
+        // The job's last samples reach the service as the way home begins.
+        QVERIFY2(m_flow.control(QStringLiteral("job-samples 3 ") + job), m_flow.why());
+        API_SignalMaster::instance()->emitGoHome();
+        ScreenMaster::setScreenBuilder({});
+        QCOMPARE(m_flow.stackNames(), QStringList{QStringLiteral("JobListScreen")});
+        QVERIFY(data->getActiveJobObject().isJobComplete());
+        QCOMPARE(asked, QList<SCREEN_ID_T>());
+        for (const QList<QVariant>& play : qAsConst(sounds))
+            QVERIFY(play.at(0).value<SOUNDS>() != eSoundJobComplete);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen, 5000);
         QVERIFY2(letPollsPass(), "the back end stopped polling");
         QCOMPARE(m_flow.stackNames(), QStringList{QStringLiteral("JobListScreen")});
     }
