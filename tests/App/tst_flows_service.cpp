@@ -26,7 +26,9 @@
 #include "SettingsWifiPage.h"
 #include "ScreenMaster.h"
 #include "TargetingScreen.h"
+#include "PollStatus.h"
 #include "TestSupport.h"
+#include "ThreadCall.h"
 #include "UserParams.h"
 #include "WifiPasswordScreen.h"
 #include "XPushButton.h"
@@ -355,6 +357,7 @@ private slots:
         QTest::newRow("the instrument locked and unlocked") << QStringLiteral("lock");
         QTest::newRow("the link dropped and came back") << QStringLiteral("link");
         QTest::newRow("a white calibration asked for and left") << QStringLiteral("white calibration");
+        QTest::newRow("a measurement outlived its time") << QStringLiteral("measurement time");
     }
 
     void onlineScreenComesBackWhileTheServiceHoldsItsJob()
@@ -371,6 +374,31 @@ private slots:
             QVERIFY2(m_flow.control(QStringLiteral("state state INIT")), m_flow.why());
         } else if (way == QLatin1String("link")) {
             QVERIFY2(m_flow.control(QStringLiteral("fault close-before next=1")), m_flow.why());
+        } else if (way == QLatin1String("measurement time")) {
+            // A measurement the service takes longer over than the poller waits.
+            PollStatus& poller = DataManager::instance()->poller();
+            const PollStatus::Intervals plain = TestSupport::callInThreadOf(&poller, [&poller] { return poller.intervals(); });
+            struct Restore {
+                PollStatus& poller;
+                PollStatus::Intervals intervals;
+                FlowFixture& flow;
+                ~Restore()
+                {
+                    TestSupport::callInThreadOf(&poller, [this] { poller.setIntervals(intervals); });
+                    flow.control(QStringLiteral("set measurement.measuring_ms 200"));
+                }
+            } restore{poller, plain, m_flow};
+            PollStatus::Intervals shortKill = plain;
+            shortKill.measurementKillMs = 1000;
+            TestSupport::callInThreadOf(&poller, [&] { poller.setIntervals(shortKill); });
+            QVERIFY2(m_flow.control(QStringLiteral("set measurement.measuring_ms 2000")), m_flow.why());
+            // The service answers the question for its online job once it has
+            // ended that measurement, so the screen comes back on an idle service.
+            QVERIFY2(m_flow.control(QStringLiteral("fault late ms=3000 code=0x400a0e00 next=1")), m_flow.why());
+            const QString measured = QStringLiteral("OK 2001 %1 0").arg(jobState(job).section(QLatin1Char(' '), 2, 2).toInt() + 1);
+            QVERIFY2(m_flow.measure(), m_flow.why());
+            QTRY_VERIFY_WITH_TIMEOUT(!first, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(jobState(job), measured, 20000);
         } else {
             QVERIFY2(m_flow.control(QStringLiteral("parameter-set %1 1").arg(PARAMETER_WHITE_TRANSFER_REQUEST)),
                      m_flow.why());
