@@ -83,7 +83,6 @@ public:
     // not even to what was already queued for it. Subclasses stop what they
     // run and call this one.
     virtual void leaveStack();
-    bool hasLeftStack() const { return m_leftStack; }
 
     void SetTransitionInDirection(int direction);
     void SetTransitionOutDirection(int direction);

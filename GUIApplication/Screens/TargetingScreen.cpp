@@ -1038,8 +1038,6 @@ void TargetingScreen::onExitLabMode()
         return;
     if (!DataManager::instance()->turnOffLabMode(false)) {
         // The service keeps its online job, so the screen stays with it.
-        if (!self)
-            return;
         addNotification(tr("Information"), tr("Online mode could not be ended. Press Exit to try again."), nullptr,
                         true);
         if (looping)
