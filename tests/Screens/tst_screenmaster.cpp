@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 
 #include <memory>
+#include <thread>
 
 namespace {
 void flushDeletes()
@@ -530,10 +531,9 @@ private slots:
         QPointer<ListeningScreen> gone(static_cast<ListeningScreen*>(master.onAddScreenToStack(kListeningId)));
         QVERIFY(gone);
         CHECK_STACK(master, JL, QStringLiteral("ReloadingScreen"), QStringLiteral("ListeningScreen"));
-        // Queued before the screen leaves, as an update from the data-manager
-        // thread would be.
-        QMetaObject::invokeMethod(API_SignalMaster::instance(), &API_SignalMaster::emitJobInfoUpdated,
-                                  Qt::QueuedConnection);
+        // Queued for the screen before it leaves, as an update raised in the
+        // data-manager thread is.
+        std::thread([] { API_SignalMaster::instance()->emitJobInfoUpdated(); }).join();
         if (home) {
             master.onGotoHomeScreen();
             CHECK_STACK(master, JL);
