@@ -220,8 +220,8 @@ public:
 
     // parameter NUMBER: the stored value as text; languages default|none;
     // parameter-fail NUMBER|none: reads of that parameter fail (or none do);
-    // parameter-refuse NUMBER STATUS|none: writes of that parameter answer
-    // STATUS and change nothing (or none are refused);
+    // parameter-refuse NUMBER [STATUS]|none: writes of that parameter answer
+    // STATUS (2 without one) and change nothing (or none are refused);
     // parameter-echo NUMBER: the next read echoes that number instead of its own.
     bool control(const QStringList& words, QString& answer, SimContext& context) override
     {
@@ -256,14 +256,14 @@ public:
         if (verb == QLatin1String("parameter-refuse")) {
             bool ok = false;
             const int number = words.value(1).toInt(&ok);
-            bool statusOk = false;
-            const int status = words.value(2).toInt(&statusOk, 0);
+            bool statusOk = words.size() == 2;
+            const int status = words.size() > 2 ? words.value(2).toInt(&statusOk, 0) : int(STATUS_BAD_CMD_ARG);
             if (words.value(1) == QLatin1String("none") && words.size() == 2)
                 m_refusedWrites.clear();
-            else if (ok && m_table.contains(number) && statusOk && status != 0)
+            else if (ok && m_table.contains(number) && statusOk && status != 0 && words.size() <= 3)
                 m_refusedWrites.insert(number, status);
             else {
-                answer = QStringLiteral("ERR usage: parameter-refuse NUMBER STATUS|none");
+                answer = QStringLiteral("ERR usage: parameter-refuse NUMBER [STATUS]|none");
                 return true;
             }
             answer = QStringLiteral("OK");

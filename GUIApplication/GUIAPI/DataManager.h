@@ -183,7 +183,13 @@ public:
     // After a factory reset: the brightness and the volume the service now
     // holds, each signalled when it differs from the mirror.
     void reloadBrightnessAndVolume();
-    void turnOffLabMode(bool setUserParams);
+    // With setUserParams the local mirror alone is cleared; otherwise the
+    // service is asked to end online mode, and only when it takes the
+    // write is the mirror cleared. False when the service refused it.
+    bool turnOffLabMode(bool setUserParams);
+    // The service imposes its online-mode job: the jobs re-read, that job
+    // active, the screens sent to it.
+    void goToOnlineModeJob(const QString& jobName);
 
     // ---- Wi-Fi
     QString loadWifiSSID();
@@ -279,6 +285,10 @@ public slots:
     void onPressureSwitchesUpdated(PRESSURE_SWITCH_T PressureSensorStatus);
     void onOrientationUpdated(ACCELEROMETER_ORIENTATION_T Orientation);
     void onTriggerWifiScan();
+    // The screens are home while online mode was on: asks the service for
+    // its online-mode job and, while it holds one, brings it back as when
+    // it first imposed it; none any more clears the mirror.
+    void showOnlineModeJobAgain();
 
 private slots:
     void onInit();

@@ -403,15 +403,20 @@ void DataManager::reloadBrightnessAndVolume()
         emit beeperVolumeChanged();
 }
 
-void DataManager::turnOffLabMode(bool setUserParams)
+bool DataManager::turnOffLabMode(bool setUserParams)
 {
     RankedLocker locker(dataManagerLock());
     if (setUserParams) {
         params()->setLabModeJob(QString());
-        return;
+        return true;
     }
     PARAMETER_CONTENT_TYPES value;
-    SysAPI_SetParameter(PARAMETER_ONLINE_MODE_JOB, value);
+    if (!SysAPI_SetParameter(PARAMETER_ONLINE_MODE_JOB, value))
+        return false;
+    // Cleared here, not by the service's echo: the screen that asked closes
+    // at once, and the way home must not find online mode still on.
+    params()->setLabModeJob(QString());
+    return true;
 }
 
 // ---------------------------------------------------------------- Wi-Fi

@@ -237,12 +237,7 @@ void switchOnlineMode(StatusDispatch& d)
         QThread::yieldCurrentThread();
     }
     if (!jobName.isEmpty()) {
-        d.dm.refreshJobInfos();
-        d.up.setLabModeJob(jobName);
-        d.dm.setActiveJob(d.dm.findJobByName(jobName));
-        qCDebug(lcCore).noquote() << QStringLiteral("Going to lab mode with new job name: ")
-                + d.dm.getActiveJobObject().getName();
-        d.hub.emitGoToLabMode();
+        d.dm.goToOnlineModeJob(jobName);
     } else {
         d.up.setLabModeJob(QString());
         qCDebug(lcCore) << "Going Home";
@@ -341,6 +336,31 @@ void applySettingsRow(const SettingsRow& row, StatusDispatch& d)
 }
 
 } // namespace
+
+void DataManager::goToOnlineModeJob(const QString& jobName)
+{
+    RankedLocker locker(dataManagerLock());
+    refreshJobInfos();
+    params()->setLabModeJob(jobName);
+    setActiveJob(findJobByName(jobName));
+    qCDebug(lcCore).noquote() << QStringLiteral("Going to lab mode with new job name: ")
+            + getActiveJobObject().getName();
+    API_SignalMaster::instance()->emitGoToLabMode();
+}
+
+void DataManager::showOnlineModeJobAgain()
+{
+    RankedLocker locker(dataManagerLock());
+    QString jobName;
+    // Unknown: the mirror stays, and the next way home asks again.
+    if (!readText(PARAMETER_ONLINE_MODE_JOB, jobName))
+        return;
+    if (jobName.isEmpty()) {
+        params()->setLabModeJob(QString());
+        return;
+    }
+    goToOnlineModeJob(jobName);
+}
 
 void DataManager::setSystemStatus(const SystemStatus& newStatus)
 {

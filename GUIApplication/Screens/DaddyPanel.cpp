@@ -216,6 +216,26 @@ void DaddyPanel::onGoHome()
     emit GotoHomeScreenSignal();
 }
 
+void DaddyPanel::leaveStack()
+{
+    m_leftStack = true;
+    m_ScreenIsClosing = true;
+    m_powerDownTimer.stop();
+    SetActiveStatus(false);
+    QObject::disconnect(API_SignalMaster::instance(), nullptr, this, nullptr);
+    if (DataManager* data = DataManager::instance())
+        QObject::disconnect(data, nullptr, this, nullptr);
+}
+
+bool DaddyPanel::event(QEvent* event)
+{
+    // Slots queued for the screen before it left the stack: a screen that
+    // is gone must not act on them.
+    if (m_leftStack && event->type() == QEvent::MetaCall)
+        return true;
+    return VelmarinFullScreenPanel::event(event);
+}
+
 void DaddyPanel::GotoSyncScreen()
 {
     emit GotoSyncScreenSignal();

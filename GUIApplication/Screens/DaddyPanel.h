@@ -78,6 +78,11 @@ public:
     // The screen asked the stack to close or replace it, or to go home
     // (through the closing operations or by raising the signals itself).
     bool isCloseRequested() const { return m_ScreenIsClosing || m_closeSignalled; }
+    // The stack has taken the screen off: from now on it is inactive, asks
+    // for nothing and reacts to nothing the hub or the data manager sends,
+    // not even to what was already queued for it. Subclasses stop what they
+    // run and call this one.
+    virtual void leaveStack();
 
     void SetTransitionInDirection(int direction);
     void SetTransitionOutDirection(int direction);
@@ -150,6 +155,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private slots:
     void onPowerDownTimeout();
@@ -173,6 +179,7 @@ private:
     bool m_ActiveStatus = false;
     bool m_ScreenIsClosing = false;
     bool m_closeSignalled = false;
+    bool m_leftStack = false;
     QPropertyAnimation m_propertyAnimationIn;
     QPropertyAnimation m_propertyAnimationOut;
     QGraphicsOpacityEffect* m_opacityEffect;

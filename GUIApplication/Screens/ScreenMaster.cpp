@@ -247,6 +247,7 @@ QWidget* ScreenMaster::onAddScreenToStack(SCREEN_ID_T screenID)
 void ScreenMaster::onRemoveAndAddScreenToStack(QWidget* deleteScreen, SCREEN_ID_T screenID)
 {
     RankedLocker guard(lock);
+    NavigationScope scope(*this);
     QPointer<QWidget> oldScreen(deleteScreen);
     QPointer<DaddyPanel> newScreen(asScreen(onAddScreenToStack(screenID)));
     if (newScreen) {
@@ -267,6 +268,7 @@ void ScreenMaster::onRemoveAndAddScreenToStack(QWidget* deleteScreen, SCREEN_ID_
 void ScreenMaster::onCloseCurrentScreen()
 {
     RankedLocker guard(lock);
+    NavigationScope scope(*this);
     if (m_ScreenStack && m_ScreenStack->count() > 1)
         onCloseScreen(m_ScreenStack->currentWidget());
 }
@@ -274,27 +276,51 @@ void ScreenMaster::onCloseCurrentScreen()
 void ScreenMaster::onCloseScreen(QWidget* widget)
 {
     RankedLocker guard(lock);
+    NavigationScope scope(*this);
     if (!m_ScreenStack)
         return;
     const int index = widget ? m_ScreenStack->indexOf(widget) : -1;
     // The job list stays at the bottom: the last screen is never removed.
-    if (index >= 0 && m_ScreenStack->count() > 1) {
-        m_ScreenStack->removeWidget(widget);
-        widget->deleteLater();
-    }
+    if (index >= 0 && m_ScreenStack->count() > 1)
+        takeOffStack(widget);
     activateTop();
+}
+
+void ScreenMaster::takeOffStack(QWidget* widget)
+{
+    // Cut off before anything else runs: the activation that follows may
+    // reload the jobs at once, and the hub's update must not reach a screen
+    // that is gone, nor may it ask the stack for anything more.
+    if (DaddyPanel* screen = asScreen(widget))
+        screen->leaveStack();
+    QObject::disconnect(widget, nullptr, this, nullptr);
+    m_ScreenStack->removeWidget(widget);
+    widget->deleteLater();
 }
 
 void ScreenMaster::onGotoHomeScreen()
 {
     RankedLocker guard(lock);
-    while (m_ScreenStack && m_ScreenStack->count() >= 2)
-        onCloseScreen(m_ScreenStack->widget(m_ScreenStack->count() - 1));
+    NavigationScope scope(*this);
+    if (!m_ScreenStack || m_ScreenStack->count() < 2)
+        return;
+    // The screens above the job list as they stand now, all off before the
+    // job list becomes active again: its activation may process events, and
+    // a screen pushed meanwhile (an error, the lock, online mode) stays.
+    QList<QPointer<QWidget>> leaving;
+    for (int i = m_ScreenStack->count() - 1; i >= 1; --i)
+        leaving.append(m_ScreenStack->widget(i));
+    for (const QPointer<QWidget>& screen : qAsConst(leaving)) {
+        if (screen && m_ScreenStack->indexOf(screen) > 0)
+            takeOffStack(screen);
+    }
+    activateTop();
 }
 
 void ScreenMaster::onGotoLabMode()
 {
     RankedLocker guard(lock);
+    NavigationScope scope(*this);
     onGotoHomeScreen();
     onAddScreenToStack(TARGETING_SCREEN_ID);
 }
@@ -302,6 +328,7 @@ void ScreenMaster::onGotoLabMode()
 void ScreenMaster::onGotoWhiteCalibration()
 {
     RankedLocker guard(lock);
+    NavigationScope scope(*this);
     if (currentScreen() && currentScreen()->objectName() == QLatin1String("CalibrationWizardScreen"))
         return;
     onGotoHomeScreen();
@@ -311,6 +338,7 @@ void ScreenMaster::onGotoWhiteCalibration()
 void ScreenMaster::onGotoRefCheck()
 {
     RankedLocker guard(lock);
+    NavigationScope scope(*this);
     if (currentScreen() && currentScreen()->objectName() == QLatin1String("CalibrationWizardScreen"))
         return;
     onGotoHomeScreen();
@@ -320,6 +348,7 @@ void ScreenMaster::onGotoRefCheck()
 void ScreenMaster::onGotoSadPuppy()
 {
     RankedLocker guard(lock);
+    NavigationScope scope(*this);
     m_linkDown = true;
     // Asked for: the instrument is going down, which is no error until it
     // stays away longer than a reboot takes.
@@ -407,6 +436,30 @@ void ScreenMaster::onSyncJobFailed(const QString& jobIdentifier, bool refused)
     screen->onAddPopup(popup);
 }
 
+ScreenMaster::NavigationScope::NavigationScope(ScreenMaster& master)
+    : m_master(master)
+{
+    ++m_master.m_navigationDepth;
+}
+
+ScreenMaster::NavigationScope::~NavigationScope()
+{
+    if (--m_master.m_navigationDepth == 0)
+        m_master.offerOnlineModeJob();
+}
+
+void ScreenMaster::offerOnlineModeJob()
+{
+    // Home with online mode on: the service may still hold its job (the
+    // lock ended, the link came back, a measurement ran out of time, a
+    // calibration or the job details went by). The data manager asks it and
+    // brings the online screen back as when the service first imposed it.
+    if (!m_ScreenStack || m_ScreenStack->count() != 1 || !UserParams::instance()->getLabModeEnabled())
+        return;
+    DataManager* data = DataManager::instance();
+    QMetaObject::invokeMethod(data, [data] { data->showOnlineModeJobAgain(); }, Qt::QueuedConnection);
+}
+
 void ScreenMaster::onDisplayCalibrationPopup()
 {
     // A wizard already on the stack (its entry, its steps, or a self-test
@@ -431,6 +484,7 @@ void ScreenMaster::onGotoLockScreen()
 void ScreenMaster::onCloseLockScreen()
 {
     RankedLocker guard(lock);
+    NavigationScope scope(*this);
     if (!m_ScreenStack || m_ScreenStack->count() == 0)
         return;
     if (currentClassName() == QLatin1String("LockScreen")) {

@@ -77,8 +77,24 @@ private slots:
     void onSyncJobFailed(const QString& jobIdentifier, bool refused);
 
 private:
+    // Held by every navigation slot; when the outermost one ends with the
+    // job list alone, a job the service holds online is shown again.
+    class NavigationScope
+    {
+    public:
+        explicit NavigationScope(ScreenMaster& master);
+        ~NavigationScope();
+        NavigationScope(const NavigationScope&) = delete;
+        NavigationScope& operator=(const NavigationScope&) = delete;
+
+    private:
+        ScreenMaster& m_master;
+    };
+
     QWidget* buildScreen(SCREEN_ID_T screenID);
     void activateTop();
+    void takeOffStack(QWidget* widget);
+    void offerOnlineModeJob();
     QString currentClassName() const;
     void showErrorScreen();
     void showPowerOutage(POWER_T action, int leftMs);
@@ -92,6 +108,7 @@ private:
     QPointer<QWidget> m_outageScreen;
     QTimer m_powerOutageTimer;
     int m_powerOutageLimitMs = kPowerOutageLimitMs;
+    int m_navigationDepth = 0;
 };
 
 #endif

@@ -199,6 +199,12 @@ void TargetingScreen::onGoHome()
     DaddyPanel::onGoHome();
 }
 
+void TargetingScreen::leaveStack()
+{
+    leaveTargeting();
+    DaddyPanel::leaveStack();
+}
+
 // -------------------------------------------------------------- activation
 
 void TargetingScreen::onSetActiveStatus(bool active)
@@ -1148,10 +1154,18 @@ void TargetingScreen::onDelete(const Job& job)
 void TargetingScreen::onExitLabMode()
 {
     QPointer<TargetingScreen> self(this);
+    const bool looping = m_TargetingTimer.isActive();
     TargetingAPI_StopPolling();
     if (!self)
         return;
-    DataManager::instance()->turnOffLabMode(false);
+    if (!DataManager::instance()->turnOffLabMode(false)) {
+        // The service keeps its online job, so the screen stays with it.
+        addNotification(tr("Information"), tr("Online mode could not be ended. Press Exit to try again."), nullptr,
+                        true);
+        if (looping)
+            TargetingAPI_StartPolling();
+        return;
+    }
     if (self)
         CloseScreen();
 }
@@ -1269,10 +1283,14 @@ void TargetingScreen::decideSmcEnd()
         return;
     }
     const Job job = activeJob();
-    if (isSmcEndState(job.getJobState()) || job.isJobComplete())
-        onShowSMCPopup();
-    else
+    if (!(isSmcEndState(job.getJobState()) || job.isJobComplete()))
         restartLoopForOpenJob();
+    // Online mode ends its series as it does when the service ends one: the
+    // job details are not its way out.
+    else if (UserParams::instance()->getLabModeEnabled())
+        onShowLabModeSMCJobCompletePopup();
+    else
+        onShowSMCPopup();
 }
 
 void TargetingScreen::onShowSMCPopup()
@@ -1354,6 +1372,9 @@ void TargetingScreen::onCloseLabModeJobCompletePopup()
     }
     QPointer<TargetingScreen> self(this);
     onExitLabMode();
+    // Refused, online mode goes on and so does this screen.
+    if (!self || UserParams::instance()->getLabModeEnabled())
+        return;
     DataManager::instance()->setActiveJob(DataManager::kNoIndex);
     if (self && !isScreenClosing())
         CloseScreen();

@@ -121,6 +121,7 @@ public:
 public slots:
     void CloseScreen() override;
     void onGoHome() override;
+    void leaveStack() override;
     void onClosePopup(PopupPanel* popup) override;
     PopupPanel* onMeasurementIssue(int issue) override;
     void onUpdateSystemState(SYSTEM_STATE_T state) override;

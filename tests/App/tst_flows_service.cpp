@@ -24,8 +24,11 @@
 #include "SettingsNavigator.h"
 #include "SettingsSystemAndDiagnosticsPage.h"
 #include "SettingsWifiPage.h"
+#include "ScreenMaster.h"
 #include "TargetingScreen.h"
+#include "PollStatus.h"
 #include "TestSupport.h"
+#include "ThreadCall.h"
 #include "UserParams.h"
 #include "WifiPasswordScreen.h"
 #include "XPushButton.h"
@@ -37,6 +40,7 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -45,6 +49,7 @@ constexpr long kTargetingOn = 0x41000200;
 constexpr long kTargetingInfo = 0x41000220;
 constexpr long kState = 0x10000000;
 constexpr long kSetParameter = 0x400a0e10;
+constexpr long kForceFinishSmc = 0x40010060;
 constexpr long kStartSelfTest = 0x60000101;
 constexpr long kWifiEnable = 0x400a0c30;
 constexpr long kWifiAdd = 0x400a0c10;
@@ -53,7 +58,8 @@ constexpr long kWifiScan = 0x400a0ca0;
 
 // "Panel" averages three and is the one the service puts online; "Sill" is
 // another open job; "Door" and "Roof" average three too, for the online
-// jobs left early. Self tests run quickly, the third of the white tile
+// jobs left early; "Hood" runs an SMC series; "Trunk" averages three and
+// is completed on the service's side as the way home begins. Self tests run quickly, the third of the white tile
 // fails.
 const char kScenario[] = "calibration external 100000 2024-02-28T17:45:12 0 24.5\n"
                          "set measurement.measuring_ms 200\n"
@@ -64,7 +70,9 @@ const char kScenario[] = "calibration external 100000 2024-02-28T17:45:12 0 24.5
                          "job-add f1 Panel mode=AVERAGE size=3\n"
                          "job-add f2 Sill size=5\n"
                          "job-add f3 Door mode=AVERAGE size=3\n"
-                         "job-add f4 Roof mode=AVERAGE size=3\n";
+                         "job-add f4 Roof mode=AVERAGE size=3\n"
+                         "job-add f5 Hood mode=SMC\n"
+                         "job-add f6 Trunk mode=AVERAGE size=3\n";
 
 const char kOnlineJob[] = "Panel";
 // The Office network's key at the service; typed, it needs the keyboard's
@@ -246,6 +254,7 @@ private slots:
     void cleanup()
     {
         // No flow leaves online mode or a measurement behind for the next.
+        m_flow.control(QStringLiteral("parameter-refuse none"));
         m_flow.control(QStringLiteral("parameter-set %1").arg(PARAMETER_ONLINE_MODE_JOB));
         QTRY_VERIFY_WITH_TIMEOUT(!UserParams::instance()->getLabModeEnabled(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!DataManager::instance()->isMeasurementInProgress(), 10000);
@@ -337,6 +346,187 @@ private slots:
         // Leaving online mode deletes nothing: the job keeps its measurement.
         QCOMPARE(jobState(job), QStringLiteral("OK 2001 1 0"));
         QVERIFY2(m_flow.waitForText(job), m_flow.why());
+    }
+
+    // Every way the online screen goes without Exit leaves the service's
+    // online job in place: once the way home is done the screen is back, as
+    // when the service first imposed the job, and it measures.
+    void onlineScreenComesBackWhileTheServiceHoldsItsJob_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("the instrument locked and unlocked") << QStringLiteral("lock");
+        QTest::newRow("the link dropped and came back") << QStringLiteral("link");
+        QTest::newRow("a white calibration asked for and left") << QStringLiteral("white calibration");
+        QTest::newRow("a measurement outlived its time") << QStringLiteral("measurement time");
+    }
+
+    void onlineScreenComesBackWhileTheServiceHoldsItsJob()
+    {
+        QFETCH(QString, way);
+        const QString job = QStringLiteral("Sill");
+        QVERIFY2(serviceStartsOnlineMode(job), m_flow.why());
+        QPointer<TargetingScreen> first(m_flow.targeting());
+        QVERIFY(first);
+
+        if (way == QLatin1String("lock")) {
+            QVERIFY2(m_flow.control(QStringLiteral("state state LOCK")), m_flow.why());
+            QVERIFY2(m_flow.waitForScreen(QStringLiteral("LockScreen")), m_flow.why());
+            QVERIFY2(m_flow.control(QStringLiteral("state state INIT")), m_flow.why());
+        } else if (way == QLatin1String("link")) {
+            QVERIFY2(m_flow.control(QStringLiteral("fault close-before next=1")), m_flow.why());
+        } else if (way == QLatin1String("measurement time")) {
+            // A measurement the service takes longer over than the poller waits.
+            PollStatus& poller = DataManager::instance()->poller();
+            const PollStatus::Intervals plain = TestSupport::callInThreadOf(&poller, [&poller] { return poller.intervals(); });
+            struct Restore {
+                PollStatus& poller;
+                PollStatus::Intervals intervals;
+                FlowFixture& flow;
+                ~Restore()
+                {
+                    TestSupport::callInThreadOf(&poller, [this] { poller.setIntervals(intervals); });
+                    flow.control(QStringLiteral("set measurement.measuring_ms 200"));
+                }
+            } restore{poller, plain, m_flow};
+            PollStatus::Intervals shortKill = plain;
+            shortKill.measurementKillMs = 1000;
+            TestSupport::callInThreadOf(&poller, [&] { poller.setIntervals(shortKill); });
+            QVERIFY2(m_flow.control(QStringLiteral("set measurement.measuring_ms 2000")), m_flow.why());
+            // The service answers the question for its online job once it has
+            // ended that measurement, so the screen comes back on an idle service.
+            QVERIFY2(m_flow.control(QStringLiteral("fault late ms=3000 code=0x400a0e00 next=1")), m_flow.why());
+            const QString measured = QStringLiteral("OK 2001 %1 0").arg(jobState(job).section(QLatin1Char(' '), 2, 2).toInt() + 1);
+            QVERIFY2(m_flow.measure(), m_flow.why());
+            QTRY_VERIFY_WITH_TIMEOUT(!first, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(jobState(job), measured, 20000);
+        } else {
+            QVERIFY2(m_flow.control(QStringLiteral("parameter-set %1 1").arg(PARAMETER_WHITE_TRANSFER_REQUEST)),
+                     m_flow.why());
+            QVERIFY2(m_flow.waitForScreen(QStringLiteral("CalibrationWizardScreen")), m_flow.why());
+            QVERIFY2(m_flow.control(QStringLiteral("parameter-set %1 0").arg(PARAMETER_WHITE_TRANSFER_REQUEST)),
+                     m_flow.why());
+            QVERIFY2(m_flow.tap(QStringLiteral("BtnBack")), m_flow.why());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!first, 20000);
+
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("TargetingScreenLabMode"), 30000), m_flow.why());
+        QVERIFY2(onlineTargetingRuns(), m_flow.why());
+        QCOMPARE(m_flow.stackNames(),
+                 (QStringList{QStringLiteral("JobListScreen"), QStringLiteral("TargetingScreenLabMode")}));
+        QVERIFY(UserParams::instance()->getLabModeEnabled());
+        QCOMPARE(DataManager::instance()->getActiveJobObject().getName(), job);
+        QVERIFY2(m_flow.findText(QStringLiteral("Online Mode")), "the screen does not say it is online");
+        QCOMPARE(onlineJobAtTheService(), QStringLiteral("OK ") + job);
+        QCOMPARE(onlineJobWrites(), 0);
+        // And it measures into the service's job.
+        const int samples = jobState(job).section(QLatin1Char(' '), 2, 2).toInt();
+        QVERIFY2(m_flow.measure(), m_flow.why());
+        QTRY_COMPARE_WITH_TIMEOUT(jobState(job), QStringLiteral("OK 2001 %1 0").arg(samples + 1), 10000);
+        QCOMPARE(m_flow.topName(), QStringLiteral("TargetingScreenLabMode"));
+    }
+
+    // An Exit the service refuses leaves online mode on: the screen says so
+    // and stays, measuring on; the next Exit it takes ends online mode.
+    void onlineExitRefusedByTheServiceKeepsTheScreen()
+    {
+        const QString job = QStringLiteral("Sill");
+        QVERIFY2(serviceStartsOnlineMode(job), m_flow.why());
+        QPointer<TargetingScreen> screen(m_flow.targeting());
+        QVERIFY2(m_flow.control(QStringLiteral("parameter-refuse %1").arg(PARAMETER_ONLINE_MODE_JOB)), m_flow.why());
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnBack")), m_flow.why());
+        QVERIFY2(m_flow.waitForPopup(QStringLiteral("DeletePopup")), m_flow.why());
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnConfirm")), m_flow.why());
+        QVERIFY2(m_flow.waitForText(QStringLiteral("Online mode could not be ended. Press Exit to try again.")),
+                 m_flow.why());
+        QCOMPARE(onlineJobWrites(), 1);
+        QVERIFY2(letPollsPass(), "the back end stopped polling");
+        QVERIFY(screen);
+        QCOMPARE(m_flow.stackNames(),
+                 (QStringList{QStringLiteral("JobListScreen"), QStringLiteral("TargetingScreenLabMode")}));
+        QVERIFY(UserParams::instance()->getLabModeEnabled());
+        QCOMPARE(onlineJobAtTheService(), QStringLiteral("OK ") + job);
+        // The loop goes on behind the message.
+        QVERIFY2(onlineTargetingRuns(), m_flow.why());
+        QVERIFY2(m_flow.tap(QStringLiteral("Btn")), m_flow.why());
+        QVERIFY2(m_flow.measure(), m_flow.why());
+
+        QVERIFY2(m_flow.control(QStringLiteral("parameter-refuse none")), m_flow.why());
+        // Asked again, the service takes it: home, and online mode stays off.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_flow.targeting() && m_flow.targeting()->popups().isEmpty() && m_flow.find(QStringLiteral("BtnBack")), 10000);
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnBack")), m_flow.why());
+        QVERIFY2(m_flow.waitForPopup(QStringLiteral("DeletePopup")), m_flow.why());
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnConfirm")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
+        QCOMPARE(onlineJobAtTheService(), QStringLiteral("OK"));
+        QCOMPARE(onlineJobWrites(), 2);
+        QVERIFY(!UserParams::instance()->getLabModeEnabled());
+        QVERIFY2(letPollsPass(), "the back end stopped polling");
+        QCOMPARE(m_flow.stackNames(), QStringList{QStringLiteral("JobListScreen")});
+    }
+
+    // Terminate, then Store Average, in online mode ends the series the way
+    // online mode ends one: its own popup, whose OK leaves online mode, not
+    // the job details with online mode still on.
+    void onlineSmcStoredAverageLeavesOnlineMode()
+    {
+        const QString job = QStringLiteral("Hood");
+        QVERIFY2(m_flow.control(QStringLiteral("measure-bad 3")), m_flow.why());
+        QVERIFY2(serviceStartsOnlineMode(job), m_flow.why());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(m_flow.measure(), qPrintable(QStringLiteral("measurement %1 not taken: %2").arg(i + 1).arg(m_flow.why())));
+        QVERIFY2(m_flow.waitForWidget(QStringLiteral("BtnSMCDone"), 15000), m_flow.why());
+        QTRY_VERIFY_WITH_TIMEOUT(m_flow.targeting() && m_flow.targeting()->popups().isEmpty(), 10000);
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnSMCDone")), m_flow.why());
+        QVERIFY2(m_flow.waitForPopup(QStringLiteral("TerminateJobPopup")), m_flow.why());
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnStoreAverage")), m_flow.why());
+        QVERIFY2(m_flow.waitForText(QStringLiteral("SMC force finished, all readings averaged for result.  Press OK to "
+                                                   "exit online mode"),
+                                    15000),
+                 m_flow.why());
+        QCOMPARE(m_flow.history(kForceFinishSmc).size(), 1);
+        QCOMPARE(m_flow.topName(), QStringLiteral("TargetingScreenLabMode"));
+        QVERIFY2(m_flow.tap(QStringLiteral("Btn")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
+        QCOMPARE(onlineJobAtTheService(), QStringLiteral("OK"));
+        QCOMPARE(onlineJobWrites(), 1);
+        QVERIFY(!UserParams::instance()->getLabModeEnabled());
+        QVERIFY2(letPollsPass(), "the back end stopped polling");
+        QCOMPARE(m_flow.stackNames(), QStringList{QStringLiteral("JobListScreen")});
+    }
+
+    // The targeting screen taken off on the way home is gone for good: the
+    // job list's reload as it becomes active again finds the job complete,
+    // and the screen that left neither ends the job (no job-complete sound,
+    // no pause, no job details built) nor acts at all.
+    void targetingTakenOffOnTheWayHomeEndsNoJob()
+    {
+        const QString job = QStringLiteral("Trunk");
+        DataManager* data = DataManager::instance();
+        QTRY_VERIFY(data->findJobByName(job) != DataManager::kNoIndex);
+        data->setActiveJob(data->findJobByName(job));
+        QPointer<TargetingScreen> screen(
+            qobject_cast<TargetingScreen*>(m_flow.master()->onAddScreenToStack(TARGETING_SCREEN_ID)));
+        QVERIFY(screen);
+        QTRY_VERIFY_WITH_TIMEOUT(screen && screen->isLoopRunning(), 10000);
+        QSignalSpy sounds(screen.data(), &VelmarinPanel::playASound);
+        QList<SCREEN_ID_T> asked;
+        ScreenMaster::setScreenBuilder([&asked](SCREEN_ID_T id, QWidget*) -> QWidget* {
+            asked.append(id);
+            return nullptr;
+        });
+        // The job's last samples reach the service as the way home begins.
+        QVERIFY2(m_flow.control(QStringLiteral("job-samples 3 ") + job), m_flow.why());
+        API_SignalMaster::instance()->emitGoHome();
+        ScreenMaster::setScreenBuilder({});
+        QCOMPARE(m_flow.stackNames(), QStringList{QStringLiteral("JobListScreen")});
+        QVERIFY(data->getActiveJobObject().isJobComplete());
+        QCOMPARE(asked, QList<SCREEN_ID_T>());
+        for (const QList<QVariant>& play : qAsConst(sounds))
+            QVERIFY(play.at(0).value<SOUNDS>() != eSoundJobComplete);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen, 5000);
+        QVERIFY2(letPollsPass(), "the back end stopped polling");
+        QCOMPARE(m_flow.stackNames(), QStringList{QStringLiteral("JobListScreen")});
     }
 
     void whiteTileSelfTestsRunFromTheSettingsAndTheWayBack()

@@ -3,6 +3,7 @@
 #include "DataManager.h"
 #include "GUIAPI.h"
 #include "JobFreeTextEditScreen.h"
+#include "JobListScreen.h"
 #include "JobNameEditScreen.h"
 #include "JobTagEditScreen.h"
 #include "JobTagFreeEditScreen.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 
 #include <memory>
+#include <thread>
 
 namespace {
 void flushDeletes()
@@ -88,6 +90,52 @@ public:
             break;
         }
     }
+};
+
+// A screen that notes every hub job update that reaches it, and whether it
+// took it for the active screen then.
+class ListeningScreen : public DaddyPanel
+{
+    Q_OBJECT
+public:
+    using DaddyPanel::DaddyPanel;
+    void onUpdateScreen() override { heard.append(GetActiveStatus()); }
+    QList<bool> heard;
+};
+
+// A screen that, made active again, reloads the jobs at once as the job list
+// does: the hub's update goes out from this thread, straight to every screen.
+class ReloadingScreen : public DaddyPanel
+{
+    Q_OBJECT
+public:
+    using DaddyPanel::DaddyPanel;
+    void SetActiveStatus(bool active) override
+    {
+        DaddyPanel::SetActiveStatus(active);
+        if (active)
+            API_SignalMaster::instance()->emitJobInfoUpdated();
+    }
+};
+
+const SCREEN_ID_T kListeningId = SCREEN_ID_T(NUM_SCREEN_IDS + 2);
+const SCREEN_ID_T kReloadingId = SCREEN_ID_T(NUM_SCREEN_IDS + 3);
+
+// Installs the two stand-ins above for the test's lifetime.
+class StandInBuilder
+{
+public:
+    StandInBuilder()
+    {
+        ScreenMaster::setScreenBuilder([](SCREEN_ID_T id, QWidget* parent) -> QWidget* {
+            if (id == kListeningId)
+                return new ListeningScreen(parent);
+            if (id == kReloadingId)
+                return new ReloadingScreen(parent);
+            return nullptr;
+        });
+    }
+    ~StandInBuilder() { ScreenMaster::setScreenBuilder({}); }
 };
 
 // Installs a builder of self-closing screens for the test's lifetime.
@@ -507,6 +555,77 @@ private slots:
         master.onGotoHomeScreen();
         flushDeletes();
         QVERIFY(!popup);
+    }
+
+    // A screen leaves the stack inactive and cut off before anything else
+    // runs: the screen made active after it reloads the jobs at once, and
+    // neither that update nor one the hub had already queued reaches it.
+    void screensTakenOffHearNothingMore_data()
+    {
+        QTest::addColumn<bool>("home");
+        QTest::newRow("on the way home") << true;
+        QTest::newRow("closed alone") << false;
+    }
+
+    void screensTakenOffHearNothingMore()
+    {
+        QFETCH(bool, home);
+        StandInBuilder builder;
+        ScreenMaster master;
+        master.onAddScreenToStack(kReloadingId);
+        QPointer<ListeningScreen> gone(static_cast<ListeningScreen*>(master.onAddScreenToStack(kListeningId)));
+        QVERIFY(gone);
+        CHECK_STACK(master, JL, QStringLiteral("ReloadingScreen"), QStringLiteral("ListeningScreen"));
+        // Queued for the screen before it leaves, as an update raised in the
+        // data-manager thread is.
+        std::thread([] { API_SignalMaster::instance()->emitJobInfoUpdated(); }).join();
+        if (home) {
+            master.onGotoHomeScreen();
+            CHECK_STACK(master, JL);
+        } else {
+            master.onCloseCurrentScreen();
+            CHECK_STACK(master, JL, QStringLiteral("ReloadingScreen"));
+        }
+        QVERIFY(gone);
+        QVERIFY(!gone->GetActiveStatus());
+        QVERIFY(gone->isCloseRequested());
+        API_SignalMaster::instance()->emitJobInfoUpdated();
+        QCoreApplication::processEvents();
+        QVERIFY(gone);
+        QCOMPARE(gone->heard, QList<bool>());
+        flushDeletes();
+        QVERIFY(!gone);
+    }
+
+    // The job list, active again with more than 50 jobs, waits for its
+    // overlay while events run; a lock screen pushed then stays on top.
+    void screenPushedWhileTheWayHomeWaitsStays()
+    {
+        const QVector<Job> before = DataManager::instance()->getAllJobs();
+        QVector<Job> many;
+        for (int i = 0; i <= JobListScreen::kManyJobs; ++i) {
+            Job job;
+            job.setDBIndex(i + 1);
+            job.setName(QStringLiteral("Job%1").arg(i));
+            job.setFileID(QStringLiteral("f%1").arg(i));
+            many.append(job);
+        }
+        DataManager::instance()->setJobList(many);
+        {
+            StandInBuilder builder;
+            ScreenMaster master;
+            auto* jobList = qobject_cast<JobListScreen*>(master.currentScreen());
+            emit DataManager::instance()->DataManagerInitComplete();
+            QTRY_VERIFY(jobList->isReady());
+            master.onAddScreenToStack(kListeningId);
+            QMetaObject::invokeMethod(&master, &ScreenMaster::onGotoLockScreen, Qt::QueuedConnection);
+            master.onGotoHomeScreen();
+            CHECK_STACK(master, JL, QStringLiteral("LockScreen"));
+            QCoreApplication::processEvents();
+            CHECK_STACK(master, JL, QStringLiteral("LockScreen"));
+        }
+        DataManager::instance()->setJobList(before);
+        DataManager::instance()->setActiveJob(0);
     }
 
     void missingTranslationStillSwitchesTheFont_data()

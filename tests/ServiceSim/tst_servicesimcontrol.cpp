@@ -1,5 +1,6 @@
 // The control lines of service-sim that the screens' tests lean on, seen
-// through the program's own commands: service-side parameter changes, the
+// through the program's own commands: service-side parameter changes,
+// parameter writes refused, the
 // payload history, downloaded jobs with their options (a name given as
 // bytes among them) and their samples' indexes, a measurement that fails
 // with an error, SMC ends, texture parameter names and the factory reset.
@@ -57,6 +58,7 @@ private slots:
     void parameterSetActsAsAServiceSideChange();
     void parameterSetRefusesBadValues_data();
     void parameterSetRefusesBadValues();
+    void parameterWritesRefusedOnRequest();
     void historyKeepsEveryPayloadUntilCleared();
     void jobAddOptions_data();
     void jobAddOptions();
@@ -185,6 +187,25 @@ void tst_ServiceSimControl::parameterSetRefusesBadValues()
     QFETCH(QString, line);
     QVERIFY(m_sim.sendControl(line).startsWith(QLatin1String("ERR")));
     QCOMPARE(m_sim.sendControl(QStringLiteral("parameter 9")), QStringLiteral("OK 60"));
+}
+
+void tst_ServiceSimControl::parameterWritesRefusedOnRequest()
+{
+    control(QStringLiteral("parameter-set %1 Door").arg(PARAMETER_ONLINE_MODE_JOB));
+    QCOMPARE(m_sim.sendControl(QStringLiteral("parameter-refuse %1").arg(PARAMETER_ONLINE_MODE_JOB)),
+             QStringLiteral("OK"));
+    PARAMETER_CONTENT_TYPES empty;
+    // Refused, and nothing stored; other parameters are written as before.
+    QVERIFY(CmdOut_SetParameter(PARAMETER_ONLINE_MODE_JOB, empty) != STATUS_OK);
+    QCOMPARE(m_sim.sendControl(QStringLiteral("parameter %1").arg(PARAMETER_ONLINE_MODE_JOB)), QStringLiteral("OK Door"));
+    PARAMETER_CONTENT_TYPES value;
+    value.parameterInt = 90;
+    QCOMPARE(CmdOut_SetParameter(PARAMETER_DEFAULT_DISPLAY_DIMMER_TIME, value), STATUS_OK);
+    QVERIFY(m_sim.sendControl(QStringLiteral("parameter-refuse 22")).startsWith(QLatin1String("ERR")));
+
+    QCOMPARE(m_sim.sendControl(QStringLiteral("parameter-refuse none")), QStringLiteral("OK"));
+    QCOMPARE(CmdOut_SetParameter(PARAMETER_ONLINE_MODE_JOB, empty), STATUS_OK);
+    QCOMPARE(m_sim.sendControl(QStringLiteral("parameter %1").arg(PARAMETER_ONLINE_MODE_JOB)), QStringLiteral("OK"));
 }
 
 void tst_ServiceSimControl::historyKeepsEveryPayloadUntilCleared()
