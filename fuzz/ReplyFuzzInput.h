@@ -19,6 +19,7 @@
 #include "Instrument.h"
 #include "Job.h"
 #include "JobOutCommands.h"
+#include "MeasureAPI.h"
 #include "MeasurementOutCommands.h"
 #include "ParametersOutCommands.h"
 #include "Sample.h"
@@ -131,6 +132,8 @@ inline void useJob(const Job& job)
 {
     // The targeting screen makes one label per sample the job needs.
     require(job.getJobSize() <= Job::kLargestJobSize, "a job size no job can reach");
+    // Sample indexes at and above 255 would be taken for the averaged sample.
+    require(job.getNumSamples() <= unsigned(Job::kMostSamples), "more samples than a job holds");
     (void)job.isJobComplete();
     (void)job.getDateComplete();
     (void)job.getDateCompletedString();
@@ -297,8 +300,11 @@ inline void runSystem(uint8_t which, uint8_t argument)
     case 7: {
         QVector<ERROR_DESCRIPTION_T> errors;
         (void)CmdOut_GetErrorDescriptions(errors);
-        for (const ERROR_DESCRIPTION_T& e : qAsConst(errors))
+        // The measurement's error check reports the first one it knows.
+        for (const ERROR_DESCRIPTION_T& e : qAsConst(errors)) {
             (void)e.time.toString();
+            (void)MeasAPI_IsReportableError(e.errorID);
+        }
         break;
     }
     case 8: {
