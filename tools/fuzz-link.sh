@@ -62,17 +62,12 @@ run_family() {
   local rc=0
   (cd "$build/corpus" && "$exe" -max_total_time="$seconds" -max_len="$(max_len_of "$f")" "${limits[@]}" \
     -print_final_stats=1 "$work" "$kept") >"$build/corpus/$f.log" 2>&1 || rc=$?
-  # The kept corpus is merged afresh: the fewest inputs that reach every
-  # feature the kept and the new inputs reach together.
-  local fresh=$build/corpus/$f.merged
-  rm -rf "$fresh" && mkdir -p "$fresh"
-  if "$exe" -merge=1 "${limits[@]}" "$fresh" "$kept" "$work" >>"$build/corpus/$f.log" 2>&1 \
-    && [ -n "$(ls -A "$fresh")" ]; then
-    find "$kept" -maxdepth 1 -type f -delete
-    cp "$fresh"/* "$kept"/
-  fi
   echo "$f: exit $rc; $(grep -o 'cov: [0-9]*' "$build/corpus/$f.log" | tail -1);" \
     "$(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/corpus/$f.log" | tail -1)"
+  # Only inputs that reach an edge the kept corpus does not are added to it;
+  # the work corpus, which also tells hit counts apart, stays here for the
+  # next run. Kept inputs are never dropped: each may be an old fault's.
+  "$exe" -merge=1 -use_counters=0 "${limits[@]}" "$kept" "$work" >>"$build/corpus/$f.log" 2>&1 || true
   return $rc
 }
 
