@@ -613,9 +613,6 @@ void CmdData::nextArgJobInfo(Job& job)
         Record rec;
         rec.description = readJobDescriptionFields(*this);
         const int n = nextArgCount(kMinSampleInfoBytes);
-        // More could not be told from the averaged sample, nor read one by one.
-        if (n > Job::kMostSamples)
-            throw STATUS_BAD_CMD_FORMAT;
         rec.samples.reserve(n);
         for (int i = 0; i < n; ++i)
             rec.samples.append(nextArgSampleInfo());

@@ -24,9 +24,6 @@ public:
     // The largest size any job is given, as for a new job's default size; a
     // larger one from the service is taken as this.
     static constexpr unsigned int kLargestJobSize = 499;
-    // The most samples a job holds: the service numbers them 1 to 254 in one
-    // byte, 255 being the averaged sample's number (and index).
-    static constexpr int kMostSamples = 254;
 
     // Where the filter name of a tag level (default language) comes from when
     // a job description is read; the data manager's unless replaced.

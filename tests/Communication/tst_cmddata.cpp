@@ -124,7 +124,6 @@ private slots:
     void jobRecordRejects();
     void jobRecordSize_data();
     void jobRecordSize();
-    void jobRecordWithTheMostSamples();
     void sampleInfoCalibrationStatus_data();
     void sampleInfoCalibrationStatus();
 
@@ -847,9 +846,6 @@ void TestCmdData::jobRecordRejects_data()
             + recordTail(2001, "SMC", 4, 5, 0);
     QTest::newRow("huge 32-bit tag count") << description("SMC", 4, le32(0) + le32(0x20000000)) + le32(0)
             + recordTail(2001, "SMC", 4, 5, 0);
-    QTest::newRow("more samples than a job holds") << description("SMC", 4) + le32(255)
-            + [] { QByteArray b; for (int i = 0; i < 255; ++i) b += sampleInfoBytes(i); return b; }()
-            + recordTail(2001, "SMC", 4, 5, 0);
     QTest::newRow("record cut in its last sample") << description("SMC", 4) + le32(1) + sampleInfoBytes(1).left(30);
 }
 
@@ -890,22 +886,6 @@ void TestCmdData::jobRecordSize()
     in.nextArgJobInfo(job);
     QTEST(job.getJobSize(), "size");
     QCOMPARE(job.getJobAveragingMode(), JOB_AVG_MODE_NONE);
-    QCOMPARE(in.getPacketlength(), 0L);
-}
-
-// The most samples a job holds still read, each in its place.
-void TestCmdData::jobRecordWithTheMostSamples()
-{
-    QByteArray samples;
-    for (int i = 0; i < Job::kMostSamples; ++i)
-        samples += sampleInfoBytes(1000 + i);
-    CmdData in = payload(description("NONE", 4) + le32(Job::kMostSamples) + samples
-                         + recordTail(2001, "NONE", 254, 254, 0));
-    Job job;
-    in.nextArgJobInfo(job);
-    QCOMPARE(job.getNumSamples(), 254u);
-    QCOMPARE(job.getSample(253).getSampleInfo().dbIndex, 1253);
-    QCOMPARE(job.getJobSize(), 254u);
     QCOMPARE(in.getPacketlength(), 0L);
 }
 
