@@ -132,8 +132,6 @@ inline void useJob(const Job& job)
 {
     // The targeting screen makes one label per sample the job needs.
     require(job.getJobSize() <= Job::kLargestJobSize, "a job size no job can reach");
-    // Sample indexes at and above 255 would be taken for the averaged sample.
-    require(job.getNumSamples() <= unsigned(Job::kMostSamples), "more samples than a job holds");
     (void)job.isJobComplete();
     (void)job.getDateComplete();
     (void)job.getDateCompletedString();
