@@ -525,7 +525,10 @@ SAMPLE_INFO_T CmdData::nextArgSampleInfo()
     nextArg_f32();
     info.temperature = nextArg_f32();
     info.accelerationInfo = nextArgAccelerationInfo();
-    info.calibrationStatus = CALIBRATION_STATUS_T(nextArg_ui8());
+    // A status this program does not know asks for a calibration, as in the targeting reply.
+    const unsigned calibration = nextArg_ui8();
+    info.calibrationStatus = calibration < NUM_CALIBRATION_STATUS_TYPES ? CALIBRATION_STATUS_T(calibration)
+                                                                        : CALIBRATION_STATUS_REQUIRED;
     info.pressureStatus = nextArgPressureSwitchStatus();
     return info;
 }
@@ -631,7 +634,9 @@ void CmdData::nextArgJobInfo(Job& job)
         job.addSample(sample);
     }
     job.setJobState(r.state);
-    job.setJobSize(unsigned(r.size));
+    // Negative sizes read as unsigned numbers, as before, then at most the
+    // largest job size: the screens make one label per sample to measure.
+    job.setJobSize(qMin(unsigned(r.size), Job::kLargestJobSize));
     job.setMaxSamples(r.maxSamples);
     if (modeFromDescription(r.description.modeText, r.description.size) == JOB_AVG_MODE_GUI)
         job.setJobAveragingMode(modeFromRecord(r.modeText, unsigned(r.size)));

@@ -60,15 +60,21 @@ void Commands::setWatchdogInterval(int ms)
         m_tcp->setWatchdogInterval(ms);
 }
 
+void Commands::setExchange(Exchange exchange)
+{
+    RankedLocker locker(s_dispatcherLock);
+    m_exchange = std::move(exchange);
+}
+
 CmdData Commands::sendAndReceive(CmdData& cmd, bool validate, int timeoutMs)
 {
     RankedLocker locker(s_dispatcherLock);
     cmd.setTransactionID(m_transID);
     m_transID = short(quint16(m_transID) + 1u);
     try {
-        if (!m_tcp)
+        if (!m_tcp && !m_exchange)
             throw STATUS_TCP_NOT_CONNECTED;
-        CmdData reply = m_tcp->sendAndReceive(cmd, timeoutMs);
+        CmdData reply = m_exchange ? m_exchange(cmd) : m_tcp->sendAndReceive(cmd, timeoutMs);
         // Even unvalidated commands read their status from this reply, so it
         // must be theirs: a late reply of status 0 must never pass as success.
         checkAnswers(cmd, reply);

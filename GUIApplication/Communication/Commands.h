@@ -9,6 +9,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class TcpClient;
 
 class Commands : public QObject
@@ -33,10 +35,17 @@ public:
     // Seam for tests: the watchdog period of the client (now and after Init).
     void setWatchdogInterval(int ms);
 
+    // Seam for the reply fuzz targets and the tests that replay their inputs:
+    // when set, it answers every exchange in place of the client, and its
+    // reply is checked like one from the socket. Empty: the client again.
+    using Exchange = std::function<CmdData(const CmdData& command)>;
+    void setExchange(Exchange exchange);
+
 private:
     Commands();
 
     TcpClient* m_tcp = nullptr;
+    Exchange m_exchange;
     short m_transID = 0;
     int m_watchdogIntervalMs;
 };

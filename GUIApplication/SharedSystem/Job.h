@@ -21,6 +21,9 @@ public:
     static const int kJobStateUploaded = 2008;
     // Sample index of the averaged sample.
     static const int kAveragedSampleIndex = 255;
+    // The largest size any job is given, as for a new job's default size; a
+    // larger one from the service is taken as this.
+    static constexpr unsigned int kLargestJobSize = 499;
 
     // Where the filter name of a tag level (default language) comes from when
     // a job description is read; the data manager's unless replaced.

@@ -122,6 +122,10 @@ private slots:
     void jobRecordMode();
     void jobRecordRejects_data();
     void jobRecordRejects();
+    void jobRecordSize_data();
+    void jobRecordSize();
+    void sampleInfoCalibrationStatus_data();
+    void sampleInfoCalibrationStatus();
 
 private:
     static QString levelName(TAG_STATES_T level);
@@ -856,6 +860,57 @@ void TestCmdData::jobRecordRejects()
     QCOMPARE(in.getBuffer().toHex(' '), wire.toHex(' '));
     QCOMPARE(job.getName(), QStringLiteral("Keep"));
     QCOMPARE(job.getNumSamples(), 1u);
+}
+
+void TestCmdData::jobRecordSize_data()
+{
+    QTest::addColumn<int>("wireSize");
+    QTest::addColumn<uint>("size");
+
+    QTest::newRow("0 stays the mode's default") << 0 << 0u;
+    QTest::newRow("12 as sent") << 12 << 12u;
+    QTest::newRow("the largest job size as sent") << 499 << 499u;
+    QTest::newRow("500 is the largest job size") << 500 << 499u;
+    QTest::newRow("huge is the largest job size") << 0x7fffffff << 499u;
+    // Read as an unsigned number, as ever: no job reaches it by its samples.
+    QTest::newRow("-1 is the largest job size") << -1 << 499u;
+}
+
+// The targeting screen makes one label per sample a job needs: a size from
+// the service can never ask for billions of them.
+void TestCmdData::jobRecordSize()
+{
+    QFETCH(int, wireSize);
+    CmdData in = payload(description("NONE", 4) + le32(0) + recordTail(2001, "NONE", wireSize, 5, 0));
+    Job job;
+    in.nextArgJobInfo(job);
+    QTEST(job.getJobSize(), "size");
+    QCOMPARE(job.getJobAveragingMode(), JOB_AVG_MODE_NONE);
+    QCOMPARE(in.getPacketlength(), 0L);
+}
+
+void TestCmdData::sampleInfoCalibrationStatus_data()
+{
+    QTest::addColumn<int>("wire");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("good") << 0 << int(CALIBRATION_STATUS_GOOD);
+    QTest::newRow("required") << 3 << int(CALIBRATION_STATUS_REQUIRED);
+    QTest::newRow("4 unknown asks for a calibration") << 4 << int(CALIBRATION_STATUS_REQUIRED);
+    QTest::newRow("252 unknown asks for a calibration") << 252 << int(CALIBRATION_STATUS_REQUIRED);
+}
+
+// A byte outside the enumeration never becomes one of its values.
+void TestCmdData::sampleInfoCalibrationStatus()
+{
+    QFETCH(int, wire);
+    QByteArray bytes = sampleInfoBytes(5);
+    bytes[31] = char(wire);
+    CmdData in = payload(bytes);
+    const SAMPLE_INFO_T info = in.nextArgSampleInfo();
+    QTEST(int(info.calibrationStatus), "status");
+    QCOMPARE(info.pressureStatus.Switch1, 1u);
+    QCOMPARE(in.getPacketlength(), 0L);
 }
 
 VELMARIN_TEST_GUILESS_MAIN(TestCmdData)
