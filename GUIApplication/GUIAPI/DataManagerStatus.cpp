@@ -431,9 +431,11 @@ void DataManager::setSystemStatus(const SystemStatus& newStatus)
                 applySettingsRow(row, dispatch);
         }
 
-        // 8. Entity changes: the active job re-read, any other job at most one
-        //    full refresh per status.
+        // 8. Entity changes: the active job re-read and any other job one full
+        //    refresh, each at most once per status (one reply can name the
+        //    same job tens of thousands of times).
         bool fullRefreshDone = false;
+        bool activeRereadDone = false;
         const QVector<SystemStatus::EntityChange> changes = newStatus.getEntityChanges();
         for (const SystemStatus::EntityChange& change : changes) {
             if (change.entity != kEntityJob || change.change != kEntityChangeEdited)
@@ -441,7 +443,9 @@ void DataManager::setSystemStatus(const SystemStatus& newStatus)
             if (!activeJobExists())
                 continue;
             if (change.identifier1 == m_JobList.at(static_cast<int>(m_CurrentJobIndex)).getName()) {
-                updateCurrentJobInfo();
+                if (!activeRereadDone)
+                    updateCurrentJobInfo();
+                activeRereadDone = true;
             } else if (!fullRefreshDone) {
                 updateJobInfos();
                 fullRefreshDone = true;

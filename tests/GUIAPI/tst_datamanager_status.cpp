@@ -296,6 +296,18 @@ private slots:
         QCOMPARE(received("0x40010000"), listsBefore + 1);
         QVERIFY(received("0x40010020") > jobsBefore);
 
+        // However often one status names the active job (a reply can hold
+        // tens of thousands of changes), that job is read once.
+        const int oneBefore = received("0x40010020");
+        m_dm->setSystemStatus(mine);
+        const int once = received("0x40010020") - oneBefore;
+        QVERIFY(once > 0);
+        SystemStatus many = statusWith(0);
+        many.setEntityChanges(QVector<SystemStatus::EntityChange>(500, entity(QStringLiteral("EntA"))));
+        const int manyBefore = received("0x40010020");
+        m_dm->setSystemStatus(many);
+        QCOMPARE(received("0x40010020") - manyBefore, once);
+
         // Without an active job they are ignored.
         m_dm->setActiveJob(DataManager::kNoIndex);
         const int listsNow = received("0x40010000");
