@@ -41,6 +41,7 @@ SelfTestScreen::SelfTestScreen(SELF_TEST_TYPE type, QWidget* parent)
     ui->testList->setShadowsEnabled(false);
     connect(API_SignalMaster::instance(), &API_SignalMaster::SelfTestTestComplete, this,
             &SelfTestScreen::onTestComplete);
+    connect(API_SignalMaster::instance(), &API_SignalMaster::OperationIssue, this, &SelfTestScreen::onOperationIssue);
     connect(&m_idleWait, &IdleStateWait::idle, this, &SelfTestScreen::onIdle);
     connect(&m_idleWait, &IdleStateWait::timedOut, this, &SelfTestScreen::onIdleTimedOut);
     ui->labelText->setText(getStringFromList(type, SELF_TEST_TYPES_TABLE));
@@ -210,10 +211,22 @@ PopupPanel* SelfTestScreen::onMeasurementIssue(int issue)
     PopupPanel* shown = DaddyPanel::onMeasurementIssue(issue);
     if (!self)
         return nullptr;
-    // A refused start ends the test without a result.
-    if (m_pending >= 0 && m_triggered)
-        abandonPendingTest(shown);
+    // Shown over the running test, which goes on: only an issue of that
+    // test (onOperationIssue, right after) ends it.
+    m_lastIssue = issue;
+    m_lastIssuePopup = shown;
     return shown;
+}
+
+void SelfTestScreen::onOperationIssue(int issue)
+{
+    // A refused start, or a state that can no longer be read, ends the test
+    // without a result.
+    if (m_pending < 0 || !m_triggered)
+        return;
+    PopupPanel* shown = m_lastIssue == issue ? m_lastIssuePopup.data() : nullptr;
+    m_lastIssuePopup = nullptr;
+    abandonPendingTest(shown);
 }
 
 void SelfTestScreen::onClosePopup(PopupPanel* popup)

@@ -47,6 +47,8 @@ public slots:
 protected slots:
     virtual void onStartTests();
     PopupPanel* onMeasurementIssue(int issue) override;
+    // An issue that ends the operation this screen started.
+    void onOperationIssue(int issue);
     void onUpdateSystemState(SYSTEM_STATE_T systemState) override;
 
 protected:
@@ -77,6 +79,10 @@ private:
     bool m_triggered = false;
     // The popup whose closing lets the run go on.
     QPointer<PopupPanel> m_continuePopup;
+    // The last issue shown, and its popup: an operation's issue comes right
+    // after it is shown.
+    int m_lastIssue = 0;
+    QPointer<PopupPanel> m_lastIssuePopup;
 };
 
 #endif

@@ -381,6 +381,56 @@ private slots:
             QCOMPARE(row->resultText(), QStringLiteral("Pass"));
     }
 
+    // An issue raised by something else while a test runs is shown over the
+    // run; the test goes on to its own result.
+    void otherIssuesLeaveTheRunningTestAlone_data()
+    {
+        QTest::addColumn<QString>("raise");
+        QTest::addColumn<bool>("popup");
+        QTest::newRow("filter reload failing") << QStringLiteral("settings-bits 0x10") << false;
+        QTest::newRow("a code outside the issue tables") << QStringLiteral("7777") << false;
+        QTest::newRow("an error popup from elsewhere") << QStringLiteral("2036") << true;
+    }
+    void otherIssuesLeaveTheRunningTestAlone()
+    {
+        QFETCH(QString, raise);
+        QFETCH(bool, popup);
+        setTests({QStringLiteral("0 500 TEMPERATURE TESTS"), QStringLiteral("0 500 REPEATABILITY TESTS")});
+        m_sim.control(QStringLiteral("selftest-outcome 0 1"));
+        m_sim.control(QStringLiteral("selftest-outcome 1 1"));
+        m_sim.control(QStringLiteral("set selftest.duration_ms 1500"));
+        const int starts = received(kStart);
+        QPointer<SelfTestScreen> screen = openRun(SELF_TEST_WHITE_TILE);
+        QTRY_COMPARE_WITH_TIMEOUT(received(kStart), starts + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getSystemStatus().getSystemState(), STATE_MEASURING, 5000);
+        QStringList issues;
+        QObject context;
+        connect(API_SignalMaster::instance(), &API_SignalMaster::MeasurementIssue, &context,
+                [&issues](int issue) { issues << QString::number(issue); });
+        bool number = false;
+        const int code = raise.toInt(&number);
+        if (number) {
+            // As the data manager raises a refused edit or load.
+            API_SignalMaster::instance()->emitMeasurementIssue(code);
+        } else {
+            m_sim.control(raise);
+            QTRY_VERIFY(issues.contains(QStringLiteral("-92934")));
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(screen);
+        QVERIFY(screen->isStartPending());
+        QCOMPARE(screen->rows().first()->resultText(), QString());
+        if (popup) {
+            QTRY_COMPARE(popupsOf<ErrorPopup>(screen).size(), 1);
+            QTest::mouseClick(popupsOf<ErrorPopup>(screen).first()->findChild<QPushButton*>(QStringLiteral("Btn")),
+                              Qt::LeftButton);
+        }
+        okFinished(screen);
+        QCOMPARE(received(kStart), starts + 2);
+        for (SelfTestListItem* row : screen->rows())
+            QCOMPARE(row->resultText(), QStringLiteral("Pass"));
+    }
+
     void refusedStartMarksTheTestAndTheRunGoesOn()
     {
         setTests({QStringLiteral("0 500 TEMPERATURE TESTS"), QStringLiteral("0 500 REPEATABILITY TESTS")});
