@@ -1,4 +1,3 @@
-// TSAN-BLIND: live back end
 // The calibration-needed, sensor, calibration and reference-check popups
 // against a real service-sim: the due-time texts, the live sensors, the
 // countdown and the bounded wait for the idle state before the trigger, and
