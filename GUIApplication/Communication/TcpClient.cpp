@@ -1,5 +1,6 @@
 #include "TcpClient.h"
 
+#include "CrossThread.h"
 #include "GUIAPI.h"
 #include "Logging.h"
 
@@ -109,7 +110,7 @@ void TcpClient::restartWatchdog()
         return;
     }
     // A timer is only started from its own thread.
-    QMetaObject::invokeMethod(&m_watchdog, [this, interval] { m_watchdog.start(interval); }, Qt::QueuedConnection);
+    postToThreadOf(&m_watchdog, [this, interval] { m_watchdog.start(interval); });
 }
 
 void TcpClient::onWatchdogTimeout()

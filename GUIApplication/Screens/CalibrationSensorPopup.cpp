@@ -1,5 +1,6 @@
 #include "CalibrationSensorPopup.h"
 
+#include "CrossThread.h"
 #include "DataManager.h"
 #include "TargetingOutCommands.h"
 
@@ -22,9 +23,16 @@ void readOnWorker(QObject* context, CalibrationSensorPopup::SensorDone done)
         PRESSURE_SWITCH_T switches;
     };
     auto outcome = std::make_shared<Outcome>();
-    QThread* worker = QThread::create([outcome] { outcome->status = CmdOut_GetPressureSensor(outcome->switches); });
-    QObject::connect(worker, &QThread::finished, context,
-                     [outcome, done] { done(outcome->status, outcome->switches); });
+    // The outcome crosses back by the thread's finished signal, which Qt
+    // queues where the thread sanitizer does not see it: told so here.
+    QThread* worker = QThread::create([outcome] {
+        outcome->status = CmdOut_GetPressureSensor(outcome->switches);
+        CrossThread::handedOver(outcome.get());
+    });
+    QObject::connect(worker, &QThread::finished, context, [outcome, done] {
+        CrossThread::takenOver(outcome.get());
+        done(outcome->status, outcome->switches);
+    });
     QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start();
 }

@@ -1,5 +1,7 @@
 #include "WorkerTask.h"
 
+#include "CrossThread.h"
+
 WorkerTask::WorkerTask(QObject* parent)
     : QThread(parent)
 {
@@ -9,6 +11,10 @@ WorkerTask::~WorkerTask()
 {
     quit();
     wait();
+    // The thread's end reaches this one inside QThread::wait, where the
+    // thread sanitizer does not see it: what the thread did last is ordered
+    // before whatever comes after here (the memory reused, the worker gone).
+    CrossThread::takenOver(this);
 }
 
 void WorkerTask::startAndWaitForWorker()
@@ -32,4 +38,5 @@ void WorkerTask::run()
     }
     exec();
     m_isConnectInit.store(false);
+    CrossThread::handedOver(this);
 }

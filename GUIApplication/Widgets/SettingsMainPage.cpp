@@ -13,6 +13,7 @@
 #include "SettingsVolumePage.h"
 #include "SettingsWifiPage.h"
 #include "UserParams.h"
+#include "CrossThread.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -153,21 +154,15 @@ void SettingsMainPage::requestWifiName()
     // an open Wi-Fi page once more.
     DataManager* dm = DataManager::instance();
     QPointer<SettingsMainPage> self(this);
-    QMetaObject::invokeMethod(
-        dm,
-        [dm, self] {
-            dm->loadWifiSSID();
-            // Back in the user-interface thread, where alone the page may be looked at.
-            if (QCoreApplication* app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(
-                    app,
-                    [self] {
-                        if (self)
-                            self->onWifiNameLoaded();
-                    },
-                    Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    postToThreadOf(dm, [dm, self] {
+        dm->loadWifiSSID();
+        // Back in the user-interface thread, where alone the page may be looked at.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            postToThreadOf(app, [self] {
+                if (self)
+                    self->onWifiNameLoaded();
+            });
+    });
 }
 
 void SettingsMainPage::onWifiNameLoaded()

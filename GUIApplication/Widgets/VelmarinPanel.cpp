@@ -1,6 +1,7 @@
 #include "VelmarinPanel.h"
 
 #include "AudioPlayer.h"
+#include "CrossThread.h"
 #include "Logging.h"
 
 VelmarinPanel::VelmarinPanel(QWidget* parent)
@@ -42,5 +43,5 @@ void VelmarinPanel::playSoundFile(const QString& soundFile)
     // The player's process belongs to the audio thread: hand the file over
     // there rather than touching the process from this thread.
     AudioPlayer* player = AudioPlayer::instance();
-    QMetaObject::invokeMethod(player, [player, soundFile] { player->playSoundFile(soundFile); }, Qt::QueuedConnection);
+    postToThreadOf(player, [player, soundFile] { player->playSoundFile(soundFile); });
 }

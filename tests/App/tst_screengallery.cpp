@@ -1,4 +1,3 @@
-// TSAN-BLIND: live back end
 // The notices and questions the screens build in code, each reached as the
 // operator reaches it: the whole program over the real back end and a real
 // service-sim in the state that raises it (a full store, a refused save, an

@@ -124,7 +124,8 @@ void tst_TcpClient::connectionSignalsComeWithoutTheLock()
     std::future<bool> other;
     const auto connection = connect(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected, this, [&] {
         other = std::async(std::launch::async, [&client] { return client.isConnected(); });
-        otherThreadGotThrough = other.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+        otherThreadGotThrough
+            = other.wait_for(std::chrono::milliseconds(TestSupport::bound(3000))) == std::future_status::ready;
     });
     client.connectToHost();
     disconnect(connection);
@@ -159,7 +160,9 @@ void tst_TcpClient::exchangeNeedsConnection()
 void tst_TcpClient::unreachableAddressIsBounded()
 {
     // A documentation-range address that answers nothing: the attempt gives up
-    // after about a second instead of holding the user-interface thread.
+    // after about a second instead of holding the user-interface thread (for
+    // the system's own connect time-out, two minutes and more). The margin
+    // is stretched in a slow build; it stays far below that.
     setIpAddress(QStringLiteral("192.0.2.1"));
     TcpClient client;
     client.setWatchdogInterval(kNoTicks);
@@ -170,7 +173,7 @@ void tst_TcpClient::unreachableAddressIsBounded()
     const qint64 elapsed = timer.elapsed();
     setIpAddress(QStringLiteral("127.0.0.1"));
     QVERIFY(!client.isConnected());
-    QVERIFY2(elapsed < 5000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < TestSupport::bound(5000), qPrintable(QString::number(elapsed)));
 }
 
 void tst_TcpClient::sendOnClosedConnectionIsAWriteError()

@@ -4,6 +4,7 @@
 // database index and the order of the load completions.
 
 #include "Commands.h"
+#include "CrossThread.h"
 #include "DataManager.h"
 #include "GUIAPI.h"
 #include "Instrument.h"
@@ -169,7 +170,7 @@ void tst_DataManagerJobs::initTestCase()
     m_dm->setInitCompleteDelay(0);
     m_dm->Init();
     QAtomicInt synchronised;
-    connect(
+    connectAcross(
         m_dm, &DataManager::DataManagerInitComplete, this, [&synchronised] { synchronised.storeRelease(1); },
         Qt::DirectConnection);
     Commands::instance()->setWatchdogInterval(50);

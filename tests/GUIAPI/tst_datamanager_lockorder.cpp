@@ -4,6 +4,7 @@
 // polled dispatch walked through every state with every bit.
 
 #include "Commands.h"
+#include "CrossThread.h"
 #include "DataManager.h"
 #include "GUIAPI.h"
 #include "Instrument.h"
@@ -67,11 +68,11 @@ void tst_DataManagerLockOrder::initTestCase()
     m_dm->Init();
 
     API_SignalMaster* hub = API_SignalMaster::instance();
-    connect(
+    connectAcross(
         m_dm, &DataManager::DataManagerInitComplete, this, [this] { m_completions.ref(); }, Qt::DirectConnection);
-    connect(
+    connectAcross(
         m_dm, &DataManager::showMessageBox, this, [this] { m_messages.ref(); }, Qt::DirectConnection);
-    connect(
+    connectAcross(
         hub, &API_SignalMaster::LockStarted, this,
         [this] {
             m_lockThread.storeRelease(QThread::currentThread());

@@ -5,6 +5,7 @@
 // the statuses of the test are dispatched.
 
 #include "Commands.h"
+#include "CrossThread.h"
 #include "DataManager.h"
 #include "GUIAPI.h"
 #include "Instrument.h"
@@ -91,7 +92,7 @@ private slots:
         m_dm->setInitCompleteDelay(0);
         m_dm->Init();
         QAtomicInt synchronised;
-        connect(
+        connectAcross(
             m_dm, &DataManager::DataManagerInitComplete, this, [&synchronised] { synchronised.storeRelease(1); },
             Qt::DirectConnection);
         Commands::instance()->setWatchdogInterval(50);

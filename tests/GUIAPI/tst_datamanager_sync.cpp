@@ -4,6 +4,7 @@
 // and the threads the object, its timer and its signals live in.
 
 #include "Commands.h"
+#include "CrossThread.h"
 #include "DataManager.h"
 #include "GUIAPI.h"
 #include "Instrument.h"
@@ -91,8 +92,9 @@ void captureLog(QtMsgType type, const QMessageLogContext& context, const QString
         s_previousHandler(type, context, message);
 }
 
-// Calls fn on a thread of its own and tells whether it returned in time: a
-// lock left held by another thread would keep it waiting.
+// Calls fn on a thread of its own and tells whether it returned in time (ms
+// in a plain build, stretched in a slow one): a lock left held by another
+// thread would keep it waiting.
 template <typename Fn>
 bool returnsWithin(Fn fn, int ms)
 {
@@ -102,7 +104,7 @@ bool returnsWithin(Fn fn, int ms)
         fn();
         done->set_value();
     }).detach();
-    return finished.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready;
+    return finished.wait_for(std::chrono::milliseconds(TestSupport::bound(ms))) == std::future_status::ready;
 }
 
 } // namespace
@@ -176,16 +178,16 @@ void tst_DataManagerSync::initTestCase()
     API_SignalMaster* hub = API_SignalMaster::instance();
     EventLog* log = &m_log;
     const auto record = [log](const char* name) { return [log, name] { log->note(QLatin1String(name)); }; };
-    connect(hub, &API_SignalMaster::GoHome, hub, record("GoHome"), Qt::DirectConnection);
-    connect(hub, &API_SignalMaster::TriggerResumeIdle, hub, record("TriggerResumeIdle"), Qt::DirectConnection);
-    connect(hub, &API_SignalMaster::JobInfoUpdated, hub, record("JobInfoUpdated"), Qt::DirectConnection);
-    connect(hub, &API_SignalMaster::TcpDisconnected, hub, record("TcpDisconnected"), Qt::DirectConnection);
-    connect(
+    connectAcross(hub, &API_SignalMaster::GoHome, hub, record("GoHome"), Qt::DirectConnection);
+    connectAcross(hub, &API_SignalMaster::TriggerResumeIdle, hub, record("TriggerResumeIdle"), Qt::DirectConnection);
+    connectAcross(hub, &API_SignalMaster::JobInfoUpdated, hub, record("JobInfoUpdated"), Qt::DirectConnection);
+    connectAcross(hub, &API_SignalMaster::TcpDisconnected, hub, record("TcpDisconnected"), Qt::DirectConnection);
+    connectAcross(
         hub, &API_SignalMaster::MeasurementIssue, hub,
         [log](int issue) { log->note(QStringLiteral("MeasurementIssue %1").arg(issue)); }, Qt::DirectConnection);
-    connect(m_dm, &DataManager::DataManagerInitComplete, m_dm, record("DataManagerInitComplete"),
+    connectAcross(m_dm, &DataManager::DataManagerInitComplete, m_dm, record("DataManagerInitComplete"),
             Qt::DirectConnection);
-    connect(
+    connectAcross(
         m_dm, &DataManager::languageChanged, m_dm,
         [log](const QString& code) { log->note(QStringLiteral("languageChanged ") + code); }, Qt::DirectConnection);
 }

@@ -2,6 +2,7 @@
 #include "ThreadCall.h"
 
 #include "ApplicationCore.h"
+#include "CrossThread.h"
 #include "GUIAPI.h"
 
 #include <QMetaMethod>
@@ -209,7 +210,8 @@ private slots:
     {
         // The data manager's case: direct from its own thread, queued from the user interface.
         // Everything the worker touches exists before it starts, so the
-        // thread's start orders it for the sanitizer too.
+        // thread's start orders it for the sanitizer too; the functor,
+        // connected after the start, says so of itself.
         std::atomic<int> calls{0};
         std::atomic<QThread*> ranIn{nullptr};
         std::atomic<int> percent{0};
@@ -218,7 +220,7 @@ private slots:
         QObject context;
         context.moveToThread(&worker);
         worker.start();
-        connect(hub, &API_SignalMaster::StatusUpdated, &context, [&](const SystemStatus& s) {
+        connectAcross(hub, &API_SignalMaster::StatusUpdated, &context, [&](const SystemStatus& s) {
             ranIn = QThread::currentThread();
             percent = s.getPercentComplete();
             ++calls;
@@ -250,7 +252,8 @@ private slots:
     void twoReceiversInConnectionOrder()
     {
         // Declared before the worker starts, so its start orders them for the
-        // thread sanitizer; std::mutex, which it sees.
+        // thread sanitizer; std::mutex, which it sees. The functors are
+        // connected after the start and say so of themselves.
         std::mutex mutex;
         QStringList order;
         QThread worker;
@@ -259,11 +262,11 @@ private slots:
         first.moveToThread(&worker);
         second.moveToThread(&worker);
         worker.start();
-        connect(hub, &API_SignalMaster::TcpDisconnected, &first, [&] {
+        connectAcross(hub, &API_SignalMaster::TcpDisconnected, &first, [&] {
             std::lock_guard<std::mutex> lock(mutex);
             order << QStringLiteral("data manager");
         });
-        connect(hub, &API_SignalMaster::TcpDisconnected, &second, [&] {
+        connectAcross(hub, &API_SignalMaster::TcpDisconnected, &second, [&] {
             std::lock_guard<std::mutex> lock(mutex);
             order << QStringLiteral("poller");
         });

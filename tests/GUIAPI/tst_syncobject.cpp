@@ -1,3 +1,4 @@
+#include "CrossThread.h"
 #include "SyncObject.h"
 #include "TestSupport.h"
 #include "ThreadCall.h"
@@ -87,7 +88,7 @@ class SignalRecorder
 public:
     explicit SignalRecorder(QObject* context)
     {
-        QObject::connect(SyncObject::instance(), &SyncObject::syncJobPercent, context,
+        connectAcross(SyncObject::instance(), &SyncObject::syncJobPercent, context,
                          [this](const QString& job, bool complete, int percent) {
                              std::lock_guard<std::mutex> l(m_mutex);
                              m_signals.append(Signal{job, complete, percent});

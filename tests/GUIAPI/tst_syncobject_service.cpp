@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "CrossThread.h"
 #include "GUIAPI.h"
 #include "Instrument.h"
 #include "Job.h"
@@ -73,7 +74,7 @@ private slots:
         TestSupport::failOnUnexpectedWarnings();
         Job::setTagLevelNameSource(levelName);
         QVERIFY(ServiceLink::startAndConnect(m_sim));
-        connect(SyncObject::instance(), &SyncObject::syncJobPercent, &m_context,
+        connectAcross(SyncObject::instance(), &SyncObject::syncJobPercent, &m_context,
                 [this](const QString& job, bool complete, int percent) {
                     std::lock_guard<std::mutex> l(m_recorder.mutex);
                     m_recorder.seen.append(Signal{job, complete, percent});

@@ -1,4 +1,3 @@
-// TSAN-BLIND: live back end
 // The calibration-needed, sensor, calibration and reference-check popups
 // against a real service-sim: the due-time texts, the live sensors, the
 // countdown and the bounded wait for the idle state before the trigger, and
@@ -424,10 +423,16 @@ private slots:
         m_sim.control(QStringLiteral("set refcheck.pass 0"));
         CalibrationReferenceCheckPopup popup(&m_window);
         QSignalSpy closed(&popup, &PopupPanel::closePopup);
-        QSignalSpy issues(API_SignalMaster::instance(), &API_SignalMaster::MeasurementIssue);
+        // The poller's thread raises the issue: recorded in this thread, where
+        // the test reads it (a QSignalSpy would append in the poller's).
+        QVector<int> issues;
+        const auto issueRaised = connect(
+            API_SignalMaster::instance(), &API_SignalMaster::MeasurementIssue, this,
+            [&issues](int issue) { issues.append(issue); }, Qt::QueuedConnection);
         runCountdown(&popup);
         QTRY_VERIFY_WITH_TIMEOUT(closed.count() >= 1, 8000);
-        QVERIFY(issues.contains(QVariantList{-2}));
+        QTRY_VERIFY(issues.contains(-2));
+        disconnect(issueRaised);
         QVERIFY(textOf(&popup, "labelText") != QStringLiteral("Complete"));
     }
 };

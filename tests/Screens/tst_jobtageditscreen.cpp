@@ -1,4 +1,3 @@
-// TSAN-BLIND: live back end
 // The tag picker against a real service-sim and the demo filter tree (and a
 // few trees made from it), typed on its keys: the predictive keys and
 // auto-fill buttons, Next with known, unknown and other-case texts, the
@@ -173,10 +172,10 @@ private:
     void resetJob(const QString& options)
     {
         QCOMPARE(CmdOut_DeleteJob(QString()), STATUS_T(STATUS_OK));
-        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getAllJobs().size(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getNumberOfJobs(), 0u, 10000);
         const QString line = QStringLiteral("job-add local_0001 Door ") + options;
         QVERIFY2(m_sim.sendControl(line).startsWith(QLatin1String("OK")), qPrintable(line));
-        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getAllJobs().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getNumberOfJobs(), 1u, 10000);
         DataManager::instance()->setActiveJob(0);
     }
 

@@ -508,30 +508,37 @@ private slots:
         m_sim.control(QStringLiteral("phase STATE_BUSY 600000"));
         m_sim.control(QStringLiteral("fault status value=14 code=0x%1 all").arg(kStart, 0, 16));
         // The wait runs inside the event loop; its time runs out half a
-        // second after it began. Not stepped before the refused start: the
-        // wait would take its start from the stepped clock and never run out.
+        // second (stretched in a slow build) after it began. Not stepped
+        // before the refused start: the wait would take its start from the
+        // stepped clock and never run out.
         QElapsedTimer sinceRefused;
         QTimer step;
         connect(&step, &QTimer::timeout, this, [&] {
             if (!sinceRefused.isValid()) {
                 if (received(kStart) > starts)
                     sinceRefused.start();
-            } else if (sinceRefused.elapsed() >= 500) {
+            } else if (sinceRefused.elapsed() >= TestSupport::bound(500)) {
                 step.stop();
                 clock.advance(TargetingScreen::kStartRetryLimitMs + 1);
             }
         });
         step.start(20);
+        QElapsedTimer sinceOpened;
+        sinceOpened.start();
         QPointer<TargetingScreen> screen(open());
         QVERIFY(screen);
         QTRY_VERIFY_WITH_TIMEOUT(!screen, 10000);
+        const qint64 openMs = sinceOpened.elapsed();
         QCOMPARE(m_master->screens().size(), 1);
         QVERIFY(m_master->currentScreen()->isEnabled());
         QCOMPARE(received(kInfo), infos);
         // The state was read with pauses between: a handful of reads in half
-        // a second (the idle polling's among them), not a spin.
+        // a second (the idle polling's among them), not a spin. The ceiling
+        // is a rate over the time the screen was open (fewer than 40 reads a
+        // half second), which a slow build, reading less often, keeps too.
         const int reads = received(kState) - states;
-        QVERIFY2(reads >= 3 && reads < 40, qPrintable(QString::number(reads)));
+        QVERIFY2(reads >= 3 && reads * 500 < 40 * openMs,
+                 qPrintable(QStringLiteral("%1 reads in %2 ms").arg(reads).arg(openMs)));
     }
 
     void serviceIdleStopsTheLoopAndAsksToContinue()

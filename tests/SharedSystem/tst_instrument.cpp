@@ -114,13 +114,21 @@ private slots:
         QVERIFY(!n.Known && !n.Connected && n.Priority == 0);
     }
 
+    // At once: without running the event loop, so nothing waiting in it (a
+    // posted call, a timer already due) runs meanwhile. How soon they return
+    // is a figure for bench/bench_delay, not a bound a slow build must keep.
     void delayZeroReturnsAtOnce()
     {
-        QElapsedTimer t;
-        t.start();
+        bool posted = false;
+        bool timed = false;
+        QMetaObject::invokeMethod(this, [&posted] { posted = true; }, Qt::QueuedConnection);
+        QTimer::singleShot(0, this, [&timed] { timed = true; });
         Delay(0);
         DelayBlocking(0);
-        QVERIFY(t.elapsed() < 50);
+        QVERIFY(!posted);
+        QVERIFY(!timed);
+        // Both were there to run.
+        QTRY_VERIFY(posted && timed);
     }
 
     void delayProcessesEvents()

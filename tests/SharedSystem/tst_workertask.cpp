@@ -70,14 +70,7 @@ private slots:
 
         // The worker's thread runs its event loop.
         std::atomic<bool> called {false};
-        TestSupport::handOver(); // Qt's queue hands the flag over where the thread sanitizer cannot see
-        QMetaObject::invokeMethod(
-            task.worker,
-            [&called] {
-                TestSupport::handOver();
-                called = true;
-            },
-            Qt::QueuedConnection);
+        postToThreadOf(task.worker, [&called] { called = true; });
         QTRY_VERIFY(called);
     }
 };

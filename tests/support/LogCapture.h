@@ -17,13 +17,17 @@ class LogCapture
 public:
     LogCapture()
     {
-        {
-            std::lock_guard<std::mutex> lock(mutex());
-            lines().clear();
-        }
+        // The handler to pass lines on to is set under the lock: another
+        // thread may log through the new handler the moment it is installed.
+        std::lock_guard<std::mutex> lock(mutex());
+        lines().clear();
         previous() = qInstallMessageHandler(&LogCapture::handle);
     }
-    ~LogCapture() { qInstallMessageHandler(previous()); }
+    ~LogCapture()
+    {
+        std::lock_guard<std::mutex> lock(mutex());
+        qInstallMessageHandler(previous());
+    }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
@@ -79,12 +83,14 @@ private:
     }
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
+        QtMessageHandler next = nullptr;
         {
             std::lock_guard<std::mutex> lock(mutex());
             lines().append(message);
+            next = previous();
         }
-        if (previous())
-            previous()(type, context, message);
+        if (next)
+            next(type, context, message);
     }
 };
 
