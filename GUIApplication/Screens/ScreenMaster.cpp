@@ -2,6 +2,7 @@
 
 #include "ConfigMainScreen.h"
 #include "ConnectByName.h"
+#include "CrossThread.h"
 #include "DaddyPanel.h"
 #include "DataManager.h"
 #include "DeleteAllSamplesPopup.h"
@@ -457,7 +458,7 @@ void ScreenMaster::offerOnlineModeJob()
     if (!m_ScreenStack || m_ScreenStack->count() != 1 || !UserParams::instance()->getLabModeEnabled())
         return;
     DataManager* data = DataManager::instance();
-    QMetaObject::invokeMethod(data, [data] { data->showOnlineModeJobAgain(); }, Qt::QueuedConnection);
+    postToThreadOf(data, [data] { data->showOnlineModeJobAgain(); });
 }
 
 void ScreenMaster::onDisplayCalibrationPopup()
