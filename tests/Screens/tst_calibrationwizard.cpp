@@ -18,6 +18,7 @@
 #include "Commands.h"
 #include "DataManager.h"
 #include "GUIAPI.h"
+#include "IssueFromElsewhere.h"
 #include "JobListScreen.h"
 #include "JobListSelectionItem.h"
 #include "JobOutCommands.h"
@@ -497,19 +498,9 @@ private slots:
         const SYSTEM_STATE_T busy = state == 0 ? STATE_CALIBRATING : STATE_MEASURING;
         QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getSystemStatus().getSystemState(), busy, 5000);
 
-        QStringList issues;
-        QObject context;
-        connect(API_SignalMaster::instance(), &API_SignalMaster::MeasurementIssue, &context,
-                [&issues](int issue) { issues << QString::number(issue); });
-        bool number = false;
-        const int code = raise.toInt(&number);
-        if (number) {
-            // As the data manager raises a refused edit or load.
-            API_SignalMaster::instance()->emitMeasurementIssue(code);
-        } else {
-            m_sim.control(raise);
-            QTRY_VERIFY(issues.contains(QStringLiteral("-92934")));
-        }
+        TestSupport::raiseIssueFromElsewhere(m_sim, raise);
+        if (QTest::currentTestFailed())
+            return;
         QCoreApplication::processEvents();
         // The operator is still told not to move the instrument.
         QVERIFY(popup);

@@ -10,6 +10,7 @@
 #include "FakeClock.h"
 #include "GUIAPI.h"
 #include "IdleStateWait.h"
+#include "IssueFromElsewhere.h"
 #include "JobListScreen.h"
 #include "NotificationPopup.h"
 #include "PollStatus.h"
@@ -403,19 +404,9 @@ private slots:
         QPointer<SelfTestScreen> screen = openRun(SELF_TEST_WHITE_TILE);
         QTRY_COMPARE_WITH_TIMEOUT(received(kStart), starts + 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getSystemStatus().getSystemState(), STATE_MEASURING, 5000);
-        QStringList issues;
-        QObject context;
-        connect(API_SignalMaster::instance(), &API_SignalMaster::MeasurementIssue, &context,
-                [&issues](int issue) { issues << QString::number(issue); });
-        bool number = false;
-        const int code = raise.toInt(&number);
-        if (number) {
-            // As the data manager raises a refused edit or load.
-            API_SignalMaster::instance()->emitMeasurementIssue(code);
-        } else {
-            m_sim.control(raise);
-            QTRY_VERIFY(issues.contains(QStringLiteral("-92934")));
-        }
+        TestSupport::raiseIssueFromElsewhere(m_sim, raise);
+        if (QTest::currentTestFailed())
+            return;
         QCoreApplication::processEvents();
         QVERIFY(screen);
         QVERIFY(screen->isStartPending());
