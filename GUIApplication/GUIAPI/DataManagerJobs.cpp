@@ -23,6 +23,16 @@ bool isAveragedSampleIndex(unsigned int sampleIndex)
     return sampleIndex == unsigned(Job::kAveragedSampleIndex);
 }
 
+// The place of the job's listed sample with this database index, or none.
+unsigned int placeOfSample(const Job& job, int sampleDBIndex)
+{
+    for (unsigned int s = 0; s < job.getNumSamples(); ++s) {
+        if (job.getSample(int(s)).getSampleInfo().dbIndex == sampleDBIndex)
+            return s;
+    }
+    return DataManager::kNoIndex;
+}
+
 void reportIssue(STATUS_T status)
 {
     API_SignalMaster::instance()->emitMeasurementIssue(int(status));
@@ -462,11 +472,7 @@ unsigned int DataManager::confirmedSamplePlace(unsigned int jobIndex, unsigned i
     }
     if (sampleIndex < job.getNumSamples() && job.getSample(int(sampleIndex)).getSampleInfo().dbIndex == sampleDBIndex)
         return sampleIndex;
-    for (unsigned int s = 0; s < job.getNumSamples(); ++s) {
-        if (job.getSample(int(s)).getSampleInfo().dbIndex == sampleDBIndex)
-            return s;
-    }
-    return kNoIndex;
+    return placeOfSample(job, sampleDBIndex);
 }
 
 void DataManager::deleteActiveSample(int jobDBIndex, unsigned int sampleIndex, int sampleDBIndex)
@@ -554,12 +560,9 @@ bool DataManager::refreshJobInfos()
                 sampleDBIndex = active.getAveragedSample().getSampleInfo().dbIndex;
             } else if (m_CurrentSampleIndex < active.getNumSamples()) {
                 const int activeSampleDB = active.getSample(int(m_CurrentSampleIndex)).getSampleInfo().dbIndex;
-                for (unsigned int s = 0; s < job.getNumSamples(); ++s) {
-                    if (job.getSample(int(s)).getSampleInfo().dbIndex == activeSampleDB) {
-                        keepSample = true;
-                        sampleDBIndex = activeSampleDB;
-                        break;
-                    }
+                if (placeOfSample(job, activeSampleDB) != kNoIndex) {
+                    keepSample = true;
+                    sampleDBIndex = activeSampleDB;
                 }
             }
             break;
@@ -575,13 +578,9 @@ bool DataManager::refreshJobInfos()
             setActiveJob(jobIndex);
     }
     if (keepSample && activeJobExists()) {
-        const Job& active = m_JobList.at(int(m_CurrentJobIndex));
-        for (unsigned int s = 0; s < active.getNumSamples(); ++s) {
-            if (active.getSample(int(s)).getSampleInfo().dbIndex == sampleDBIndex) {
-                setActiveSample(s);
-                break;
-            }
-        }
+        const unsigned int place = placeOfSample(m_JobList.at(int(m_CurrentJobIndex)), sampleDBIndex);
+        if (place != kNoIndex)
+            setActiveSample(place);
     }
     if (keepAveraged && activeJobExists() && rereadAveragedSample(m_JobList[int(m_CurrentJobIndex)], sampleDBIndex))
         setActiveSample(unsigned(Job::kAveragedSampleIndex));
@@ -652,14 +651,8 @@ bool DataManager::refreshCurrentJobInfo()
     // before it moves it to another place, and its old place may now hold
     // its neighbour.
     if (m_CurrentSampleIndex < active.getNumSamples()) {
-        const int sampleDBIndex = active.getSample(int(m_CurrentSampleIndex)).getSampleInfo().dbIndex;
-        m_CurrentSampleIndex = kNoIndex;
-        for (unsigned int s = 0; s < fresh.getNumSamples(); ++s) {
-            if (fresh.getSample(int(s)).getSampleInfo().dbIndex == sampleDBIndex) {
-                m_CurrentSampleIndex = s;
-                break;
-            }
-        }
+        m_CurrentSampleIndex =
+            placeOfSample(fresh, active.getSample(int(m_CurrentSampleIndex)).getSampleInfo().dbIndex);
     }
     m_JobList[int(m_CurrentJobIndex)] = fresh;
     m_jobListWhole = false;
