@@ -16,7 +16,7 @@ unsigned int jobSizeTheDescriptionCarries(unsigned int size)
 {
     if (size <= CmdData::kLargestDescribedJobSize)
         return size;
-    qCWarning(lcLink, "Job size %u is sent as %u, the most a job description carries", size,
+    qCInfo(lcLink, "Job size %u is sent as %u, the most a job description carries", size,
               CmdData::kLargestDescribedJobSize);
     return CmdData::kLargestDescribedJobSize;
 }

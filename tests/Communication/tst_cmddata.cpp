@@ -5,7 +5,6 @@
 #include "Job.h"
 #include "TestSupport.h"
 
-#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -717,7 +716,6 @@ void TestCmdData::jobDescriptionSize()
     QFETCH(bool, readFromRecord);
     QFETCH(int, size);
     QFETCH(int, sent);
-    TestSupport::allowWarning(QRegularExpression(QStringLiteral("^Job size \\d+ is sent as 255")));
 
     Job job;
     if (readFromRecord) {

@@ -18,7 +18,6 @@
 
 #include <QAtomicInt>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -253,7 +252,6 @@ void tst_DataManagerJobs::newJobSizeFromTheDefault()
 {
     QFETCH(int, defaultSize);
     QFETCH(int, stored);
-    TestSupport::allowWarning(QRegularExpression(QStringLiteral("^Job size \\d+ is sent as 255")));
     JOB_AVERAGING_INFO_T averaging = UserParams::instance()->getJobDefaultAvgInfo();
     averaging.mode = JOB_AVG_MODE_NONE;
     UserParams::instance()->setJobDefaultAvgInfo(averaging);
