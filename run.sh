@@ -3,15 +3,25 @@
 #   ./run.sh                      on this display (or under Xvfb when there is none)
 #   ./run.sh --screenshot FILE    under Xvfb: a PNG of the screen after a few seconds, then stop
 #   ./run.sh ADDRESS:PORT         the program talks to another service instead of starting service-sim
+# The program's own reboot/poweroff fallback reaches only a stand-in that logs
+# (build/run-power.log), never this machine.
 set -euo pipefail
-cd "$(dirname "$0")"
+usage() { echo "Usage: ./run.sh [--screenshot FILE] [ADDRESS:PORT]"; }
 SHOT=""; TARGET=""
 while [ $# -gt 0 ]; do
   case "$1" in
-    --screenshot) SHOT=$(realpath -m "$2"); shift 2 ;;
-    *) TARGET="$1"; shift ;;
+    -h|--help) usage; exit 0 ;;
+    # Before the cd below: a relative FILE is the caller's.
+    --screenshot)
+      [ $# -ge 2 ] && [ -n "$2" ] || { echo "run.sh: --screenshot needs a FILE" >&2; usage >&2; exit 2; }
+      SHOT=$(realpath -m -- "$2"); shift 2 ;;
+    -*) echo "run.sh: unknown option $1" >&2; usage >&2; exit 2 ;;
+    *)
+      [ -z "$TARGET" ] || { echo "run.sh: one ADDRESS:PORT at most" >&2; usage >&2; exit 2; }
+      TARGET="$1"; shift ;;
   esac
 done
+cd "$(dirname "$0")"
 ./tools/setup-debian.sh
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/velmarin-ccache}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
@@ -31,6 +41,23 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 CHILD=(setpriv --pdeathsig TERM --)
+
+# The program runs the system's reboot or poweroff itself when the service
+# does not take a power-down (unreachable, a time-out, a read error): here
+# those names find this stand-in first, which only says what the instrument
+# would do.
+SHIMS="$PWD/build/run-shims"
+POWER_LOG="$PWD/build/run-power.log"
+mkdir -p "$SHIMS"
+for name in reboot poweroff; do
+  cat >"$SHIMS/$name" <<EOF
+#!/bin/sh
+line="\$(date '+%F %T') the instrument would $name now (run.sh: nothing done on this machine)"
+echo "\$line" >&2
+echo "\$line" >>'$POWER_LOG'
+EOF
+  chmod 755 "$SHIMS/$name"
+done
 
 PORT=6300
 if [ -z "$TARGET" ]; then
@@ -57,7 +84,7 @@ if [ -n "$SHOT" ] || [ -z "${DISPLAY:-}" ]; then
   for _ in $(seq 50); do [ -S "/tmp/.X11-unix/X${DISP#:}" ] && break; sleep 0.1; done
 fi
 
-"${CHILD[@]}" build/plain/GUIApplication/VelmarinGUIApp "$TARGET" &
+PATH="$SHIMS:$PATH" "${CHILD[@]}" build/plain/GUIApplication/VelmarinGUIApp "$TARGET" &
 APP=$!; PIDS+=($APP)
 if [ -n "$SHOT" ]; then
   sleep "${VELMARIN_SHOT_DELAY:-4}"

@@ -13,15 +13,27 @@
 #include <QTextCodec>
 #include <QThread>
 
+#include <cstdio>
+
 int main(int argc, char* argv[])
 {
+    // Before the toolkit, which needs a display, so that the usage answers anywhere.
+    if (argumentsAskForHelp(argc, argv)) {
+        std::fputs(qPrintable(serviceAddressUsage(QStringLiteral("VelmarinGUIApp"))), stdout);
+        return 0;
+    }
     LockRankCheck::useProgramMode();
     // Before the first connection: a name that does not resolve is an error.
     ByName::installQtConnectionCheck();
     MyApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VelmarinGUIApp"));
 
-    applyServiceAddressArguments(QCoreApplication::arguments());
+    QString problem;
+    if (applyServiceAddressArguments(QCoreApplication::arguments(), &problem) == ServiceAddressArguments::Malformed) {
+        std::fprintf(stderr, "VelmarinGUIApp: %s\n%s", qPrintable(problem),
+                     qPrintable(serviceAddressUsage(QStringLiteral("VelmarinGUIApp"))));
+        return 2;
+    }
     writeVersionFile(QCoreApplication::applicationDirPath());
     registerQueuedMetaTypes();
     registerWidgetQueuedMetaTypes();

@@ -95,7 +95,8 @@ QString ControlInterpreter::executeWords(const QStringList& words)
     if (verb == QLatin1String("settings"))
         return QStringLiteral("OK ") + m_context.settings.describe().join(QLatin1Char(' '));
     if (verb == QLatin1String("state")) {
-        if (words.size() < 3)
+        // A word too many is refused, never dropped: a line has no comment part.
+        if (words.size() != 3)
             return err(QStringLiteral("usage: state FIELD VALUE"));
         const QString& field = words.at(1);
         if (field == QLatin1String("state")) {
@@ -135,7 +136,7 @@ QString ControlInterpreter::executeWords(const QStringList& words)
         return kOk;
     }
     if (verb == QLatin1String("counter")) {
-        if (words.size() < 2)
+        if (words.size() < 2 || words.size() > 3)
             return err(QStringLiteral("usage: counter measure|job|settings [VALUE]"));
         const bool give = words.size() >= 3;
         if (give && !number(2, a))
@@ -152,7 +153,7 @@ QString ControlInterpreter::executeWords(const QStringList& words)
         return kOk;
     }
     if (verb == QLatin1String("settings-bits")) {
-        if (!number(1, a))
+        if (words.size() != 2 || !number(1, a))
             return err(QStringLiteral("usage: settings-bits MASK"));
         s.raiseSettingsBits(uint32_t(a));
         return kOk;
@@ -190,12 +191,12 @@ QString ControlInterpreter::executeWords(const QStringList& words)
         return s.startOperation(st, a) ? kOk : err(QStringLiteral("an operation is running"));
     }
     if (verb == QLatin1String("received")) {
-        if (!number(1, a))
+        if (words.size() != 2 || !number(1, a))
             return err(QStringLiteral("usage: received CODE"));
         return QStringLiteral("OK ") + QString::number(s.receivedCount(int32_t(a)));
     }
     if (verb == QLatin1String("last")) {
-        if (!number(1, a))
+        if (words.size() != 2 || !number(1, a))
             return err(QStringLiteral("usage: last CODE"));
         if (s.receivedCount(int32_t(a)) == 0)
             return err(QStringLiteral("not received"));

@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES="g++ clang-14 libclang-rt-14-dev lld cmake ninja-build ccache qtbase5-dev qtbase5-dev-tools \
 libqt5xmlpatterns5-dev qttools5-dev qttools5-dev-tools xvfb xauth x11-apps imagemagick fontconfig \
 fonts-roboto-unhinted fonts-liberation fonts-noto-core fonts-noto-cjk alsa-utils libbenchmark-dev \
-libxml2-utils liblcms2-dev sox colord-data unicode-data python3 git xdotool"
+libxml2-utils liblcms2-dev sox colord-data unicode-data python3 git xdotool netcat-openbsd"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

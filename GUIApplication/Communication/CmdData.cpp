@@ -1,6 +1,7 @@
 #include "CmdData.h"
 
 #include "Job.h"
+#include "Logging.h"
 
 #include <QDate>
 #include <QTime>
@@ -8,6 +9,17 @@
 #include <cstring>
 
 namespace {
+
+// A size the byte cannot hold goes as the largest it can, never as its low
+// bits: 300 wrapped to 44 would end the job long before the operator meant.
+unsigned int jobSizeTheDescriptionCarries(unsigned int size)
+{
+    if (size <= CmdData::kLargestDescribedJobSize)
+        return size;
+    qCInfo(lcLink, "Job size %u is sent as %u, the most a job description carries", size,
+              CmdData::kLargestDescribedJobSize);
+    return CmdData::kLargestDescribedJobSize;
+}
 
 void putLE(QByteArray& out, uint64_t value, int width)
 {
@@ -337,7 +349,7 @@ void CmdData::appendJobDescription(const Job& job)
     append_si32(tags32.size());
     for (const TAG_ITEM_T& tag : qAsConst(tags32))
         appendTag32(tag);
-    append_ui8(char(job.getJobSize() & 0xFF));
+    append_ui8(char(jobSizeTheDescriptionCarries(job.getJobSize())));
     appendString(job.getFileID());
     appendString(job.getJobAveragingModeString());
     append_ui8(0);
@@ -634,9 +646,10 @@ void CmdData::nextArgJobInfo(Job& job)
         job.addSample(sample);
     }
     job.setJobState(r.state);
-    // Negative sizes read as unsigned numbers, as before, then at most the
-    // largest job size: the screens make one label per sample to measure.
-    job.setJobSize(qMin(unsigned(r.size), Job::kLargestJobSize));
+    // A negative size is no size: 0, the default of the job's mode. A larger
+    // one than any job is given is held to the largest: the screens make one
+    // label per sample to measure.
+    job.setJobSize(r.size < 0 ? 0u : qMin(unsigned(r.size), Job::kLargestJobSize));
     job.setMaxSamples(r.maxSamples);
     if (modeFromDescription(r.description.modeText, r.description.size) == JOB_AVG_MODE_GUI)
         job.setJobAveragingMode(modeFromRecord(r.modeText, unsigned(r.size)));

@@ -31,6 +31,9 @@ public:
     static constexpr int kMinJobRecordBytes = 50;
     static constexpr int kMinEntityChangeBytes = 12;
 
+    // A job description carries a job's size in one byte.
+    static constexpr unsigned int kLargestDescribedJobSize = 255;
+
     static constexpr int kCommandHeaderBytes = 12;
     static constexpr int kResponseHeaderBytes = 16;
     // Largest packet either side accepts, length field included: one

@@ -13,6 +13,7 @@
 #include <QHostAddress>
 #include <QMetaType>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QVector>
 
@@ -20,25 +21,69 @@
 #define VELMARIN_REVISION "0"
 #endif
 
-bool applyServiceAddressArguments(const QStringList& arguments)
+namespace {
+
+bool isHelpArgument(const QString& argument)
 {
-    if (arguments.size() != 2)
-        return false;
-    const QStringList pieces = arguments.at(1).split(QLatin1Char(':'), Qt::KeepEmptyParts);
+    return argument == QLatin1String("--help") || argument == QLatin1String("-h");
+}
+
+ServiceAddressArguments malformed(QString* problem, const QString& why)
+{
+    if (problem)
+        *problem = why;
+    return ServiceAddressArguments::Malformed;
+}
+
+} // namespace
+
+ServiceAddressArguments applyServiceAddressArguments(const QStringList& arguments, QString* problem)
+{
+    if (arguments.size() < 2)
+        return ServiceAddressArguments::Defaults;
+    for (const QString& argument : arguments.mid(1)) {
+        if (isHelpArgument(argument))
+            return ServiceAddressArguments::Help;
+    }
+    // Starting against the built-in address when another was meant would
+    // look like a service that is down.
+    if (arguments.size() > 2)
+        return malformed(problem, QStringLiteral("one argument at most, ADDRESS:PORT"));
+    const QString argument = arguments.at(1);
+    const QStringList pieces = argument.split(QLatin1Char(':'), Qt::KeepEmptyParts);
     if (pieces.size() != 2)
-        return false;
+        return malformed(problem, QStringLiteral("not ADDRESS:PORT: %1").arg(argument));
     const QString address = pieces.at(0).trimmed();
+    if (address.isEmpty() || address.contains(QRegularExpression(QStringLiteral("\\s"))))
+        return malformed(problem, QStringLiteral("no address in %1").arg(argument));
+    const QString portText = pieces.at(1).trimmed();
     bool ok = false;
-    int port = pieces.at(1).trimmed().toInt(&ok, 10);
-    if (!ok)
-        port = 0;
+    const int port = portText.toInt(&ok, 10);
+    if (!ok || port < 1 || port > 65535)
+        return malformed(problem, QStringLiteral("the port is 1 to 65535, not \"%1\"").arg(portText));
     setIpAddress(address);
     setIpPort(port);
     const QHostAddress host(address);
     // The protocol carries Wi-Fi keys in the clear; anything off this machine can read them.
     if (!host.isLoopback() && address != QLatin1String("localhost"))
         qCWarning(lcCore, "Service address %s is not loopback: the link is not encrypted", qPrintable(address));
-    return true;
+    return ServiceAddressArguments::Taken;
+}
+
+bool argumentsAskForHelp(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (isHelpArgument(QString::fromLocal8Bit(argv[i])))
+            return true;
+    }
+    return false;
+}
+
+QString serviceAddressUsage(const QString& program)
+{
+    return QStringLiteral("Usage: %1 [ADDRESS:PORT]\n"
+                          "  ADDRESS:PORT  the system service to talk to (without it 127.0.0.1:6300)\n")
+        .arg(program);
 }
 
 QString versionText(const QString& revision, const QString& buildDate, const QString& buildTime)

@@ -8,9 +8,22 @@
 #include <QStringList>
 #include <exception>
 
-// Applies "address:port" when it is the only argument after the program name.
-// Returns true when the address and port were taken.
-bool applyServiceAddressArguments(const QStringList& arguments);
+// What the command line (after the toolkit's own options) asked for.
+enum class ServiceAddressArguments {
+    Defaults,  // no argument: the built-in address and port stay
+    Taken,     // one argument "address:port", applied
+    Help,      // --help or -h: nothing applied
+    Malformed, // anything else: nothing applied, problem says why
+};
+
+// Applies "address:port" when it is the only argument after the program name;
+// the port is decimal, 1 to 65535, and both pieces may have blanks around them.
+ServiceAddressArguments applyServiceAddressArguments(const QStringList& arguments, QString* problem = nullptr);
+// True when one of the arguments asks for the usage (checked before the
+// toolkit starts, so that it answers without a display).
+bool argumentsAskForHelp(int argc, const char* const* argv);
+// The usage text, ending in a line end.
+QString serviceAddressUsage(const QString& program);
 
 // "1.0." + revision (last ':' piece, capital M removed) + " " + date + " " + time.
 QString versionText(const QString& revision, const QString& buildDate, const QString& buildTime);

@@ -4,8 +4,10 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -67,6 +69,62 @@ private slots:
         const QString stamp = lines.first().left(lines.first().size() - text.size());
         QVERIFY2(QDateTime::fromString(stamp, Qt::TextDate).isValid(), qPrintable(stamp));
         MyApplication::setLogDirectory(QString());
+    }
+
+    void programCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << "";
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << "";
+        QTest::newRow("no colon") << QStringList{"10.0.0.2"} << 2 << "not ADDRESS:PORT: 10.0.0.2";
+        QTest::newRow("no port") << QStringList{"10.0.0.2:"} << 2 << "the port is 1 to 65535";
+        QTest::newRow("port that is no number") << QStringList{"127.0.0.1:63OO"} << 2 << "the port is 1 to 65535";
+        QTest::newRow("two arguments") << QStringList{"127.0.0.1:6300", "x"} << 2 << "one argument at most";
+    }
+    // A mistyped address must not start the program against the built-in one,
+    // where it would look like a service that is down.
+    void programCommandLine()
+    {
+        VELMARIN_SKIP_CHILD_PROCESS_UNDER_TSAN();
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, problem);
+        QProcess program;
+        struct Ender {
+            QProcess& process;
+            ~Ender()
+            {
+                if (process.state() != QProcess::NotRunning) {
+                    process.kill();
+                    process.waitForFinished(TestSupport::bound(10000));
+                }
+            }
+        } ender{program};
+        QTemporaryDir root;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("VELMARIN_ROOT"), root.path());
+        program.setProcessEnvironment(env);
+        TestSupport::startChildOfTest(program, QStringLiteral(VELMARIN_APP_PATH), arguments);
+        QVERIFY2(program.waitForFinished(TestSupport::bound(10000)), "the program started instead");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), exitCode);
+        const QString usage = QStringLiteral("Usage: VelmarinGUIApp [ADDRESS:PORT]");
+        const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        if (exitCode == 0) {
+            QVERIFY2(out.startsWith(usage), qPrintable(out));
+            QVERIFY2(err.isEmpty(), qPrintable(err));
+        } else {
+            // The toolkit may say something of its own first.
+            const QStringList lines = err.split(QLatin1Char('\n'));
+            QVERIFY2(std::any_of(lines.cbegin(), lines.cend(),
+                                 [&](const QString& l) { return l.startsWith(QStringLiteral("VelmarinGUIApp: ") + problem); }),
+                     qPrintable(err));
+            QVERIFY2(err.contains(usage), qPrintable(err));
+        }
     }
 
     void workerThreadIsCreatedOnce()

@@ -113,6 +113,8 @@ private slots:
     void counts_data();
     void counts();
     void jobDescriptionWritten();
+    void jobDescriptionSize_data();
+    void jobDescriptionSize();
     void jobDescriptionSplitsNonAsciiTags();
     void jobDescriptionRead();
     void jobDescriptionMode_data();
@@ -666,7 +668,7 @@ void TestCmdData::jobDescriptionWritten()
     make.displayName = QStringLiteral("Ford");
     job.setTagData(TAG_STATE_1, make);
     job.setNotes(QStringLiteral("n"));
-    job.setJobSize(0x105); // only the low 8 bits travel
+    job.setJobSize(5);
     job.setFileID(QStringLiteral("local_1"));
 
     CmdData out;
@@ -688,6 +690,53 @@ void TestCmdData::jobDescriptionWritten()
                                 "08000000 4445565f4d4f4445"                  // DEV_MODE
                                 "00");
     QCOMPARE(out.getBuffer().toHex(' '), wire.toHex(' '));
+}
+
+void TestCmdData::jobDescriptionSize_data()
+{
+    QTest::addColumn<bool>("readFromRecord");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("sent");
+
+    QTest::newRow("0, the mode's default") << false << 0 << 0;
+    QTest::newRow("5 as set") << false << 5 << 5;
+    QTest::newRow("255, the most one byte holds") << false << 255 << 255;
+    QTest::newRow("256 held, not wrapped to 0") << false << 256 << 255;
+    QTest::newRow("300 held, not wrapped to 44") << false << 300 << 255;
+    QTest::newRow("499 held, not wrapped to 243") << false << 499 << 255;
+    QTest::newRow("read as 499, written back held") << true << 499 << 255;
+    QTest::newRow("read as 200, written back as read") << true << 200 << 200;
+    QTest::newRow("read as -1, written back as no size") << true << -1 << 0;
+}
+
+// A job read from the service and then renamed or copied goes back through
+// the description: its size must never come back smaller than the byte holds.
+void TestCmdData::jobDescriptionSize()
+{
+    QFETCH(bool, readFromRecord);
+    QFETCH(int, size);
+    QFETCH(int, sent);
+
+    Job job;
+    if (readFromRecord) {
+        CmdData in = payload(description("NONE", 4) + le32(0) + recordTail(2001, "NONE", size, 5, 0));
+        in.nextArgJobInfo(job);
+        job.setName(QStringLiteral("Renamed"));
+    } else {
+        job.setName(QStringLiteral("J"));
+        job.setJobSize(unsigned(size));
+    }
+
+    CmdData out;
+    out.appendJobDescription(job);
+    out.nextArg_si32();
+    out.nextArgString();
+    for (int n = out.nextArgCount(CmdData::kMinTagBytes); n > 0; --n)
+        out.nextArgTag();
+    for (int n = out.nextArgCount(CmdData::kMinTagBytes); n > 0; --n)
+        out.nextArgTag32();
+    QCOMPARE(int(out.nextArg_ui8()), sent);
+    QCOMPARE(out.nextArgString(), job.getFileID());
 }
 
 void TestCmdData::jobDescriptionSplitsNonAsciiTags()
@@ -872,8 +921,8 @@ void TestCmdData::jobRecordSize_data()
     QTest::newRow("the largest job size as sent") << 499 << 499u;
     QTest::newRow("500 is the largest job size") << 500 << 499u;
     QTest::newRow("huge is the largest job size") << 0x7fffffff << 499u;
-    // Read as an unsigned number, as ever: no job reaches it by its samples.
-    QTest::newRow("-1 is the largest job size") << -1 << 499u;
+    QTest::newRow("-1 is no size") << -1 << 0u;
+    QTest::newRow("the most negative is no size") << (-2147483647 - 1) << 0u;
 }
 
 // The targeting screen makes one label per sample a job needs: a size from

@@ -58,6 +58,8 @@ private slots:
 
     void newJobNames_data();
     void newJobNames();
+    void newJobSizeFromTheDefault_data();
+    void newJobSizeFromTheDefault();
     void labModeCreatesNothing();
     void refusedAddIsTriedSevenTimes();
     void copyNames_data();
@@ -230,6 +232,39 @@ void tst_DataManagerJobs::newJobNames()
     QCOMPARE(created.getName(), expectedName);
     QCOMPARE(created.getDisplayName(), expectedDisplayName);
     QCOMPARE(m_dm->getNumberOfJobs(), unsigned(parseJobs(existing).size()) + 1);
+}
+
+void tst_DataManagerJobs::newJobSizeFromTheDefault_data()
+{
+    QTest::addColumn<int>("defaultSize");
+    QTest::addColumn<int>("stored");
+
+    QTest::newRow("5 as set") << 5 << 5;
+    QTest::newRow("255, the most a description carries") << 255 << 255;
+    QTest::newRow("256 held, not wrapped to 0") << 256 << 255;
+    QTest::newRow("300 held, not wrapped to 44") << 300 << 255;
+    QTest::newRow("499, the largest default, held") << 499 << 255;
+}
+
+// The default size is the service's parameter, up to 499; a new job takes
+// it through the description, whose one byte must never wrap it.
+void tst_DataManagerJobs::newJobSizeFromTheDefault()
+{
+    QFETCH(int, defaultSize);
+    QFETCH(int, stored);
+    JOB_AVERAGING_INFO_T averaging = UserParams::instance()->getJobDefaultAvgInfo();
+    averaging.mode = JOB_AVG_MODE_NONE;
+    UserParams::instance()->setJobDefaultAvgInfo(averaging);
+    UserParams::instance()->setJobDefaultSize(unsigned(defaultSize));
+
+    const unsigned int index = m_dm->createNewJob();
+    UserParams::instance()->setJobDefaultSize(5);
+    QVERIFY(index != DataManager::kNoIndex);
+    const Job created = m_dm->getAJobObject(index);
+    Job onTheService;
+    QCOMPARE(CmdOut_GetJobInfo(created.getName(), onTheService), STATUS_T(STATUS_OK));
+    QCOMPARE(int(onTheService.getJobSize()), stored);
+    QCOMPARE(int(created.getJobSize()), stored);
 }
 
 void tst_DataManagerJobs::labModeCreatesNothing()

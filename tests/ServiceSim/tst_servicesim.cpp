@@ -5,7 +5,9 @@
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryFile>
 #include <QTest>
@@ -137,6 +139,9 @@ private slots:
     void ruleScope();
     void badControlLines_data();
     void badControlLines();
+    void readmeExampleLines_data();
+    void readmeExampleLines();
+    void aHashBelongsToTheLine();
     void scenarioFile();
     void badScenarioStopsStart();
     void restartKeepsPort();
@@ -516,6 +521,9 @@ void TestServiceSim::badControlLines_data()
     QTest::newRow("unknown setting") << "set no.such.setting 3";
     QTest::newRow("bad state") << "state state FLYING";
     QTest::newRow("state out of range") << "state state 10";
+    QTest::newRow("state with a trailing comment") << "state battery 6 # on battery";
+    QTest::newRow("counter with a word too many") << "counter job 3 4";
+    QTest::newRow("received with a word too many") << "received 0x10000000 x";
 }
 
 void TestServiceSim::badControlLines()
@@ -523,6 +531,61 @@ void TestServiceSim::badControlLines()
     QFETCH(QString, line);
     QVERIFY(m_sim.sendControl(line).startsWith(QLatin1String("ERR ")));
     QCOMPARE(m_sim.sendControl(QStringLiteral("faults")), QStringLiteral("OK 0"));
+}
+
+// The lines a newcomer pastes first: every example table of both READMEs
+// (a table headed "Example line"), sent exactly as written.
+void TestServiceSim::readmeExampleLines_data()
+{
+    QTest::addColumn<QString>("line");
+    for (const char* name : {"README.md", "ServiceSim/README.md"}) {
+        QFile file(QStringLiteral(VELMARIN_SOURCE_DIR "/") + QLatin1String(name));
+        QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), name);
+        bool inTable = false;
+        bool found = false;
+        int number = 0;
+        while (!file.atEnd()) {
+            ++number;
+            const QString text = QString::fromUtf8(file.readLine()).trimmed();
+            if (text.startsWith(QLatin1String("| Example line |"))) {
+                inTable = found = true;
+                continue;
+            }
+            if (!text.startsWith(QLatin1Char('|'))) {
+                inTable = false;
+                continue;
+            }
+            if (!inTable || text.startsWith(QLatin1String("|---")))
+                continue;
+            // The first cell, its code span as pasted: "\|" is a bar of the line.
+            const QStringList cells = text.mid(1).split(QRegularExpression(QStringLiteral("(?<!\\\\)\\|")));
+            QString cell = cells.value(0).trimmed();
+            QVERIFY2(cell.size() > 2 && cell.startsWith(QLatin1Char('`')) && cell.endsWith(QLatin1Char('`')),
+                     qPrintable(QStringLiteral("%1:%2 not a code span").arg(QLatin1String(name)).arg(number)));
+            cell = cell.mid(1, cell.size() - 2).replace(QLatin1String("\\|"), QLatin1String("|"));
+            QTest::addRow("%s:%d %s", name, number, qPrintable(cell)) << cell;
+        }
+        QVERIFY2(found, qPrintable(QStringLiteral("no example table in %1").arg(QLatin1String(name))));
+    }
+}
+
+void TestServiceSim::readmeExampleLines()
+{
+    QFETCH(QString, line);
+    const QString answer = m_sim.sendControl(line);
+    QVERIFY2(answer.startsWith(QLatin1String("OK")), qPrintable(answer));
+    if (line == QLatin1String("quit"))
+        QTRY_VERIFY(!m_sim.isRunning());
+}
+
+// The control protocol has no comments: job names, notes and error texts
+// are the rest of a line and may hold a hash, which must reach the service.
+void TestServiceSim::aHashBelongsToTheLine()
+{
+    QVERIFY(m_sim.sendControl(QStringLiteral("job-add F1 Door #2 notes=scratch # left")).startsWith("OK "));
+    QVERIFY(m_sim.sendControl(QStringLiteral("job-state Door #2")).startsWith("OK "));
+    QVERIFY(m_sim.sendControl(QStringLiteral("job-state Door")).startsWith("ERR "));
+    QCOMPARE(m_sim.sendControl(QStringLiteral("switches 1 1 1 # on the sample")).left(4), QStringLiteral("ERR "));
 }
 
 void TestServiceSim::scenarioFile()

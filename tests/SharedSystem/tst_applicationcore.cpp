@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+Q_DECLARE_METATYPE(ServiceAddressArguments)
+
 class TestApplicationCore : public QObject
 {
     Q_OBJECT
@@ -27,16 +29,43 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<int>("port");
         QTest::addColumn<bool>("warns");
+        QTest::addColumn<ServiceAddressArguments>("outcome");
         const QString prog = QStringLiteral("VelmarinGUIApp");
-        QTest::newRow("no argument keeps defaults") << QStringList{prog} << "127.0.0.1" << 6300 << false;
-        QTest::newRow("address and port") << QStringList{prog, "192.168.1.5:7000"} << "192.168.1.5" << 7000 << true;
-        QTest::newRow("blanks around both pieces") << QStringList{prog, " 192.168.1.5 : 7000 "} << "192.168.1.5" << 7000 << true;
-        QTest::newRow("loopback elsewhere") << QStringList{prog, "127.0.0.1:7001"} << "127.0.0.1" << 7001 << false;
-        QTest::newRow("no colon changes nothing") << QStringList{prog, "10.0.0.2"} << "127.0.0.1" << 6300 << false;
-        QTest::newRow("three pieces change nothing") << QStringList{prog, "a:b:c"} << "127.0.0.1" << 6300 << false;
-        QTest::newRow("empty port becomes 0") << QStringList{prog, "10.0.0.2:"} << "10.0.0.2" << 0 << true;
-        QTest::newRow("port that is no number becomes 0") << QStringList{prog, "127.0.0.1:abc"} << "127.0.0.1" << 0 << false;
-        QTest::newRow("two arguments change nothing") << QStringList{prog, "1.2.3.4:5", "x"} << "127.0.0.1" << 6300 << false;
+        const auto taken = ServiceAddressArguments::Taken;
+        const auto malformed = ServiceAddressArguments::Malformed;
+        QTest::newRow("no argument keeps defaults") << QStringList{prog} << "127.0.0.1" << 6300 << false
+                                                    << ServiceAddressArguments::Defaults;
+        QTest::newRow("address and port") << QStringList{prog, "192.168.1.5:7000"} << "192.168.1.5" << 7000 << true
+                                          << taken;
+        QTest::newRow("blanks around both pieces") << QStringList{prog, " 192.168.1.5 : 7000 "} << "192.168.1.5"
+                                                   << 7000 << true << taken;
+        QTest::newRow("loopback elsewhere") << QStringList{prog, "127.0.0.1:7001"} << "127.0.0.1" << 7001 << false
+                                            << taken;
+        QTest::newRow("the largest port") << QStringList{prog, "localhost:65535"} << "localhost" << 65535 << false
+                                          << taken;
+        QTest::newRow("no colon is refused") << QStringList{prog, "10.0.0.2"} << "127.0.0.1" << 6300 << false
+                                             << malformed;
+        QTest::newRow("three pieces are refused") << QStringList{prog, "a:b:c"} << "127.0.0.1" << 6300 << false
+                                                  << malformed;
+        QTest::newRow("empty port is refused") << QStringList{prog, "10.0.0.2:"} << "127.0.0.1" << 6300 << false
+                                               << malformed;
+        QTest::newRow("port that is no number is refused") << QStringList{prog, "127.0.0.1:abc"} << "127.0.0.1"
+                                                           << 6300 << false << malformed;
+        QTest::newRow("port 0 is refused") << QStringList{prog, "127.0.0.1:0"} << "127.0.0.1" << 6300 << false
+                                           << malformed;
+        QTest::newRow("port above 65535 is refused") << QStringList{prog, "127.0.0.1:65536"} << "127.0.0.1" << 6300
+                                                     << false << malformed;
+        QTest::newRow("empty address is refused") << QStringList{prog, " :6300"} << "127.0.0.1" << 6300 << false
+                                                  << malformed;
+        QTest::newRow("blank inside the address is refused") << QStringList{prog, "127.0 .0.1:6300"} << "127.0.0.1"
+                                                             << 6300 << false << malformed;
+        QTest::newRow("two arguments are refused") << QStringList{prog, "1.2.3.4:5", "x"} << "127.0.0.1" << 6300
+                                                   << false << malformed;
+        QTest::newRow("--help asks for the usage") << QStringList{prog, "--help"} << "127.0.0.1" << 6300 << false
+                                                   << ServiceAddressArguments::Help;
+        QTest::newRow("-h after an address asks for the usage") << QStringList{prog, "1.2.3.4:5", "-h"}
+                                                                << "127.0.0.1" << 6300 << false
+                                                                << ServiceAddressArguments::Help;
     }
     void commandLine()
     {
@@ -46,8 +75,11 @@ private slots:
         QFETCH(bool, warns);
         if (warns)
             TestSupport::allowWarning(QRegularExpression(QStringLiteral("is not loopback")));
-        applyServiceAddressArguments(arguments);
+        QString problem;
+        const ServiceAddressArguments outcome = applyServiceAddressArguments(arguments, &problem);
         TestSupport::clearAllowedWarnings();
+        QTEST(outcome, "outcome");
+        QCOMPARE(problem.isEmpty(), outcome != ServiceAddressArguments::Malformed);
         QCOMPARE(getIpAddress(), address);
         QCOMPARE(getIpPort(), port);
     }
