@@ -530,7 +530,7 @@
     </message>
     <message>
         <source>Special Keys</source>
-        <translation>Sonderzeichen</translation>
+        <translation>Symbole</translation>
     </message>
 </context>
 <context>
@@ -807,15 +807,15 @@
     </message>
     <message>
         <source>Reference check on white</source>
-        <translation>Referenzprüfung auf Weiß</translation>
+        <translation>Referenzprüfung Weiß</translation>
     </message>
     <message>
         <source>Repeatability tests</source>
-        <translation>Wiederholbarkeitstests</translation>
+        <translation>Wiederholbarkeit</translation>
     </message>
     <message>
         <source>Effect tile test</source>
-        <translation>Effektstandard-Test</translation>
+        <translation>Test Effektstandard</translation>
     </message>
     <message>
         <source>Pressure sensor test</source>
