@@ -1603,7 +1603,7 @@ Diagnose</translation>
     </message>
     <message>
         <source>Exiting online mode will stop targeting and return to the job list.</source>
-        <translation>Das Beenden des Online-Modus beendet das Ausrichten und kehrt zur Auftragsliste zurück.</translation>
+        <translation>Beim Beenden des Online-Modus endet das Ausrichten, und die Auftragsliste wird angezeigt.</translation>
     </message>
     <message>
         <source>Exit</source>
@@ -1695,15 +1695,15 @@ Diagnose</translation>
     </message>
     <message>
         <source>Temperature out of range.  Continue online mode until complete, or Exit online mode and return to the job list?</source>
-        <translation>Temperatur außerhalb des Bereichs. Online-Modus bis zum Abschluss fortsetzen oder Online-Modus beenden und zur Auftragsliste zurückkehren?</translation>
+        <translation>Temperatur außerhalb des Bereichs. Online-Modus bis zum Abschluss fortsetzen oder beenden und zurück zur Auftragsliste?</translation>
     </message>
     <message>
         <source>Temperature out of range.  Continue job until complete, or delete job and all samples and return to the job list?</source>
-        <translation>Temperatur außerhalb des Bereichs. Auftrag bis zum Abschluss fortsetzen oder Auftrag und alle Proben löschen und zur Auftragsliste zurückkehren?</translation>
+        <translation>Temperatur außerhalb des Bereichs. Auftrag bis zum Abschluss fortsetzen oder Auftrag und Proben löschen und zurück zur Auftragsliste?</translation>
     </message>
     <message>
         <source>Temperature out of range.  Continue job until complete, or delete all samples and return to the job list?</source>
-        <translation>Temperatur außerhalb des Bereichs. Auftrag bis zum Abschluss fortsetzen oder alle Proben löschen und zur Auftragsliste zurückkehren?</translation>
+        <translation>Temperatur außerhalb des Bereichs. Auftrag bis zum Abschluss fortsetzen oder alle Proben löschen und zurück zur Auftragsliste?</translation>
     </message>
     <message>
         <source>Delete</source>
