@@ -84,6 +84,12 @@ public:
     // Selects the listed job of that database index, wherever a re-read has
     // put it; none when the list no longer holds it.
     void setActiveJobOfDBIndex(int jobDBIndex);
+    // Selects the listed job of that database index and, in it, the sample
+    // of that database index (sampleIndex, its place when the row was built,
+    // is preferred while it still holds it; 255 for the averaged sample),
+    // wherever a re-read has put them. No sample when the job no longer
+    // holds it, no job when the list no longer holds that.
+    void setActiveSampleOfDBIndex(int jobDBIndex, unsigned int sampleIndex, int sampleDBIndex);
     unsigned int getActiveSample();
     Sample getASampleObject(unsigned int sampleIndex);
     Sample getActiveSampleObject();
@@ -104,6 +110,10 @@ public:
     unsigned int createNewJob();
     unsigned int addJob(const Job& job);
     void copyJob(unsigned int JobIndex);
+    // Copies the listed job of that database index, wherever a re-read has
+    // put it; a job no longer listed is refused as the service refuses an
+    // unknown one (STATUS_JOB_DOES_NOT_EXIST as a measurement issue).
+    void copyJobOfDBIndex(int jobDBIndex);
     void editJob(unsigned int JobIndex, const Job& job);
     void editJobName(unsigned int JobIndex, const QString& JobName);
     void editCurrentJobName(const QString& JobName);

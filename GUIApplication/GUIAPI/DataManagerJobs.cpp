@@ -120,6 +120,14 @@ void DataManager::setActiveJobOfDBIndex(int jobDBIndex)
     m_CurrentJobIndex = jobIndexOfDBIndex(jobDBIndex);
 }
 
+void DataManager::setActiveSampleOfDBIndex(int jobDBIndex, unsigned int sampleIndex, int sampleDBIndex)
+{
+    RankedLocker locker(dataManagerLock());
+    m_CurrentJobIndex = jobIndexOfDBIndex(jobDBIndex);
+    m_CurrentSampleIndex =
+        activeJobExists() ? confirmedSamplePlace(m_CurrentJobIndex, sampleIndex, sampleDBIndex) : kNoIndex;
+}
+
 unsigned int DataManager::getActiveSample()
 {
     RankedLocker locker(dataManagerLock());
@@ -315,6 +323,19 @@ void DataManager::copyJob(unsigned int JobIndex)
             break;
     }
     reportIssue(refusal);
+}
+
+void DataManager::copyJobOfDBIndex(int jobDBIndex)
+{
+    RankedLocker locker(dataManagerLock());
+    // Found and copied under one lock: no re-read can put another job in
+    // its place between the two.
+    const unsigned int jobIndex = jobIndexOfDBIndex(jobDBIndex);
+    if (jobIndex == kNoIndex) {
+        reportIssue(STATUS_JOB_DOES_NOT_EXIST);
+        return;
+    }
+    copyJob(jobIndex);
 }
 
 void DataManager::editJob(unsigned int JobIndex, const Job& job)

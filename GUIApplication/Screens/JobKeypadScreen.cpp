@@ -247,7 +247,9 @@ void JobKeypadScreen::on_BtnNext_clicked()
 
 void JobKeypadScreen::onUpdateScreen()
 {
-    if (!DataManager::instance()->getActiveJobObject().isJobValid())
+    // Its own job decides: another job opened or gone since leaves the
+    // editor as it is.
+    if (!editedJob())
         CloseScreen();
 }
 

@@ -599,31 +599,63 @@ void JobListScreen::on_BtnSettings_clicked()
 void JobListScreen::onShowJobActionsPopup()
 {
     auto* popup = new JobActionsPopup(parentWidget());
-    // Delete asks about the job the popup shows, the row tapped: the
-    // data-manager thread may make another job active before the tap on it.
+    // Every action is of the job the popup shows, the row tapped: the
+    // data-manager thread may make another job active, or a re-read move
+    // this one, before the tap on it.
     const Job shown = popup->job();
-    connect(popup, &JobActionsPopup::jobViewEditStart, this, &JobListScreen::onJobViewEditStart);
+    connect(popup, &JobActionsPopup::jobViewEditStart, this, [this, shown] { onJobViewEditStart(shown); });
     connect(popup, &JobActionsPopup::jobViewEditStart, this, qOverload<>(&DaddyPanel::onClosePopup));
     connect(popup, &JobActionsPopup::deleteJob, this, [this, shown] { showDeleteJobPopup(shown); });
     connect(popup, &JobActionsPopup::deleteJob, this, qOverload<>(&DaddyPanel::onClosePopup));
-    connect(popup, &JobActionsPopup::copyJob, this, &JobListScreen::onCopyJob);
+    connect(popup, &JobActionsPopup::copyJob, this, [this, shown] { onCopyJob(shown); });
     connect(popup, &JobActionsPopup::copyJob, this, qOverload<>(&DaddyPanel::onClosePopup));
-    connect(popup, &JobActionsPopup::syncJob, this, &JobListScreen::onSyncJob);
+    connect(popup, &JobActionsPopup::syncJob, this, [this, shown] { onSyncJob(shown); });
     connect(popup, &JobActionsPopup::syncJob, this, qOverload<>(&DaddyPanel::onClosePopup));
     connect(popup, &PopupPanel::closePopup, this, &JobListScreen::onClosePopup);
     onAddPopup(popup);
 }
 
-void JobListScreen::onJobViewEditStart()
+std::optional<Job> JobListScreen::listedJob(const Job& job)
+{
+    if (!job.isJobValid())
+        return std::nullopt;
+    for (const Job& listed : DataManager::instance()->getAllJobs()) {
+        if (listed.getDBIndex() == job.getDBIndex())
+            return listed;
+    }
+    return std::nullopt;
+}
+
+bool JobListScreen::selectShownJob(const Job& job)
+{
+    DataManager* data = DataManager::instance();
+    data->setActiveJobOfDBIndex(job.isJobValid() ? job.getDBIndex() : DataManager::kNoJobDBIndex);
+    if (data->getActiveJob() != DataManager::kNoIndex)
+        return true;
+    onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));
+    return false;
+}
+
+void JobListScreen::onJobViewEditStart(const Job& job)
 {
     DataManager* data = DataManager::instance();
     data->turnOffLabMode(true);
+    if (!selectShownJob(job))
+        return;
     if (data->getActiveJobObject().isJobComplete()) {
         onGotoJobSummaryScreen();
     } else {
         // After the popup has gone: the wait for the idle state processes
         // events, and must not run inside the signal of a popup being closed.
-        QMetaObject::invokeMethod(this, [this] { enterTargetingMode(); }, Qt::QueuedConnection);
+        // The job is selected again then: another may have been made active
+        // meanwhile.
+        QMetaObject::invokeMethod(
+            this,
+            [this, job] {
+                if (selectShownJob(job))
+                    enterTargetingMode();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -632,25 +664,32 @@ void JobListScreen::onGotoJobSummaryScreen()
     GotoScreen(JOB_MEASURE_SCREEN_ID);
 }
 
-void JobListScreen::onCopyJob()
+void JobListScreen::onCopyJob(const Job& job)
 {
-    DataManager* data = DataManager::instance();
-    const unsigned int active = data->getActiveJob();
-    if (active == DataManager::kNoIndex)
+    if (!listedJob(job)) {
+        onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));
         return;
+    }
+    DataManager* data = DataManager::instance();
     // A copy is a new job: the same room check as Add Job.
     if (!data->isThereEnoughRoomToAddJob()) {
         onShowJobsFullPopup();
         return;
     }
-    data->copyJob(active);
+    // By its database index, found when the copy is made: the room check
+    // asked the service, and a re-read meanwhile may have moved the list.
+    data->copyJobOfDBIndex(job.getDBIndex());
 }
 
-void JobListScreen::onSyncJob()
+void JobListScreen::onSyncJob(const Job& job)
 {
-    const Job job = DataManager::instance()->getActiveJobObject();
-    if (job.isJobValid())
-        emit syncJob(job.getName());
+    // Its name as listed now: the identifier by which the service knows it.
+    const std::optional<Job> listed = listedJob(job);
+    if (!listed) {
+        onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));
+        return;
+    }
+    emit syncJob(listed->getName());
 }
 
 // ------------------------------------------------------------ delete popups

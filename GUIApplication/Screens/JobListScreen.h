@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 class FlickList;
 class JobListQuickSelectionItem;
@@ -111,9 +112,10 @@ private slots:
     void on_BtnRightTab_clicked();
     void on_BtnLeftTab_clicked();
     void onGotoJobSummaryScreen();
-    void onJobViewEditStart();
-    void onCopyJob();
-    void onSyncJob();
+    // The actions of the job the actions popup showed, as it was then.
+    void onJobViewEditStart(const Job& job);
+    void onCopyJob(const Job& job);
+    void onSyncJob(const Job& job);
     void onInit();
     void onAllowSettingsBtn();
     void onJobSyncAll();
@@ -132,6 +134,12 @@ private:
     void showDeletePopup(const QString& header, const QString& message, const std::function<void()>& confirmed);
     // The question whether to delete this job, as it is now.
     void showDeleteJobPopup(const Job& job);
+    // The listed job of job's database index, wherever a re-read has put it;
+    // none once it is gone.
+    static std::optional<Job> listedJob(const Job& job);
+    // Makes the listed job of job's database index the active one; when it
+    // is gone, none is active and the operator is told.
+    bool selectShownJob(const Job& job);
 
     Ui::JobListScreen* ui;
     bool m_showCompleted = true;

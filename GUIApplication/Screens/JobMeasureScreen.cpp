@@ -82,6 +82,8 @@ void JobMeasureScreen::onUpdateScreen()
     m_spinnyCircle.show();
     m_spinnyCircle.raise();
     clearList();
+    // From now on the screen shows this job, its buttons act on it.
+    m_shownJobDBIndex = job.getDBIndex();
 
     const QString icon = job.isJobComplete() ? QStringLiteral(":/Assets/check_button.png")
                                              : QStringLiteral(":/Assets/next_button.png");
@@ -220,6 +222,12 @@ void JobMeasureScreen::onWifiStateChanged(WIFI_STATUS_T status)
 void JobMeasureScreen::onSelectedSample()
 {
     playSoundButtonClick();
+    // The row selected its own sample by database index; gone since it was
+    // built, there is none to open.
+    if (!DataManager::instance()->getActiveSampleObject().isSampleValid()) {
+        onMeasurementIssue(int(STATUS_SAMPLE_DOES_NOT_EXIST));
+        return;
+    }
     setEnabled(false);
     GotoScreen(SAMPLE_VIEW_SCREEN_ID);
 }
@@ -320,11 +328,20 @@ void JobMeasureScreen::onGotoEditScreen()
     m_editConfirmedDBIndex = m_jobToEdit;
 }
 
+std::optional<Job> JobMeasureScreen::shownJobOrSay()
+{
+    const std::optional<Job> job = shownJob();
+    if (!job)
+        onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));
+    return job;
+}
+
 void JobMeasureScreen::onWebSync()
 {
-    const Job job = DataManager::instance()->getActiveJobObject();
-    if (job.isJobValid())
-        emit syncJob(job.getName());
+    // The job shown, not whichever is active by now; by its name as listed
+    // now, by which the service knows it.
+    if (const std::optional<Job> job = shownJobOrSay())
+        emit syncJob(job->getName());
 }
 
 // ------------------------------------------------------------ save, measure, delete
@@ -332,14 +349,15 @@ void JobMeasureScreen::onWebSync()
 void JobMeasureScreen::on_BtnNext_clicked()
 {
     playSoundButtonClick();
-    const Job job = DataManager::instance()->getActiveJobObject();
-    if (!job.isJobValid())
+    // The job shown, not whichever is active by now.
+    const std::optional<Job> job = shownJobOrSay();
+    if (!job)
         return;
-    if (!job.isJobComplete()) {
-        CloseAndGotoScreen(TARGETING_SCREEN_ID);
+    if (!job->isJobComplete()) {
+        measureShownJob(*job);
         return;
     }
-    if (!SysAPI_SetJobSaved(job.getName())) {
+    if (!SysAPI_SetJobSaved(job->getName())) {
         // Closing would tell the operator the job was saved.
         qCWarning(lcUi) << "Job details: the job could not be saved";
         showSaveFailedPopup();
@@ -367,9 +385,13 @@ void JobMeasureScreen::on_BtnBack_clicked()
 void JobMeasureScreen::createPopup()
 {
     playSoundButtonClick();
-    // The job the question is about is taken now: the data-manager thread
-    // may make another job active before the operator answers.
-    const Job job = DataManager::instance()->getActiveJobObject();
+    // The job the question is about is the one shown, taken now: the
+    // data-manager thread may make another job active before the tap on
+    // Delete or before the operator answers.
+    const std::optional<Job> shown = shownJobOrSay();
+    if (!shown)
+        return;
+    const Job job = *shown;
     auto* popup = new DeletePopup(parentWidget());
     popup->setHeaderText(tr("Delete Job?"));
     popup->setMessageText(tr("The entire job and all samples will be permanently deleted."));
@@ -416,12 +438,24 @@ PopupPanel* JobMeasureScreen::onMeasurementIssue(int issue)
 
 // ------------------------------------------------------------ keys, activation, language
 
+void JobMeasureScreen::measureShownJob(const Job& job)
+{
+    // The targeting screen measures the active job: make it the one shown.
+    DataManager* data = DataManager::instance();
+    data->setActiveJobOfDBIndex(job.getDBIndex());
+    if (data->getActiveJob() == DataManager::kNoIndex) {
+        onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));
+        return;
+    }
+    CloseAndGotoScreen(TARGETING_SCREEN_ID);
+}
+
 void JobMeasureScreen::onReadSwitchPressed()
 {
     DataManager* data = DataManager::instance();
-    const Job job = data->getActiveJobObject();
-    if (job.isJobValid() && data->getSystemStatus().getSystemState() == STATE_INIT && !job.isJobComplete())
-        CloseAndGotoScreen(TARGETING_SCREEN_ID);
+    const std::optional<Job> job = shownJob();
+    if (job && data->getSystemStatus().getSystemState() == STATE_INIT && !job->isJobComplete())
+        measureShownJob(*job);
 }
 
 void JobMeasureScreen::keyPressEvent(QKeyEvent* event)
@@ -431,8 +465,8 @@ void JobMeasureScreen::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->key() == Qt::Key_Return) {
-        const Job job = DataManager::instance()->getActiveJobObject();
-        if (job.isJobValid() && !job.isJobComplete()) {
+        const std::optional<Job> job = shownJob();
+        if (job && !job->isJobComplete()) {
             onReadSwitchPressed();
             return;
         }
@@ -452,8 +486,8 @@ void JobMeasureScreen::changeEvent(QEvent* event)
     DaddyPanel::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
-        const Job job = DataManager::instance()->getActiveJobObject();
-        if (job.isJobValid() && !job.isJobComplete())
+        const std::optional<Job> job = shownJob();
+        if (job && !job->isJobComplete())
             ui->labelSaveText->setText(tr("Measure"));
     }
 }

@@ -76,6 +76,10 @@ private:
     // The job the rows show, as the data manager lists it now; none once it
     // is gone.
     std::optional<Job> shownJob() const;
+    // The same; when it is gone, the operator is told.
+    std::optional<Job> shownJobOrSay();
+    // Opens the targeting screen on the job (made the active one).
+    void measureShownJob(const Job& job);
     void createPopup();
     void clearList();
     void showSaveFailedPopup();
@@ -84,8 +88,8 @@ private:
     Ui::JobMeasureScreen* ui;
     SpinnyCircle m_spinnyCircle;
     SCREEN_ID_T m_screenToOpen = JOB_NAME_SCREEN_ID;
-    // The database index of the job the rows show (none before the first
-    // list), of the job the open warning or editor is about, and of the job
+    // The database index of the job the screen shows (none before the first
+    // refresh), of the job the open warning or editor is about, and of the job
     // whose edit warning was confirmed on this screen.
     std::optional<int> m_shownJobDBIndex;
     int m_jobToEdit = 0;

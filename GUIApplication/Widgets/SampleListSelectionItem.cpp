@@ -13,6 +13,14 @@ SampleListSelectionItem::SampleListSelectionItem(int sampleIndex, QWidget* paren
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(false);
     m_sampleIndex = sampleIndex;
+    // Who the row shows, by database index: a tap selects them wherever a
+    // re-read has put them, never whatever sample now stands in this place.
+    const Job job = DataManager::instance()->getActiveJobObject();
+    const Sample sample = job.getSample(sampleIndex);
+    if (job.isJobValid() && sample.isSampleValid()) {
+        m_jobDBIndex = job.getDBIndex();
+        m_sampleDBIndex = sample.getSampleInfo().dbIndex;
+    }
     setClickable(clickable);
     ui->sampleColorStrip->setSampleIndex(sampleIndex);
     updateFields();
@@ -51,6 +59,11 @@ void SampleListSelectionItem::sendClick()
 {
     if (!m_clickable)
         return;
-    DataManager::instance()->setActiveSample(unsigned(m_sampleIndex));
+    DataManager* data = DataManager::instance();
+    // A row built without a sample selects none.
+    if (m_jobDBIndex)
+        data->setActiveSampleOfDBIndex(*m_jobDBIndex, unsigned(m_sampleIndex), m_sampleDBIndex);
+    else
+        data->setActiveSample(DataManager::kNoIndex);
     FlickButton::sendClick();
 }

@@ -3,6 +3,8 @@
 
 #include "FlickButton.h"
 
+#include <optional>
+
 class SampleColorStrip;
 
 namespace Ui {
@@ -10,7 +12,8 @@ class SampleListSelectionItem;
 }
 
 // One sample of the job details list: its number, its time stamp and its
-// colours. A tap makes the sample the active one before the row reports it.
+// colours. A tap makes the sample the active one before the row reports it:
+// the sample the row was built for, by database index.
 class SampleListSelectionItem : public FlickButton
 {
     Q_OBJECT
@@ -31,6 +34,10 @@ private:
     Ui::SampleListSelectionItem* ui;
     // 255 for the job's averaged sample.
     int m_sampleIndex = 0;
+    // The database indexes of the job and the sample shown when the row was
+    // built; no job when there was no sample to show.
+    std::optional<int> m_jobDBIndex;
+    int m_sampleDBIndex = 0;
     bool m_clickable = false;
 };
 

@@ -23,6 +23,7 @@
 #include "SoundRecorder.h"
 #include "StartupMark.h"
 #include "SyncObject.h"
+#include "TcpClient.h"
 #include "TargetingScreen.h"
 #include "TestSupport.h"
 #include "ThreadCall.h"
@@ -37,6 +38,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <memory>
@@ -847,6 +849,158 @@ private slots:
             return;
         QCOMPARE(simCount(QStringLiteral("jobs")), 1);
         QVERIFY(m_sim.sendControl(QStringLiteral("job-state Keep")).startsWith(QLatin1String("OK")));
+    }
+
+    // View/Edit (Execute on an open job), Copy and Send in the actions popup
+    // act on the job whose row opened the popup, although another job became
+    // active before the tap; with that job deleted elsewhere and the list
+    // re-read, they say so and nothing is opened or sent.
+    void actionsPopupActionsHitTheRowTapped_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<bool>("goneElsewhere");
+        const struct {
+            const char* what;
+            const char* button;
+            int samples;
+        } actions[] = {
+            {"View/Edit", "BtnViewEditStart", 5},
+            {"Execute", "BtnViewEditStart", 2},
+            {"Copy", "BtnCopy", 5},
+            {"Send", "BtnSync", 5},
+        };
+        for (const auto& a : actions) {
+            QTest::addRow("%s, another job made active before the tap", a.what) << a.button << a.samples << false;
+            QTest::addRow("%s, the job deleted elsewhere, the list re-read and another job active before the tap", a.what)
+                << a.button << a.samples << true;
+        }
+    }
+    void actionsPopupActionsHitTheRowTapped()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, samples);
+        QFETCH(bool, goneElsewhere);
+        const bool complete = samples >= 5;
+        const bool send = button == QLatin1String("BtnSync");
+        UserParams::instance()->setAllowSync(send);
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Keep samples=5"), QStringLiteral("job-add f2 Shown samples=%1").arg(samples)},
+                  2);
+        auto waitForUpload = qScopeGuard([send] {
+            // No upload left running into the next test.
+            if (send)
+                TestSupport::callInThreadOf(SyncObject::instance(), [] {}, 15000);
+        });
+        if (send) {
+            m_sim.control(QStringLiteral("state wifi 1"));
+            QTRY_COMPARE(DataManager::instance()->getSystemStatus().getWifiState(), WIFI_STATUS_CONNECTED);
+        }
+        waitForCalibration(true);
+        const int shown = indexOf(QStringLiteral("Shown"));
+        if (complete) {
+            QTest::mouseClick(child<QPushButton>(jobList(), "BtnRightTab"), Qt::LeftButton);
+            QTest::mouseClick(jobList()->completedRow(shown), Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
+        } else {
+            tapOpenRow(shown);
+        }
+        const auto actions = popupsOf<JobActionsPopup>(jobList());
+        QCOMPARE(actions.size(), 1);
+        QCOMPARE(textOf(actions.first(), "labelName"), QStringLiteral("Shown"));
+        QPointer<JobActionsPopup> popup = actions.first();
+        QVERIFY(!child<QPushButton>(popup, qPrintable(button))->isHidden());
+        m_sim.clearHistory();
+
+        DataManager* data = DataManager::instance();
+        {
+            std::promise<void> release = TestSupport::holdThreadOf(data);
+            if (goneElsewhere) {
+                QCOMPARE(CmdOut_DeleteJob(QStringLiteral("Shown")), STATUS_T(STATUS_OK));
+                QVERIFY(data->refreshJobInfos());
+            }
+            data->setActiveJob(data->findJobByName(QStringLiteral("Keep")));
+            QVERIFY(popup);
+            QTest::mouseClick(child<QPushButton>(popup, qPrintable(button)), Qt::LeftButton);
+            release.set_value();
+        }
+        QTRY_VERIFY(!popup);
+
+        if (goneElsewhere) {
+            const auto errors = popupsOf<NotificationPopup>(jobList());
+            QCOMPARE(errors.size(), 1);
+            QCOMPARE(errors.first()->messageText(), QStringLiteral("The job does not exist"));
+            QTest::mouseClick(child<QPushButton>(errors.first(), "Btn"), Qt::LeftButton);
+            // Whatever was queued has run: the data-manager thread's work,
+            // an upload, an entry into targeting.
+            TestSupport::callInThreadOf(data, [] {});
+            TestSupport::callInThreadOf(SyncObject::instance(), [] {});
+            QCoreApplication::processEvents();
+            QCOMPARE(topClass(*m_master), QStringLiteral("JobListScreen"));
+            QVERIFY(m_sim.history(0x40010030).isEmpty());
+            QVERIFY(m_sim.history(0x400a0e10).isEmpty());
+            QCOMPARE(simCount(QStringLiteral("jobs")), 1);
+            return;
+        }
+        if (button == QLatin1String("BtnViewEditStart")) {
+            const QString opened = complete ? QStringLiteral("JobMeasureScreen") : QStringLiteral("TargetingScreen");
+            QTRY_COMPARE_WITH_TIMEOUT(topClass(*m_master), opened, 10000);
+            QCOMPARE(data->getActiveJobObject().getName(), QStringLiteral("Shown"));
+        } else if (button == QLatin1String("BtnCopy")) {
+            const auto added = m_sim.history(0x40010030);
+            QCOMPARE(added.size(), 1);
+            QVERIFY2(added.first().contains("Shown") && !added.first().contains("Keep"), added.first().toHex().constData());
+            QCOMPARE(simCount(QStringLiteral("jobs")), 3);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(m_sim.history(0x400a0e10).size(), 1, 10000);
+            const QByteArray sent = m_sim.history(0x400a0e10).first();
+            QVERIFY2(sent.contains("Shown") && !sent.contains("Keep"), sent.toHex().constData());
+        }
+    }
+
+    // The room check before a copy asks the service; meanwhile the data
+    // manager's list is replaced by one in another order, as a re-read that
+    // sorts the jobs anew replaces it. The copy is still of the job the popup
+    // showed.
+    void copyAfterTheRoomCheckTakesThePopupsJob()
+    {
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Keep samples=5"), QStringLiteral("job-add f2 Source")}, 2);
+        DataManager* data = DataManager::instance();
+        const int before = indexOf(QStringLiteral("Source"));
+        tapOpenRow(before);
+        const auto actions = popupsOf<JobActionsPopup>(jobList());
+        QCOMPARE(actions.size(), 1);
+        QCOMPARE(textOf(actions.first(), "labelName"), QStringLiteral("Source"));
+
+        // Built here, outside every lock; the list it replaces stays alive
+        // here too, so that nothing is copied or freed inside the exchange.
+        const QVector<Job> listed = data->getAllJobs();
+        const QVector<Job> reordered{listed.at(1), listed.at(0)};
+
+        // Every exchange still goes to the service; the first memory read of
+        // this thread (the room check) replaces the list first.
+        TcpClient* client = Commands::instance()->client();
+        QVERIFY(client);
+        QThread* const testThread = QThread::currentThread();
+        bool armed = true;
+        Commands::instance()->setExchange([&, client, testThread](const CmdData& command) {
+            if (QThread::currentThread() == testThread && armed && command.getCommandCode() == 0x400a0b00) {
+                armed = false;
+                data->setJobList(reordered);
+            }
+            return client->sendAndReceive(command, TestSupport::bound(5000));
+        });
+        auto restore = qScopeGuard([] { Commands::instance()->setExchange(Commands::Exchange()); });
+        m_sim.clearHistory();
+        QTest::mouseClick(child<QPushButton>(actions.first(), "BtnCopy"), Qt::LeftButton);
+        Commands::instance()->setExchange(Commands::Exchange());
+        restore.dismiss();
+
+        QVERIFY(!armed);
+        const auto added = m_sim.history(0x40010030);
+        QCOMPARE(added.size(), 1);
+        QVERIFY2(added.first().contains("Source") && !added.first().contains("Keep"), added.first().toHex().constData());
+        QCOMPARE(simCount(QStringLiteral("jobs")), 3);
     }
 
     // Two jobs that both read as unnamed: a tap on the row of the one that a

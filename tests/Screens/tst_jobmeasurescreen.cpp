@@ -25,6 +25,7 @@
 #include "ServiceSimRunner.h"
 #include "SoundRecorder.h"
 #include "SpinnyCircle.h"
+#include "SyncObject.h"
 #include "TestSupport.h"
 #include "ThreadCall.h"
 #include "UserParams.h"
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QListWidgetItem>
 #include <QPointer>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -484,6 +486,169 @@ private slots:
             return;
         QCOMPARE(simCount(QStringLiteral("jobs")), 1);
         QVERIFY(m_sim.sendControl(QStringLiteral("job-state Keep")).startsWith(QLatin1String("OK")));
+    }
+
+    // Delete (Back), Save, Measure and Send act on the job the screen shows,
+    // although another job became active before the tap; with the job shown
+    // deleted elsewhere and the list re-read, they say so and send nothing.
+    void buttonsActOnTheJobShown_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<bool>("goneElsewhere");
+        const struct {
+            const char* action;
+            int samples;
+        } actions[] = {{"delete", 5}, {"save", 5}, {"measure", 2}, {"send", 5}};
+        for (const auto& a : actions) {
+            QTest::addRow("%s, another job made active before the tap", a.action) << a.action << a.samples << false;
+            QTest::addRow("%s, the job shown deleted elsewhere, the list re-read and another job active", a.action)
+                << a.action << a.samples << true;
+        }
+    }
+    void buttonsActOnTheJobShown()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, samples);
+        QFETCH(bool, goneElsewhere);
+        const bool send = action == QLatin1String("send");
+        UserParams::instance()->setAllowSync(send);
+        resetJobs({QStringLiteral("job-add f1 Keep samples=5"), QStringLiteral("job-add f2 Shown samples=%1").arg(samples)},
+                  2);
+        if (send) {
+            m_sim.control(QStringLiteral("state wifi 1"));
+            QTRY_COMPARE(DataManager::instance()->getSystemStatus().getWifiState(), WIFI_STATUS_CONNECTED);
+        }
+        openDetails(QStringLiteral("Shown"));
+        QPointer<JobMeasureScreen> screen = details();
+        QCOMPARE(rowOf<JobSummaryEditSelectionItem>(screen->sampleList(), QStringLiteral("Name:"))->value(),
+                 QStringLiteral("Shown"));
+        m_sim.clearHistory();
+        const quint32 code = action == QLatin1String("delete") ? 0x40010040u
+            : action == QLatin1String("save")                  ? 0x40010070u
+                                                               : 0x400a0e10u;
+
+        DataManager* data = DataManager::instance();
+        {
+            std::promise<void> release = TestSupport::holdThreadOf(data);
+            if (goneElsewhere) {
+                QCOMPARE(CmdOut_DeleteJob(QStringLiteral("Shown")), STATUS_T(STATUS_OK));
+                QVERIFY(data->refreshJobInfos());
+                // What the program sends from here on.
+                m_sim.clearHistory();
+            }
+            data->setActiveJob(data->findJobByName(QStringLiteral("Keep")));
+            if (action == QLatin1String("delete")) {
+                DeletePopup* popup = askToDelete(screen);
+                if (popup)
+                    QTest::mouseClick(child<QPushButton>(popup, "BtnConfirm"), Qt::LeftButton);
+                else
+                    QVERIFY(goneElsewhere);
+            } else if (send) {
+                QTest::mouseClick(screen->webSyncRow(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 40));
+            } else {
+                QTest::mouseClick(child<QPushButton>(screen, "BtnNext"), Qt::LeftButton);
+            }
+            release.set_value();
+        }
+        auto settle = [data] {
+            TestSupport::callInThreadOf(data, [] {});
+            TestSupport::callInThreadOf(SyncObject::instance(), [] {}, 15000);
+        };
+
+        if (goneElsewhere) {
+            QVERIFY(screen);
+            QCOMPARE(m_master->currentScreen(), screen.data());
+            QVector<NotificationPopup*> notices;
+            for (PopupPanel* p : screen->popups()) {
+                if (auto* n = qobject_cast<NotificationPopup*>(p))
+                    notices << n;
+            }
+            QCOMPARE(notices.size(), 1);
+            QCOMPARE(notices.first()->messageText(), QStringLiteral("The job does not exist"));
+            settle();
+            QVERIFY(m_sim.history(code).isEmpty());
+            QCOMPARE(simCount(QStringLiteral("jobs")), 1);
+            QVERIFY(m_sim.sendControl(QStringLiteral("job-state Keep")).startsWith(QLatin1String("OK 2001")));
+            return;
+        }
+        if (action == QLatin1String("measure")) {
+            QCOMPARE(topClass(*m_master), QStringLiteral("TargetingScreen"));
+            QCOMPARE(data->getActiveJobObject().getName(), QStringLiteral("Shown"));
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.history(code).size(), 1, 10000);
+        const QByteArray sent = m_sim.history(code).first();
+        QVERIFY2(sent.contains("Shown") && !sent.contains("Keep"), sent.toHex().constData());
+        settle();
+        QCOMPARE(simCount(QStringLiteral("jobs")), action == QLatin1String("delete") ? 1 : 2);
+        QVERIFY(m_sim.sendControl(QStringLiteral("job-state Keep")).startsWith(QLatin1String("OK 2001")));
+    }
+
+    // A sample row selects the sample it was built for, by database index: a
+    // re-read since (a sample deleted elsewhere) moved the samples, and
+    // another stands in its place. The view opens on that sample at its new
+    // place and deletes that one; a sample gone opens nothing and says so.
+    void sampleRowOpensItsOwnSampleAfterTheListMoved_data()
+    {
+        QTest::addColumn<int>("tapped");
+        QTest::addColumn<bool>("tappedGone");
+        QTest::newRow("the sample before it deleted elsewhere") << 1 << false;
+        QTest::newRow("the sample itself deleted elsewhere") << 0 << true;
+    }
+    void sampleRowOpensItsOwnSampleAfterTheListMoved()
+    {
+        QFETCH(int, tapped);
+        QFETCH(bool, tappedGone);
+        resetJobs({QStringLiteral("job-add f1 Door samples=3")}, 1);
+        openDetails(QStringLiteral("Door"));
+        QPointer<JobMeasureScreen> screen = details();
+        SampleListSelectionItem* row = nullptr;
+        FlickList* list = screen->sampleList();
+        for (int i = 0; i < list->count() && !row; ++i) {
+            auto* r = qobject_cast<SampleListSelectionItem*>(list->itemWidget(list->item(i)));
+            if (r && r->sampleIndex() == tapped)
+                row = r;
+        }
+        QVERIFY(row);
+        DataManager* data = DataManager::instance();
+        QVector<int> indexes;
+        for (unsigned int i = 0; i < 3; ++i)
+            indexes << data->getActiveJobObject().getSample(int(i)).getSampleInfo().dbIndex;
+        QCOMPARE(QSet<int>(indexes.cbegin(), indexes.cend()).size(), 3);
+        const int tappedDB = indexes.at(tapped);
+
+        {
+            std::promise<void> release = TestSupport::holdThreadOf(data);
+            QCOMPARE(CmdOut_DeleteSample(QStringLiteral("Door"), 1), STATUS_T(STATUS_OK));
+            QVERIFY(data->refreshJobInfos());
+            QCOMPARE(data->getActiveJobObject().getNumSamples(), 2u);
+            QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(150, 40));
+            release.set_value();
+        }
+
+        if (tappedGone) {
+            QCOMPARE(m_master->currentScreen(), screen.data());
+            QCOMPARE(screen->popups().size(), 1);
+            QCOMPARE(qobject_cast<NotificationPopup*>(screen->popups().first())->messageText(),
+                     QStringLiteral("The sample does not exist, or the job takes no more samples"));
+            QVERIFY(screen->isEnabled());
+            return;
+        }
+        QCOMPARE(topClass(*m_master), QStringLiteral("SampleViewScreen"));
+        QCOMPARE(data->getActiveSampleObject().getSampleInfo().dbIndex, tappedDB);
+        QCOMPARE(textOf(m_master->currentScreen(), "labelNumber"), QStringLiteral("1"));
+
+        // Its delete is of that sample, not of the one now in its old place.
+        QTest::mouseClick(child<QPushButton>(m_master->currentScreen(), "BtnTrash"), Qt::LeftButton);
+        QPushButton* confirm = nullptr;
+        for (PopupPanel* p : qobject_cast<DaddyPanel*>(m_master->currentScreen())->popups())
+            confirm = confirm ? confirm : child<QPushButton>(p, "BtnConfirm");
+        QVERIFY(confirm);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        TestSupport::callInThreadOf(data, [] {});
+        QCOMPARE(m_sim.sendControl(QStringLiteral("job-sample-indexes Door")),
+                 QStringLiteral("OK %1").arg(indexes.at(2)));
     }
 
     void failedDeleteEnablesTheScreenAgain()

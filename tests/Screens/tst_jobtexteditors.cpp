@@ -24,6 +24,7 @@
 #include "KeyboardFinger.h"
 #include "FlickList.h"
 #include "NotificationPopup.h"
+#include "QueuedSpy.h"
 #include "ScreenMaster.h"
 #include "ServiceSimRunner.h"
 #include "SoundRecorder.h"
@@ -41,6 +42,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -537,18 +539,32 @@ private slots:
         QCOMPARE(KeyboardFinger::type(screen, typed), QString());
         const int before = edits();
 
-        openAnotherJobUnderTheEditor(QStringLiteral("Hood"), deleted ? QStringLiteral("Door") : QString());
-        QVERIFY(screen);
-        QCOMPARE(m_master->currentScreen(), screen.data());
-        KeyboardFinger::click(screen, "BtnNext");
         if (deleted) {
+            // Next once the list was re-read without Door, before the news of
+            // it has reached the editor (which then closes it).
+            DataManager* data = DataManager::instance();
+            {
+                std::promise<void> release = TestSupport::holdThreadOf(data);
+                QCOMPARE(CmdOut_DeleteJob(QStringLiteral("Door")), STATUS_T(STATUS_OK));
+                QVERIFY(data->refreshJobInfos());
+                data->setActiveJob(data->findJobByName(QStringLiteral("Hood")));
+                QVERIFY(screen);
+                QCOMPARE(m_master->currentScreen(), screen.data());
+                KeyboardFinger::click(screen, "BtnNext");
+                release.set_value();
+            }
             QCOMPARE(edits(), before);
             QCOMPARE(m_master->currentScreen(), screen.data());
             QCOMPARE(popupHeaders(screen), QStringList{QStringLiteral("Error")});
             auto* error = qobject_cast<NotificationPopup*>(screen->popups().first());
             QCOMPARE(error->messageText(), QStringLiteral("The job does not exist"));
             QCOMPARE(DataManager::instance()->getAllJobs().size(), 1);
+            QTRY_VERIFY_WITH_TIMEOUT(!screen || m_master->currentScreen() != screen.data(), 10000);
         } else {
+            openAnotherJobUnderTheEditor(QStringLiteral("Hood"), QString());
+            QVERIFY(screen);
+            QCOMPARE(m_master->currentScreen(), screen.data());
+            KeyboardFinger::click(screen, "BtnNext");
             QTRY_VERIFY(!screen || m_master->currentScreen() != screen.data());
             QCOMPARE(edits(), before + 1);
             QCOMPARE(editedFields(serviceJob(QStringLiteral("Door"))), doorAfter);
@@ -635,6 +651,56 @@ private slots:
         QCOMPARE(CmdOut_DeleteJob(QStringLiteral("Door")), STATUS_T(STATUS_OK));
         QTRY_VERIFY_WITH_TIMEOUT(!screen || m_master->currentScreen() != screen.data(), 10000);
         QCOMPARE(topClass(*m_master), QStringLiteral("JobListScreen"));
+    }
+
+    // An editor follows its own job, not the active one: another job made
+    // active and then gone leaves it open; its own job gone while another
+    // is active closes it.
+    void editorFollowsItsOwnJobNotTheActiveOne_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("ownJobGone");
+        const struct {
+            const char* editor;
+            SCREEN_ID_T id;
+        } editors[] = {{"name", JOB_NAME_SCREEN_ID}, {"tag picker", JOB_TAGS_2_SCREEN_ID}};
+        for (const auto& e : editors) {
+            QTest::addRow("%s, another job made active and deleted: stays", e.editor) << int(e.id) << false;
+            QTest::addRow("%s, its own job deleted while another is active: closes", e.editor) << int(e.id) << true;
+        }
+    }
+    void editorFollowsItsOwnJobNotTheActiveOne()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, ownJobGone);
+        openEditor(QStringLiteral("Door"), SCREEN_ID_T(id));
+        QPointer<JobKeypadScreen> screen = editor();
+        QSignalSpy closing(screen.data(), &DaddyPanel::CloseScreenSignal);
+        DataManager* data = DataManager::instance();
+        const QString gone = ownJobGone ? QStringLiteral("Door") : QStringLiteral("Hood");
+        QueuedSpy reloaded(API_SignalMaster::instance(), &API_SignalMaster::JobInfoUpdated);
+        {
+            // The list re-read without the job; the news follows from the
+            // data-manager thread once it goes on.
+            std::promise<void> release = TestSupport::holdThreadOf(data);
+            data->setActiveJob(data->findJobByName(QStringLiteral("Hood")));
+            QCOMPARE(CmdOut_DeleteJob(gone), STATUS_T(STATUS_OK));
+            QVERIFY(data->refreshJobInfos());
+            QCOMPARE(data->findJobByName(gone), DataManager::kNoIndex);
+            release.set_value();
+        }
+        if (ownJobGone) {
+            QTRY_VERIFY_WITH_TIMEOUT(!screen || m_master->currentScreen() != screen.data(), 10000);
+            QCOMPARE(topClass(*m_master), QStringLiteral("JobListScreen"));
+            return;
+        }
+        // The news has come and gone: the editor saw it before this spy did.
+        QVERIFY(reloaded.wait(10000));
+        TestSupport::callInThreadOf(data, [] {});
+        QCoreApplication::processEvents();
+        QVERIFY(screen);
+        QCOMPARE(closing.count(), 0);
+        QCOMPARE(m_master->currentScreen(), screen.data());
     }
 
     // From the job details: rename the job and give it notes; the details
