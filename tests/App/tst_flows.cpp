@@ -306,16 +306,18 @@ private slots:
         QTest::addColumn<bool>("saysYes");
         QTest::addColumn<QString>("header");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shot");
         QTest::newRow("reboot refused") << QStringLiteral("BtnReboot") << false << QStringLiteral("Reboot Failed")
-                                        << QStringLiteral("The instrument could not be rebooted.");
+                                        << QStringLiteral("The instrument could not be rebooted.")
+                                        << QStringLiteral("power-reboot-failed.png");
         QTest::newRow("power off refused") << QStringLiteral("BtnPowerOff") << false << QStringLiteral("Shutdown Failed")
-                                           << QStringLiteral("The instrument could not be shut down.");
+                                           << QStringLiteral("The instrument could not be shut down.") << QString();
         QTest::newRow("reboot accepted, the link never drops")
             << QStringLiteral("BtnReboot") << true << QStringLiteral("Reboot Failed")
-            << QStringLiteral("The instrument could not be rebooted.");
+            << QStringLiteral("The instrument could not be rebooted.") << QString();
         QTest::newRow("power off accepted, the link never drops")
             << QStringLiteral("BtnPowerOff") << true << QStringLiteral("Shutdown Failed")
-            << QStringLiteral("The instrument could not be shut down.");
+            << QStringLiteral("The instrument could not be shut down.") << QString();
     }
 
     void powerDownAnswerEndsInWhatTheOperatorSees()
@@ -324,6 +326,7 @@ private slots:
         QFETCH(bool, saysYes);
         QFETCH(QString, header);
         QFETCH(QString, message);
+        QFETCH(QString, shot);
         PowerRecorder power;
         const int limitMs = 3000;
         m_flow.master()->setPowerOutageLimit(limitMs);
@@ -354,6 +357,8 @@ private slots:
         QCOMPARE(m_flow.stackNames(), QStringList{QStringLiteral("JobListScreen")});
         QVERIFY2(m_flow.findText(header), "the notice has no title");
         QVERIFY2(m_flow.findText(message), "the notice does not say what did not happen");
+        if (!shot.isEmpty())
+            shoot(shot);
         QVERIFY2(m_flow.tap(QStringLiteral("Btn")), m_flow.why());
         QTRY_VERIFY(m_flow.popups().isEmpty());
         QVERIFY(lost.isEmpty());
