@@ -1,6 +1,7 @@
 #include "SystemOutSelfTestPowerCommands.h"
 
 #include "CommandShape.h"
+#include "GUIAPI.h"
 #include "Logging.h"
 #include "MonotonicClock.h"
 
@@ -148,11 +149,20 @@ STATUS_T CmdOut_PowerOffReset(POWER_T power)
     }
     // The service goes away next: the outage that follows is expected.
     if (status == STATUS_OK && (power == POWER_REBOOT || power == POWER_SHUTDOWN || power == POWER_STANDBY)) {
-        AcceptedPowerSlot& slot = acceptedPowerSlot();
-        QMutexLocker locker(&slot.lock);
-        slot.accepted = AcceptedPower{power, monotonicMs()};
+        {
+            AcceptedPowerSlot& slot = acceptedPowerSlot();
+            QMutexLocker locker(&slot.lock);
+            slot.accepted = AcceptedPower{power, monotonicMs()};
+        }
+        // Whoever asked, the screens say what comes next.
+        API_SignalMaster::instance()->emitPowerAccepted();
     }
     return status;
+}
+
+bool powerCommandRefused(STATUS_T status)
+{
+    return status != STATUS_OK && !serviceUnreachable(status);
 }
 
 AcceptedPower lastAcceptedPower()

@@ -26,17 +26,22 @@ STATUS_T CmdOut_RunSelfTest();
 // service that answered, with a refusal or a reply that does not fit, is
 // left to decide.
 STATUS_T CmdOut_PowerOffReset(POWER_T power);
+// The service answered the power command and said no (or answered what does
+// not fit): nothing goes down, by the service or by the fallback.
+bool powerCommandRefused(STATUS_T status);
 
 // A reboot, shutdown or standby the service accepted (answered with 0):
 // the loss of the link that follows is the instrument going down, not a
 // fault. action is NUM_POWERS when none is noted; acceptedAtMs is the
-// monotonic clock's time of the answer.
+// monotonic clock's time of the answer. Each acceptance is also raised on
+// the hub (PowerAccepted).
 struct AcceptedPower {
     POWER_T action = NUM_POWERS;
     qint64 acceptedAtMs = 0;
 };
 AcceptedPower lastAcceptedPower();
-// Once the service is back the note has served.
+// Once the instrument is back and synchronised, or a reboot's time has
+// passed, the note has served.
 void clearAcceptedPower();
 
 // The 32-bit action word the service acts on.

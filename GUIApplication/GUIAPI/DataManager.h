@@ -197,9 +197,9 @@ public:
     // service is asked to end online mode, and only when it takes the
     // write is the mirror cleared. False when the service refused it.
     bool turnOffLabMode(bool setUserParams);
-    // The service imposes its online-mode job: the jobs re-read, that job
-    // active, the screens sent to it.
-    void goToOnlineModeJob(const QString& jobName);
+    // The service imposes its online-mode job: the jobs re-read (unless
+    // reread is false), that job active, the screens sent to it.
+    void goToOnlineModeJob(const QString& jobName, bool reread = true);
 
     // ---- Wi-Fi
     QString loadWifiSSID();
@@ -297,7 +297,8 @@ public slots:
     void onTriggerWifiScan();
     // The screens are home while online mode was on: asks the service for
     // its online-mode job and, while it holds one, brings it back as when
-    // it first imposed it; none any more clears the mirror.
+    // it first imposed it; none any more clears the mirror. Not answered,
+    // the mirror's job is brought back.
     void showOnlineModeJobAgain();
 
 private slots:

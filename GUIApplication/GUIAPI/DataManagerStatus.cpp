@@ -337,10 +337,11 @@ void applySettingsRow(const SettingsRow& row, StatusDispatch& d)
 
 } // namespace
 
-void DataManager::goToOnlineModeJob(const QString& jobName)
+void DataManager::goToOnlineModeJob(const QString& jobName, bool reread)
 {
     RankedLocker locker(dataManagerLock());
-    refreshJobInfos();
+    if (reread)
+        refreshJobInfos();
     params()->setLabModeJob(jobName);
     setActiveJob(findJobByName(jobName));
     qCDebug(lcCore).noquote() << QStringLiteral("Going to lab mode with new job name: ")
@@ -352,14 +353,20 @@ void DataManager::showOnlineModeJobAgain()
 {
     RankedLocker locker(dataManagerLock());
     QString jobName;
-    // Unknown: the mirror stays, and the next way home asks again.
-    if (!readText(PARAMETER_ONLINE_MODE_JOB, jobName))
-        return;
+    // Unknown: online mode stays on as the mirror holds it, and is shown,
+    // not left unseen until the operator happens to go home again. The
+    // service's end of it comes with its settings bit.
+    if (!readText(PARAMETER_ONLINE_MODE_JOB, jobName)) {
+        jobName = params()->getLabModeJob();
+        qCDebug(lcCore).noquote() << QStringLiteral("Online-mode job not read, showing the last one known: ") + jobName;
+    }
     if (jobName.isEmpty()) {
         params()->setLabModeJob(QString());
         return;
     }
-    goToOnlineModeJob(jobName);
+    // A list read whole since (a reconnection's synchronisation has just
+    // read it) that holds the job serves as it is.
+    goToOnlineModeJob(jobName, !m_jobListWhole || findJobByName(jobName) == kNoIndex);
 }
 
 void DataManager::setSystemStatus(const SystemStatus& newStatus)

@@ -176,6 +176,11 @@ void API_SignalMaster::emitGoHome()
     emit GoHome();
 }
 
+void API_SignalMaster::emitPowerAccepted()
+{
+    emit PowerAccepted();
+}
+
 void API_SignalMaster::emitGoToLabMode()
 {
     emit GoToLabMode();

@@ -61,6 +61,9 @@ public:
     void emitGoToLabMode();
     void emitGoToWhiteCalibration();
     void emitGoToRefCheck();
+    // The service has just accepted a reboot, shutdown or standby (the power
+    // command notes which and when): the instrument is about to go down.
+    void emitPowerAccepted();
     // The deletions name what the operator confirmed, read in the emitting
     // thread: the selection may change before the data manager gets to them.
     void emitJobDeleteCurrent(int jobDBIndex);
@@ -113,6 +116,7 @@ signals:
     void GoToLabMode();
     void GoToWhiteCalibration();
     void GoToRefCheck();
+    void PowerAccepted();
     void JobDeleteCurrent(int jobDBIndex);
     void JobDeleteAllCompleted(QVector<int> jobDBIndexes);
     void JobDeleteAllSamples(int jobDBIndex);

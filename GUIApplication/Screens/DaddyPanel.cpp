@@ -450,6 +450,12 @@ void DaddyPanel::onPowerDownTimeout()
     PopupPanel* popup = popupFactory().powerDownPopup(this);
     m_powerDownPopup = popup;
     connect(popup, &PopupPanel::closePopup, this, &DaddyPanel::onClosePowerDownPopup);
+    if (auto* powerPopup = qobject_cast<PowerDownPopup*>(popup)) {
+        connect(powerPopup, &PowerDownPopup::powerRefused, this,
+                [this](const QString& headerText, const QString& messageText) {
+                    onShowErrorPopup(tr("OK"), headerText, messageText);
+                });
+    }
     popup->raise();
     popup->show();
 }

@@ -1,5 +1,6 @@
 #include "PowerDownPopup.h"
 
+#include "Logging.h"
 #include "SystemOutSelfTestPowerCommands.h"
 
 #include "ui_PowerDownPopup.h"
@@ -19,9 +20,21 @@ PowerDownPopup::~PowerDownPopup()
 
 void PowerDownPopup::power(POWER_T action)
 {
-    // The result is not looked at: the instrument either goes down or the
-    // user presses Cancel.
-    CmdOut_PowerOffReset(action);
+    const STATUS_T status = CmdOut_PowerOffReset(action);
+    if (status == STATUS_OK) {
+        // Answered: the question goes.
+        emit closePopup(this);
+        return;
+    }
+    if (!powerCommandRefused(status))
+        return;
+    qCWarning(lcUi).noquote() << QStringLiteral("Power command %1 refused (0x%2)").arg(int(action)).arg(status, 0, 16);
+    // Left up, the popup would promise a power-down that is not coming.
+    if (action == POWER_REBOOT)
+        emit powerRefused(tr("Reboot Failed"), tr("The instrument could not be rebooted."));
+    else
+        emit powerRefused(tr("Shutdown Failed"), tr("The instrument could not be shut down."));
+    emit closePopup(this);
 }
 
 void PowerDownPopup::on_BtnPowerOff_clicked()

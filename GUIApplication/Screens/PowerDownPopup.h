@@ -8,15 +8,21 @@ namespace Ui {
 class PowerDownPopup;
 }
 
-// Power off, reboot or cancel. The buttons play no sound; the popup stays
-// until the instrument goes down or Cancel is pressed. The actions go to the
-// service's power command, whose local fallback is replaceable (tests).
+// Power off, reboot or cancel. The buttons play no sound. The actions go to
+// the service's power command, whose local fallback is replaceable (tests).
+// An accepted action closes the popup (the screen manager says what the
+// instrument does); a refused one closes it and raises powerRefused with
+// what to tell the operator; with the service out of reach the popup stays
+// while the instrument goes down by itself, or until Cancel.
 class PowerDownPopup : public PopupPanel
 {
     Q_OBJECT
 public:
     explicit PowerDownPopup(QWidget* parent = nullptr);
     ~PowerDownPopup() override;
+
+signals:
+    void powerRefused(const QString& headerText, const QString& messageText);
 
 private slots:
     void on_BtnPowerOff_clicked();
@@ -28,7 +34,7 @@ private:
     // by name does not look for one.
     void on_BtnStandby_clicked();
 
-    static void power(POWER_T action);
+    void power(POWER_T action);
 
     Ui::PowerDownPopup* ui;
 };

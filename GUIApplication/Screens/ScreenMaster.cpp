@@ -94,6 +94,8 @@ ScreenMaster::ScreenMaster(QWidget* parent)
     connect(hub, &API_SignalMaster::SadPuppy, this, &ScreenMaster::onGotoSadPuppy);
     connect(hub, &API_SignalMaster::DisplayCalibrationPopup, this, &ScreenMaster::onDisplayCalibrationPopup);
     connect(hub, &API_SignalMaster::TcpReconnected, this, &ScreenMaster::onLinkBack);
+    // Queued: the question that took the answer is done with it first.
+    connect(hub, &API_SignalMaster::PowerAccepted, this, &ScreenMaster::onPowerAccepted, Qt::QueuedConnection);
     connect(SyncObject::instance(), &SyncObject::syncJobFailed, this, &ScreenMaster::onSyncJobFailed);
     m_powerOutageTimer.setSingleShot(true);
     connect(&m_powerOutageTimer, &QTimer::timeout, this, &ScreenMaster::onPowerOutageOver);
@@ -322,7 +324,14 @@ void ScreenMaster::onGotoLabMode()
 {
     RankedLocker guard(lock);
     NavigationScope scope(*this);
+    // Online mode comes back with the service (its way home asks again);
+    // until then what says it is away stays on top, also when it was said
+    // while the way home below ran.
+    if (m_linkDown || outageHeld())
+        return;
     onGotoHomeScreen();
+    if (m_linkDown || outageHeld())
+        return;
     onAddScreenToStack(TARGETING_SCREEN_ID);
 }
 
@@ -357,6 +366,7 @@ void ScreenMaster::onGotoSadPuppy()
     if (power.action != NUM_POWERS) {
         const qint64 left = m_powerOutageLimitMs - (monotonicMs() - power.acceptedAtMs);
         if (left > 0) {
+            m_powerLinkLost = true;
             showPowerOutage(power.action, int(left));
             return;
         }
@@ -368,6 +378,7 @@ void ScreenMaster::onGotoSadPuppy()
 void ScreenMaster::showErrorScreen()
 {
     m_powerOutageTimer.stop();
+    m_powerLinkLost = false;
     onGotoHomeScreen();
     m_outageScreen = onAddScreenToStack(SAD_PUPPY_POPUP_SCREEN_ID);
 }
@@ -384,28 +395,99 @@ void ScreenMaster::showPowerOutage(POWER_T action, int leftMs)
     m_powerOutageTimer.start(leftMs);
 }
 
+bool ScreenMaster::outageHeld() const
+{
+    if (!m_linkDown && !m_powerOutageTimer.isActive())
+        return false;
+    return m_outageScreen && m_ScreenStack && m_ScreenStack->indexOf(m_outageScreen) > 0;
+}
+
+void ScreenMaster::endPowerOutage()
+{
+    m_powerOutageTimer.stop();
+    m_powerLinkLost = false;
+    clearAcceptedPower();
+}
+
+void ScreenMaster::onPowerAccepted()
+{
+    RankedLocker guard(lock);
+    NavigationScope scope(*this);
+    // The loss of the link may have come first and said it already.
+    if (m_linkDown || outageHeld())
+        return;
+    const AcceptedPower power = lastAcceptedPower();
+    if (power.action == NUM_POWERS)
+        return;
+    const qint64 left = m_powerOutageLimitMs - (monotonicMs() - power.acceptedAtMs);
+    if (left <= 0)
+        return;
+    // Said at once, not only when the link drops: it may never drop.
+    m_powerLinkLost = false;
+    showPowerOutage(power.action, int(left));
+}
+
 void ScreenMaster::onPowerOutageOver()
 {
     RankedLocker guard(lock);
-    clearAcceptedPower();
-    if (m_linkDown)
+    NavigationScope scope(*this);
+    const POWER_T action = lastAcceptedPower().action;
+    const bool lost = m_powerLinkLost;
+    endPowerOutage();
+    // Away longer than a reboot takes, or back but still not synchronised:
+    // that is an error after all.
+    if (m_linkDown || (lost && !DataManager::instance()->getDataInitialized())) {
         showErrorScreen();
+        return;
+    }
+    if (lost) {
+        // Synchronised just now; its way home is on its way.
+        onGotoHomeScreen();
+        return;
+    }
+    // The service said yes, but the instrument never went down.
+    if (m_outageScreen && m_ScreenStack->indexOf(m_outageScreen) > 0)
+        onCloseScreen(m_outageScreen);
+    sayPowerNotDone(action);
+}
+
+void ScreenMaster::sayPowerNotDone(POWER_T action)
+{
+    auto* screen = asScreen(currentScreen());
+    if (!screen)
+        return;
+    const bool reboot = action == POWER_REBOOT;
+    PopupPanel* popup = DaddyPanel::popupFactory().notificationPopup(
+        this, DaddyPanelPopupFactory::Error, tr("OK"), reboot ? tr("Reboot Failed") : tr("Shutdown Failed"),
+        reboot ? tr("The instrument could not be rebooted.") : tr("The instrument could not be shut down."));
+    if (!popup)
+        return;
+    // Not "ErrorPopup": no screen restarts its own work when this one closes.
+    popup->setObjectName(QStringLiteral("PowerFailedPopup"));
+    ByName::connect(popup, "btnClicked()", screen, "onClosePopup()");
+    screen->onAddPopup(popup);
 }
 
 void ScreenMaster::onLinkBack()
 {
     RankedLocker guard(lock);
-    // The synchronisation that follows goes home, taking the outage's
-    // screen with it.
     m_linkDown = false;
-    m_powerOutageTimer.stop();
-    clearAcceptedPower();
+    // After a loss nobody asked for, the synchronisation that follows goes
+    // home, taking the error screen with it. After an accepted power
+    // command the outage lasts until that synchronisation has succeeded,
+    // or a reboot's time has passed.
+    if (!m_powerOutageTimer.isActive())
+        clearAcceptedPower();
 }
 
 void ScreenMaster::onServiceGoHome()
 {
     RankedLocker guard(lock);
-    if (!m_linkDown || !m_outageScreen || m_ScreenStack->indexOf(m_outageScreen) < 0) {
+    // Back after going down, and synchronised: the outage is over.
+    if (!m_linkDown && m_powerLinkLost && m_powerOutageTimer.isActive()
+        && DataManager::instance()->getDataInitialized())
+        endPowerOutage();
+    if (!outageHeld()) {
         onGotoHomeScreen();
         return;
     }

@@ -73,6 +73,7 @@ private slots:
     // that says so stays.
     void onServiceGoHome();
     void onLinkBack();
+    void onPowerAccepted();
     void onPowerOutageOver();
     void onSyncJobFailed(const QString& jobIdentifier, bool refused);
 
@@ -98,6 +99,11 @@ private:
     QString currentClassName() const;
     void showErrorScreen();
     void showPowerOutage(POWER_T action, int leftMs);
+    // The error screen or the outage's screen is up and stays: the link is
+    // down, or an accepted power command has not come to its end.
+    bool outageHeld() const;
+    void endPowerOutage();
+    void sayPowerNotDone(POWER_T action);
 
     Ui::ScreenMaster* ui;
     QStackedLayout* m_ScreenStack = nullptr;
@@ -106,7 +112,11 @@ private:
     bool m_linkDown = false;
     // The error screen, or the screen of an expected outage, of this loss.
     QPointer<QWidget> m_outageScreen;
+    // Runs from an accepted reboot, shutdown or standby until the instrument
+    // is back and synchronised, or for as long as a reboot takes.
     QTimer m_powerOutageTimer;
+    // The link went down since the power command was accepted.
+    bool m_powerLinkLost = false;
     int m_powerOutageLimitMs = kPowerOutageLimitMs;
     int m_navigationDepth = 0;
 };

@@ -69,10 +69,16 @@ void SettingsPowerPage::onPopupConfirmed()
     }
     const POWER_T power = m_currentPower;
     const STATUS_T status = CmdOut_PowerOffReset(power);
-    // Accepted, or the service out of reach and the instrument going down
-    // by itself: the popup stays until the power goes.
-    if (status == STATUS_OK || status == STATUS_TCP_NOT_CONNECTED || status == STATUS_TCP_WRITE_ERROR
-        || status == STATUS_TCP_READ_ERROR || status == STATUS_TCP_COULD_NOT_CONNECT || status == STATUS_TCP_TIMEOUT)
+    if (status == STATUS_OK) {
+        // Answered: the question goes, and the screen manager says what the
+        // instrument does.
+        if (m_popup)
+            emit closePopup(m_popup.data());
+        return;
+    }
+    // The service out of reach: the instrument goes down by itself, and the
+    // popup stays until the power goes.
+    if (!powerCommandRefused(status))
         return;
     qCWarning(lcUi).noquote() << QStringLiteral("Power command %1 refused (0x%2)").arg(int(power)).arg(status, 0, 16);
     // Left up, the popup would promise a shutdown that is not coming.

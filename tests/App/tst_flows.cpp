@@ -2,6 +2,7 @@
 // real service-sim, driven only by taps and keys on what the screens show,
 // checking the screens that follow and what the service received.
 
+#include "DaddyPanel.h"
 #include "DataManager.h"
 #include "FlowFixture.h"
 #include "GUIAPI.h"
@@ -27,6 +28,7 @@ constexpr long kJobSaved = 0x40010070;
 constexpr long kPower = 0x400a1000;
 constexpr long kGetJobInfos = 0x40010000;
 constexpr long kGetState = 0x10000000;
+constexpr long kGetLanguages = 0x400a0900;
 
 // "Fender" is open, "Hood" complete (as many samples as its size).
 const char kScenario[] = "calibration external 100000 2024-02-28T17:45:12 0 24.5\n"
@@ -72,6 +74,24 @@ private:
         QCoreApplication::processEvents();
         QDir().mkpath(dir);
         QVERIFY(m_flow.master()->grab().save(dir + QLatin1Char('/') + name));
+    }
+
+    DaddyPanel* jobListScreen() const { return qobject_cast<DaddyPanel*>(m_flow.master()->screens().value(0)); }
+
+    // The instrument's button held until the power-down popup asks.
+    bool powerDownAsked()
+    {
+        return m_flow.keyDown(Qt::Key_Return) && m_flow.waitForWidget(QStringLiteral("PowerDownPopup"))
+               && m_flow.keyUp(Qt::Key_Return);
+    }
+
+    // How often the error sound has been played.
+    static int errorSounds(const SoundRecorder& sounds)
+    {
+        int n = 0;
+        for (const SoundRecorder::Play& play : sounds.plays())
+            n += play.arguments.join(QLatin1Char(' ')).contains(QLatin1String("errorApocalypse"));
+        return n;
     }
 
     // The targeting screen shown and its live loop asking the service.
@@ -216,13 +236,10 @@ private slots:
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("PowerOutageScreen")), m_flow.why());
         QCOMPARE(m_flow.stackNames(), (QStringList{QStringLiteral("JobListScreen"), QStringLiteral("PowerOutageScreen")}));
         QVERIFY2(m_flow.findText(title), "the outage does not say what the instrument does");
+        // The question went with its answer: nothing of it under the card.
+        QVERIFY(jobListScreen());
+        QVERIFY2(!jobListScreen()->powerDownPopup(), "the power question stays under the outage");
         shoot(comesBack ? QStringLiteral("power-outage-restarting.png") : QStringLiteral("power-outage-shutting-down.png"));
-        auto errorSounds = [&sounds] {
-            int n = 0;
-            for (const SoundRecorder::Play& play : sounds.plays())
-                n += play.arguments.join(QLatin1Char(' ')).contains(QLatin1String("errorApocalypse"));
-            return n;
-        };
 
         if (comesBack) {
             QueuedSpy synchronised(DataManager::instance(), &DataManager::DataManagerInitComplete);
@@ -233,18 +250,119 @@ private slots:
             // Longer away than a reboot takes: that is an error after all.
             QVERIFY2(m_flow.waitForScreen(QStringLiteral("SadPuppyScreen"), limitMs + 10000), m_flow.why());
             QCOMPARE(m_flow.stackNames(), (QStringList{QStringLiteral("JobListScreen"), QStringLiteral("SadPuppyScreen")}));
-            QTRY_COMPARE(errorSounds(), 1);
+            QTRY_COMPARE(errorSounds(sounds), 1);
             QVERIFY2(m_flow.restartService(), m_flow.why());
             QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
         }
         if (comesBack)
-            QCOMPARE(errorSounds(), 0);
+            QCOMPARE(errorSounds(sounds), 0);
         QVERIFY(power.calls().isEmpty());
-        // The job list's power-down popup outlives an instrument that came
-        // back; the next flow starts without it.
-        if (m_flow.find(QStringLiteral("PowerDownPopup")))
-            QVERIFY2(m_flow.tap(QStringLiteral("BtnCancel")), m_flow.why());
-        QTRY_VERIFY(!m_flow.find(QStringLiteral("PowerDownPopup")));
+    }
+
+    // Back within a reboot's time, but the synchronisation keeps failing:
+    // once a reboot's time has passed that is an error after all; once the
+    // service answers again the program is home.
+    void rebootAcceptedButNeverSynchronisedEndsInTheErrorScreen()
+    {
+        PowerRecorder power;
+        SoundRecorder sounds;
+        const int limitMs = 4000;
+        m_flow.master()->setPowerOutageLimit(limitMs);
+        auto restore = qScopeGuard([this] {
+            m_flow.master()->setPowerOutageLimit(ScreenMaster::kPowerOutageLimitMs);
+            m_flow.control(QStringLiteral("set power.reboot_offline_ms 20000"));
+        });
+        QVERIFY2(m_flow.control(QStringLiteral("set power.reboot_offline_ms 300")), m_flow.why());
+        QVERIFY2(m_flow.control(QStringLiteral("fault status value=2 code=0x%1").arg(kGetLanguages, 0, 16)), m_flow.why());
+
+        QVERIFY2(powerDownAsked(), m_flow.why());
+        QueuedSpy back(API_SignalMaster::instance(), &API_SignalMaster::TcpReconnected);
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnReboot")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("PowerOutageScreen")), m_flow.why());
+        QVERIFY(back.wait(TestSupport::bound(10000)));
+        // The synchronisation asks for the languages and is refused, again and again.
+        QTRY_VERIFY_WITH_TIMEOUT(m_flow.received(kGetLanguages) >= 2, TestSupport::bound(10000));
+        QCOMPARE(m_flow.topName(), QStringLiteral("PowerOutageScreen"));
+
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("SadPuppyScreen"), limitMs + 10000), m_flow.why());
+        QCOMPARE(m_flow.stackNames(), (QStringList{QStringLiteral("JobListScreen"), QStringLiteral("SadPuppyScreen")}));
+        QTRY_COMPARE(errorSounds(sounds), 1);
+
+        // The service answers in full again: the next attempt goes home.
+        QueuedSpy synchronised(DataManager::instance(), &DataManager::DataManagerInitComplete);
+        QVERIFY2(m_flow.control(QStringLiteral("clear-faults")), m_flow.why());
+        QVERIFY(synchronised.wait(TestSupport::bound(20000)));
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
+        QCOMPARE(m_flow.stackNames(), QStringList{QStringLiteral("JobListScreen")});
+        QVERIFY(power.calls().isEmpty());
+    }
+
+    // The power-down popup's answer always ends in something the operator
+    // sees: a refusal is said at once; a yes after which the instrument
+    // stays up shows the outage, then says that it did not happen.
+    void powerDownAnswerEndsInWhatTheOperatorSees_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("saysYes");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shot");
+        QTest::newRow("reboot refused") << QStringLiteral("BtnReboot") << false << QStringLiteral("Reboot Failed")
+                                        << QStringLiteral("The instrument could not be rebooted.")
+                                        << QStringLiteral("power-reboot-failed.png");
+        QTest::newRow("power off refused") << QStringLiteral("BtnPowerOff") << false << QStringLiteral("Shutdown Failed")
+                                           << QStringLiteral("The instrument could not be shut down.") << QString();
+        QTest::newRow("reboot accepted, the link never drops")
+            << QStringLiteral("BtnReboot") << true << QStringLiteral("Reboot Failed")
+            << QStringLiteral("The instrument could not be rebooted.") << QString();
+        QTest::newRow("power off accepted, the link never drops")
+            << QStringLiteral("BtnPowerOff") << true << QStringLiteral("Shutdown Failed")
+            << QStringLiteral("The instrument could not be shut down.") << QString();
+    }
+
+    void powerDownAnswerEndsInWhatTheOperatorSees()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, saysYes);
+        QFETCH(QString, header);
+        QFETCH(QString, message);
+        QFETCH(QString, shot);
+        PowerRecorder power;
+        const int limitMs = 3000;
+        m_flow.master()->setPowerOutageLimit(limitMs);
+        auto restore = qScopeGuard([this] {
+            m_flow.master()->setPowerOutageLimit(ScreenMaster::kPowerOutageLimitMs);
+            m_flow.control(QStringLiteral("set power.refuse 0"));
+        });
+        QVERIFY2(m_flow.control(QStringLiteral("set power.refuse 2")), m_flow.why());
+        if (saysYes) {
+            // A service that answers yes and then does nothing.
+            QVERIFY2(m_flow.control(QStringLiteral("fault status value=0 code=0x%1").arg(kPower, 0, 16)), m_flow.why());
+        } else {
+            TestSupport::allowWarning(QRegularExpression(QStringLiteral("Power command [01] refused")));
+        }
+        QueuedSpy lost(API_SignalMaster::instance(), &API_SignalMaster::SadPuppy);
+
+        QVERIFY2(powerDownAsked(), m_flow.why());
+        QVERIFY2(m_flow.tap(button), m_flow.why());
+        QCOMPARE(m_flow.history(kPower).size(), 1);
+        // The question goes with its answer.
+        QTRY_VERIFY(jobListScreen() && !jobListScreen()->powerDownPopup());
+        if (saysYes) {
+            QVERIFY2(m_flow.waitForScreen(QStringLiteral("PowerOutageScreen")), m_flow.why());
+            QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen"), limitMs + 10000), m_flow.why());
+        }
+        QVERIFY2(m_flow.waitForPopup(saysYes ? QStringLiteral("PowerFailedPopup") : QStringLiteral("ErrorPopup")),
+                 m_flow.why());
+        QCOMPARE(m_flow.stackNames(), QStringList{QStringLiteral("JobListScreen")});
+        QVERIFY2(m_flow.findText(header), "the notice has no title");
+        QVERIFY2(m_flow.findText(message), "the notice does not say what did not happen");
+        if (!shot.isEmpty())
+            shoot(shot);
+        QVERIFY2(m_flow.tap(QStringLiteral("Btn")), m_flow.why());
+        QTRY_VERIFY(m_flow.popups().isEmpty());
+        QVERIFY(lost.isEmpty());
+        QVERIFY(power.calls().isEmpty());
     }
 
     void lostConnectionDuringTargetingShowsTheErrorScreenAndTheWayBack_data()

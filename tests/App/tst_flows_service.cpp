@@ -48,6 +48,7 @@ constexpr long kMeasure = 0x41000000;
 constexpr long kTargetingOn = 0x41000200;
 constexpr long kTargetingInfo = 0x41000220;
 constexpr long kState = 0x10000000;
+constexpr long kGetJobInfos = 0x40010000;
 constexpr long kSetParameter = 0x400a0e10;
 constexpr long kForceFinishSmc = 0x40010060;
 constexpr long kStartSelfTest = 0x60000101;
@@ -373,6 +374,7 @@ private slots:
             QVERIFY2(m_flow.waitForScreen(QStringLiteral("LockScreen")), m_flow.why());
             QVERIFY2(m_flow.control(QStringLiteral("state state INIT")), m_flow.why());
         } else if (way == QLatin1String("link")) {
+            m_flow.sim().clearHistory();
             QVERIFY2(m_flow.control(QStringLiteral("fault close-before next=1")), m_flow.why());
         } else if (way == QLatin1String("measurement time")) {
             // A measurement the service takes longer over than the poller waits.
@@ -418,6 +420,9 @@ private slots:
         QVERIFY2(m_flow.findText(QStringLiteral("Online Mode")), "the screen does not say it is online");
         QCOMPARE(onlineJobAtTheService(), QStringLiteral("OK ") + job);
         QCOMPARE(onlineJobWrites(), 0);
+        // The synchronisation's read of the jobs serves the way back too.
+        if (way == QLatin1String("link"))
+            QCOMPARE(m_flow.history(kGetJobInfos).size(), 1);
         // And it measures into the service's job.
         const int samples = jobState(job).section(QLatin1Char(' '), 2, 2).toInt();
         QVERIFY2(m_flow.measure(), m_flow.why());

@@ -214,6 +214,59 @@ private slots:
         QVERIFY(UserParams::instance()->getLabModeJob().isEmpty());
     }
 
+    // Home with online mode on, the service is asked for its job again: a
+    // job it still holds comes back (the jobs read again only when the
+    // list held whole lacks it), none clears the mirror, and an unanswered
+    // question brings back the job the mirror holds rather than nothing.
+    void onlineModeJobShownAgain_data()
+    {
+        QTest::addColumn<QString>("atService");
+        QTest::addColumn<bool>("readFails");
+        QTest::addColumn<bool>("jobNewToTheList");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("listReads");
+        const QStringList labmode{QStringLiteral("labmode")};
+        QTest::newRow("still held, in the list read whole") << "Online3" << false << false << labmode << 0;
+        QTest::newRow("still held, new to the list") << "Online3" << false << true << labmode << 1;
+        QTest::newRow("none any more") << "" << false << false << QStringList() << 0;
+        QTest::newRow("the question not answered") << "Online3" << true << false << labmode << 0;
+    }
+
+    void onlineModeJobShownAgain()
+    {
+        QFETCH(QString, atService);
+        QFETCH(bool, readFails);
+        QFETCH(bool, jobNewToTheList);
+        QFETCH(QStringList, expected);
+        QFETCH(int, listReads);
+        const QString job = jobNewToTheList ? QStringLiteral("Online4") : QStringLiteral("Online3");
+        const QString mirrored = atService.isEmpty() ? QStringLiteral("Online3") : job;
+        if (!jobNewToTheList)
+            apply(QStringLiteral("job ") + job);
+        QVERIFY(m_dm->loadJobs());
+        if (jobNewToTheList)
+            apply(QStringLiteral("job ") + job);
+        apply(QStringLiteral("p 1050 ") + (atService.isEmpty() ? QString() : job));
+        UserParams::instance()->setLabModeJob(mirrored);
+        if (readFails)
+            apply(QStringLiteral("fail 1050"));
+        const int readsBefore = received("0x40010000");
+
+        DispatchTrace trace(m_dm);
+        m_dm->showOnlineModeJobAgain();
+        QCoreApplication::processEvents();
+        QCOMPARE(trace.items, expected);
+        QCOMPARE(received("0x40010000") - readsBefore, listReads);
+        if (expected.isEmpty()) {
+            QVERIFY(UserParams::instance()->getLabModeJob().isEmpty());
+        } else {
+            QCOMPARE(UserParams::instance()->getLabModeJob(), job);
+            QCOMPARE(m_dm->getActiveJobObject().getName(), job);
+        }
+        control(QStringLiteral("parameter-fail none"));
+        apply(QStringLiteral("p 1050 "));
+    }
+
     void lockRaisedForEveryLockedStatusHomeOnceAfter()
     {
         DispatchTrace trace(m_dm);

@@ -66,6 +66,7 @@ void emitEverySignal(API_SignalMaster* hub)
     hub->emitGoToLabMode();
     hub->emitGoToWhiteCalibration();
     hub->emitGoToRefCheck();
+    hub->emitPowerAccepted();
     hub->emitJobDeleteCurrent(7);
     hub->emitJobDeleteAllCompleted({7, 8});
     hub->emitJobDeleteAllSamples(7);
@@ -136,8 +137,8 @@ private slots:
 
     void declaresTheHubsSignals()
     {
-        // 39 raised at run time and 5 only connected; each has a forwarder (emitEverySignal).
-        QCOMPARE(hubSignalIndices().size(), 44);
+        // 40 raised at run time and 5 only connected; each has a forwarder (emitEverySignal).
+        QCOMPARE(hubSignalIndices().size(), 45);
     }
 
     void startUpRegistersQueuedType_data()

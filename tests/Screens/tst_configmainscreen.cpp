@@ -1102,7 +1102,7 @@ private slots:
     }
 
     // Last: the service drops the link after an accepted power command.
-    void powerYesSendsTheWordAndDisablesTheButtons_data()
+    void powerYesSendsTheWordAndTheOutageTakesOver_data()
     {
         QTest::addColumn<QString>("row");
         QTest::addColumn<POWER_T>("power");
@@ -1110,7 +1110,7 @@ private slots:
         QTest::newRow("power off") << QStringLiteral("Power Off") << POWER_SHUTDOWN << QStringLiteral("Instrument Is Shutting Down");
         QTest::newRow("reboot") << QStringLiteral("Reboot") << POWER_REBOOT << QStringLiteral("Instrument Is Restarting");
     }
-    void powerYesSendsTheWordAndDisablesTheButtons()
+    void powerYesSendsTheWordAndTheOutageTakesOver()
     {
         QFETCH(QString, row);
         QFETCH(POWER_T, power);
@@ -1140,10 +1140,10 @@ private slots:
         auto disconnectAtLoss = qScopeGuard([&atLoss] { QObject::disconnect(atLoss); });
         QTest::mouseClick(yes, Qt::LeftButton);
         QCOMPARE(m_sim.history(0x400a1000), QList<QByteArray>{powerPayload(power)});
-        // The popup stays while the instrument goes down, and takes no second answer.
-        QVERIFY(popup);
-        QVERIFY(!yes->isEnabled());
-        QVERIFY(!no->isEnabled());
+        // The question goes with its answer; the outage is said.
+        QVERIFY2(!popup || popup->isHidden(), "the question stays once answered");
+        QTRY_VERIFY(!popup);
+        QTRY_COMPARE(m_master->currentScreen()->objectName(), QStringLiteral("PowerOutageScreen"));
         QVERIFY(m_power->calls().isEmpty());
         // The service drops the link and comes back after its short offline time.
         QVERIFY(reconnected.wait(TestSupport::bound(20000)));

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -623,6 +624,46 @@ private slots:
             CHECK_STACK(master, JL, QStringLiteral("LockScreen"));
             QCoreApplication::processEvents();
             CHECK_STACK(master, JL, QStringLiteral("LockScreen"));
+        }
+        DataManager::instance()->setJobList(before);
+        DataManager::instance()->setActiveJob(0);
+    }
+
+    // Online mode's way home waits on the job list's reload while events
+    // run; an error screen said then stays on top, and online mode asks
+    // nothing more while the link is down.
+    void errorScreenSaidOnOnlineModesWayHomeStaysOnTop()
+    {
+        const QVector<Job> before = DataManager::instance()->getAllJobs();
+        QVector<Job> many;
+        for (int i = 0; i <= JobListScreen::kManyJobs; ++i) {
+            Job job;
+            job.setDBIndex(i + 1);
+            job.setName(QStringLiteral("Job%1").arg(i));
+            job.setFileID(QStringLiteral("f%1").arg(i));
+            many.append(job);
+        }
+        DataManager::instance()->setJobList(many);
+        {
+            // Online mode's screen stands in as a plain one.
+            ScreenMaster::setScreenBuilder([](SCREEN_ID_T id, QWidget* parent) -> QWidget* {
+                if (id == kListeningId || id == TARGETING_SCREEN_ID)
+                    return new ListeningScreen(parent);
+                return nullptr;
+            });
+            auto restore = qScopeGuard([] { ScreenMaster::setScreenBuilder({}); });
+            ScreenMaster master;
+            auto* jobList = qobject_cast<JobListScreen*>(master.currentScreen());
+            emit DataManager::instance()->DataManagerInitComplete();
+            QTRY_VERIFY(jobList->isReady());
+            master.onAddScreenToStack(kListeningId);
+            QMetaObject::invokeMethod(&master, &ScreenMaster::onGotoSadPuppy, Qt::QueuedConnection);
+            master.onGotoLabMode();
+            CHECK_STACK(master, JL, QStringLiteral("SadPuppyScreen"));
+            QCoreApplication::processEvents();
+            CHECK_STACK(master, JL, QStringLiteral("SadPuppyScreen"));
+            master.onGotoLabMode();
+            CHECK_STACK(master, JL, QStringLiteral("SadPuppyScreen"));
         }
         DataManager::instance()->setJobList(before);
         DataManager::instance()->setActiveJob(0);
