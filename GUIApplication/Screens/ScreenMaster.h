@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class DaddyPanel;
+class PopupPanel;
 class QStackedLayout;
 class QTranslator;
 
@@ -66,6 +68,9 @@ public slots:
     void onGotoSyncScreen();
     bool onLoadLanguage(QString languageCode);
     bool onLoadLanguageFile(QString languageFile);
+    // An error notice on the screen on top, for what a screen that has left
+    // has still to say.
+    void onShowNotice(const QString& header, const QString& message);
 
 private slots:
     void onCloseScreen(QWidget* widget);
@@ -75,6 +80,7 @@ private slots:
     void onLinkBack();
     void onPowerOutageOver();
     void onSyncJobFailed(const QString& jobIdentifier, bool refused);
+    void onUploadNoticeTaken();
 
 private:
     // Held by every navigation slot; when the outermost one ends with the
@@ -98,6 +104,12 @@ private:
     QString currentClassName() const;
     void showErrorScreen();
     void showPowerOutage(POWER_T action, int leftMs);
+    // The one notice of the uploads that failed since the last one was
+    // taken, on the screen on top; it follows to the next screen when its
+    // own leaves the stack before the operator has seen it.
+    void showUploadNotice();
+    bool uploadNoticeShown() const;
+    QString uploadNoticeText() const;
 
     Ui::ScreenMaster* ui;
     QStackedLayout* m_ScreenStack = nullptr;
@@ -109,6 +121,11 @@ private:
     QTimer m_powerOutageTimer;
     int m_powerOutageLimitMs = kPowerOutageLimitMs;
     int m_navigationDepth = 0;
+    QPointer<PopupPanel> m_uploadNotice;
+    QPointer<DaddyPanel> m_uploadNoticeScreen;
+    // Job names, each in one list: the outcome of its latest upload.
+    QStringList m_refusedUploads;
+    QStringList m_unconfirmedUploads;
 };
 
 #endif
