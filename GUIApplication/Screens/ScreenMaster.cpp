@@ -474,10 +474,12 @@ void ScreenMaster::showUploadNotice()
         }
     }
     if (m_uploadNotice) {
-        if (m_uploadNoticeScreen && m_uploadNoticeScreen->popups().contains(m_uploadNotice.data()))
+        if (m_uploadNoticeScreen && m_uploadNoticeScreen->popups().contains(m_uploadNotice.data())) {
             m_uploadNoticeScreen->onClosePopup(m_uploadNotice.data());
-        else
+        } else {
             m_uploadNotice->hide();
+            m_uploadNotice->deleteLater();
+        }
     }
     m_uploadNotice = nullptr;
     m_uploadNoticeScreen = nullptr;
@@ -519,14 +521,20 @@ void ScreenMaster::onUploadNoticeTaken()
 {
     RankedLocker guard(lock);
     auto* popup = qobject_cast<PopupPanel*>(sender());
-    if (!popup || popup != m_uploadNotice)
+    if (!popup)
         return;
-    m_refusedUploads.clear();
-    m_unconfirmedUploads.clear();
-    if (m_uploadNoticeScreen)
+    if (popup == m_uploadNotice) {
+        m_refusedUploads.clear();
+        m_unconfirmedUploads.clear();
+    }
+    if (m_uploadNoticeScreen && m_uploadNoticeScreen->popups().contains(popup)) {
         m_uploadNoticeScreen->onClosePopup(popup);
-    else
+    } else {
         popup->hide();
+        popup->deleteLater();
+    }
+    if (popup != m_uploadNotice)
+        return;
     m_uploadNotice = nullptr;
     m_uploadNoticeScreen = nullptr;
 }
