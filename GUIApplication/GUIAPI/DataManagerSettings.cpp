@@ -312,7 +312,7 @@ bool DataManager::setLanguageCode(const QString& languageCode, SettingWrite* out
             PARAMETER_CONTENT_TYPES held;
             if (!SysAPI_GetParameter(PARAMETER_CURRENT_LANGUAGE_ID, held)) {
                 result = SettingWrite::Unconfirmed;
-                qCWarning(lcCore).noquote() << QStringLiteral("Language %1 not confirmed by the service").arg(code);
+                qCInfo(lcCore).noquote() << QStringLiteral("Language %1 not confirmed by the service").arg(code);
             } else {
                 const QString kept = safeLanguageCode(held.parameterString.trimmed());
                 if (kept != code) {
@@ -361,7 +361,7 @@ bool DataManager::setBeeperVolume(unsigned int beeperVolume, SettingWrite* outco
                     << QStringLiteral("Beeper volume %1 refused, the service keeps %2").arg(beeperVolume).arg(held);
                 params()->setBeeperVolume(held);
             } else if (result == SettingWrite::Unconfirmed) {
-                qCWarning(lcCore).noquote()
+                qCInfo(lcCore).noquote()
                     << QStringLiteral("Beeper volume %1 not confirmed by the service").arg(beeperVolume);
             }
         }
@@ -394,7 +394,7 @@ bool DataManager::setDisplayBrightness(unsigned int displayBrightness, SettingWr
                                                    .arg(held);
                 params()->setDisplayBrightness(held);
             } else if (result == SettingWrite::Unconfirmed) {
-                qCWarning(lcCore).noquote()
+                qCInfo(lcCore).noquote()
                     << QStringLiteral("Display brightness %1 not confirmed by the service").arg(displayBrightness);
             }
         }

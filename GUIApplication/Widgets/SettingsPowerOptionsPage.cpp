@@ -36,18 +36,36 @@ bool writeSeconds(PARAMETER_TYPE_T param, int seconds)
     return CmdOut_SetParameter(param, value) == STATUS_OK;
 }
 
-struct PowerTime {
-    PARAMETER_TYPE_T param;
-    int (UserParams::*get)() const;
-    void (UserParams::*set)(int);
-};
+// The three times by place: dimmer, standby, power off, in the service's order.
+const PARAMETER_TYPE_T kPowerTimeParams[] = {PARAMETER_DEFAULT_DISPLAY_DIMMER_TIME, PARAMETER_DEFAULT_STANDBY_TIME,
+                                             PARAMETER_DEFAULT_POWER_OFF_TIME};
 
-// In the service's order.
-const PowerTime kPowerTimes[] = {
-    {PARAMETER_DEFAULT_DISPLAY_DIMMER_TIME, &UserParams::getPowerDisplayOffTime, &UserParams::setPowerDisplayOffTime},
-    {PARAMETER_DEFAULT_STANDBY_TIME, &UserParams::getPowerStandbyTime, &UserParams::setPowerStandbyTime},
-    {PARAMETER_DEFAULT_POWER_OFF_TIME, &UserParams::getPowerOffTime, &UserParams::setPowerOffTime},
-};
+int powerTime(const UserParams* params, int place)
+{
+    switch (place) {
+    case 0:
+        return params->getPowerDisplayOffTime();
+    case 1:
+        return params->getPowerStandbyTime();
+    default:
+        return params->getPowerOffTime();
+    }
+}
+
+void setPowerTime(UserParams* params, int place, int seconds)
+{
+    switch (place) {
+    case 0:
+        params->setPowerDisplayOffTime(seconds);
+        break;
+    case 1:
+        params->setPowerStandbyTime(seconds);
+        break;
+    default:
+        params->setPowerOffTime(seconds);
+        break;
+    }
+}
 
 } // namespace
 
@@ -124,14 +142,14 @@ void SettingsPowerOptionsPage::takeHeldTimes()
 {
     const UserParams* params = UserParams::instance();
     for (int i = 0; i < kTimes; ++i)
-        m_heldTimes[i] = (params->*kPowerTimes[i].get)();
+        m_heldTimes[i] = powerTime(params, i);
 }
 
 bool SettingsPowerOptionsPage::hasPendingEdits() const
 {
     const UserParams* params = UserParams::instance();
     for (int i = 0; i < kTimes; ++i) {
-        if ((params->*kPowerTimes[i].get)() != m_heldTimes[i])
+        if (powerTime(params, i) != m_heldTimes[i])
             return true;
     }
     return false;
@@ -161,23 +179,23 @@ QStringList SettingsPowerOptionsPage::writeParameters()
     bool refused = false;
     bool unconfirmed = false;
     for (int i = 0; i < kTimes; ++i) {
-        const PowerTime& time = kPowerTimes[i];
-        const int wanted = (params->*time.get)();
+        const PARAMETER_TYPE_T param = kPowerTimeParams[i];
+        const int wanted = powerTime(params, i);
         if (wanted == m_heldTimes[i])
             continue;
-        if (!writeSeconds(time.param, wanted)) {
+        if (!writeSeconds(param, wanted)) {
             // Only a time read back tells a refusal from an answer lost
             // after the service took it; one that cannot be read stays as
             // asked, not confirmed.
             PARAMETER_CONTENT_TYPES value;
-            if (!SysAPI_GetParameter(time.param, value)) {
+            if (!SysAPI_GetParameter(param, value)) {
                 unconfirmed = true;
             } else if (value.parameterInt != wanted) {
                 refused = true;
-                (params->*time.set)(value.parameterInt);
+                setPowerTime(params, i, value.parameterInt);
             }
         }
-        m_heldTimes[i] = (params->*time.get)();
+        m_heldTimes[i] = powerTime(params, i);
     }
     QStringList refusals;
     if (refused)

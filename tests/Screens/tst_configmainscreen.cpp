@@ -1053,7 +1053,6 @@ private slots:
         QFETCH(QStringList, faults);
         QFETCH(QString, header);
         QFETCH(QString, message);
-        TestSupport::allowWarning(QRegularExpression(QStringLiteral("not confirmed by the service")));
         auto restore = qScopeGuard([this] {
             m_sim.control(QStringLiteral("clear-faults"));
             m_sim.control(QStringLiteral("parameter-fail none"));
