@@ -183,13 +183,16 @@ public:
     KeypadArray getKeypadArray();
     QVector<TAG_ITEM_T> getLanguagesInstalled();
     QString getLanguageStringFromCode(const QString& languageCode);
-    // Each returns false when the service refused the value: a failed write
+    // What became of a setting written to the service.
+    enum class SettingWrite { Applied, Refused, Unconfirmed };
+    // Each returns true only when the service took the value: a failed write
     // is read back, and a value the service holds other than the one asked
-    // for is kept and signalled to the pages. A read that fails as well
-    // leaves the value asked for, until the link's next synchronisation.
-    bool setLanguageCode(const QString& languageCode);
-    bool setBeeperVolume(unsigned int beeperVolume);
-    bool setDisplayBrightness(unsigned int displayBrightness);
+    // for is kept and signalled to the pages (Refused). A read that fails as
+    // well leaves the value asked for, until the link's next
+    // synchronisation, and is no success (Unconfirmed).
+    bool setLanguageCode(const QString& languageCode, SettingWrite* outcome = nullptr);
+    bool setBeeperVolume(unsigned int beeperVolume, SettingWrite* outcome = nullptr);
+    bool setDisplayBrightness(unsigned int displayBrightness, SettingWrite* outcome = nullptr);
     // After a factory reset: the brightness and the volume the service now
     // holds, each signalled when it differs from the mirror.
     void reloadBrightnessAndVolume();

@@ -38,6 +38,13 @@ void reportIssue(STATUS_T status)
     API_SignalMaster::instance()->emitMeasurementIssue(int(status));
 }
 
+// The service's answer to a job whose name is empty or taken: another name
+// may be taken where this one was not.
+bool isNameClash(STATUS_T status)
+{
+    return status == STATUS_BAD_CMD_ARG;
+}
+
 // The job records carry no averaged sample. Reads it into job again; true
 // when the service still holds the one with that database index.
 bool rereadAveragedSample(Job& job, int sampleDBIndex)
@@ -248,7 +255,7 @@ unsigned int DataManager::createNewJob()
         displayName = params()->getJobDefaultName();
 
     unsigned int n = 1;
-    unsigned int index = kNoIndex;
+    STATUS_T refusal = STATUS_OK;
     for (int attempt = 0; attempt < kMaxAddJobAttempts; ++attempt) {
         // The numbered candidates always use the user's default name.
         while (doesJobDisplayNameExist(displayName))
@@ -263,11 +270,19 @@ unsigned int DataManager::createNewJob()
         Job job;
         job.setName(name);
         job.setDisplayName(displayName);
-        index = addJob(job);
-        if (index != kNoIndex)
+        // As for a copy: the attempts are the new job's own business, and a
+        // refusal is one message, not one per name tried.
+        int dbIndex = 0;
+        refusal = CmdOut_AddJob(job, dbIndex);
+        if (refusal == STATUS_OK) {
+            updateJobInfos();
+            return jobIndexOfDBIndex(dbIndex);
+        }
+        if (!isNameClash(refusal))
             break;
     }
-    return index;
+    reportIssue(refusal);
+    return kNoIndex;
 }
 
 unsigned int DataManager::addJob(const Job& job)
@@ -318,8 +333,9 @@ void DataManager::copyJob(unsigned int JobIndex)
             updateJobInfos();
             return;
         }
-        // A full store takes the copy under no name.
-        if (refusal == STATUS_TOO_MANY_JOBS)
+        // A full store, a lost answer, a service that takes no job: no
+        // other name would change that.
+        if (!isNameClash(refusal))
             break;
     }
     reportIssue(refusal);

@@ -292,34 +292,37 @@ QString DataManager::getLanguageStringFromCode(const QString& languageCode)
     return QString();
 }
 
-bool DataManager::setLanguageCode(const QString& languageCode)
+bool DataManager::setLanguageCode(const QString& languageCode, SettingWrite* outcome)
 {
     // The code becomes part of file names (language file, keyboard,
     // translations): anything but a plain code is English.
     QString code = safeLanguageCode(languageCode);
-    bool ok = false;
+    SettingWrite result = SettingWrite::Applied;
     {
         RankedLocker locker(dataManagerLock());
         params()->setLanguageCode(code);
         loadKeypad(code, m_keypadKeys);
         PARAMETER_CONTENT_TYPES value;
         value.parameterString = code;
-        ok = SysAPI_SetParameter(PARAMETER_CURRENT_LANGUAGE_ID, value);
-        if (!ok) {
+        if (!SysAPI_SetParameter(PARAMETER_CURRENT_LANGUAGE_ID, value)) {
             // The interface speaks the language the service holds. An answer
             // lost after the service switched is no refusal; a service that
             // does not answer the read either is left to the link's next
             // synchronisation.
             PARAMETER_CONTENT_TYPES held;
-            const bool read = SysAPI_GetParameter(PARAMETER_CURRENT_LANGUAGE_ID, held);
-            const QString kept = read ? safeLanguageCode(held.parameterString.trimmed()) : code;
-            ok = kept == code;
-            if (!ok) {
-                qCWarning(lcCore).noquote()
-                    << QStringLiteral("Language %1 refused, the service keeps %2").arg(code, kept);
-                code = kept;
-                params()->setLanguageCode(code);
-                loadKeypad(code, m_keypadKeys);
+            if (!SysAPI_GetParameter(PARAMETER_CURRENT_LANGUAGE_ID, held)) {
+                result = SettingWrite::Unconfirmed;
+                qCInfo(lcCore).noquote() << QStringLiteral("Language %1 not confirmed by the service").arg(code);
+            } else {
+                const QString kept = safeLanguageCode(held.parameterString.trimmed());
+                if (kept != code) {
+                    result = SettingWrite::Refused;
+                    qCWarning(lcCore).noquote()
+                        << QStringLiteral("Language %1 refused, the service keeps %2").arg(code, kept);
+                    code = kept;
+                    params()->setLanguageCode(code);
+                    loadKeypad(code, m_keypadKeys);
+                }
             }
         }
     }
@@ -327,57 +330,80 @@ bool DataManager::setLanguageCode(const QString& languageCode)
     // page), the screen manager loads the translation at once, under its own
     // lock, which ranks before this one.
     emit languageChanged(code);
-    return ok;
+    if (outcome)
+        *outcome = result;
+    return result == SettingWrite::Applied;
 }
 
-bool DataManager::setBeeperVolume(unsigned int beeperVolume)
+namespace {
+// A failed write of a level read back: an answer lost after the service took
+// it is no refusal; a level that cannot be read is not confirmed.
+DataManager::SettingWrite levelReadBack(bool read, unsigned int held, unsigned int wanted)
 {
-    bool ok = false;
+    if (!read)
+        return DataManager::SettingWrite::Unconfirmed;
+    return held == wanted ? DataManager::SettingWrite::Applied : DataManager::SettingWrite::Refused;
+}
+} // namespace
+
+bool DataManager::setBeeperVolume(unsigned int beeperVolume, SettingWrite* outcome)
+{
+    SettingWrite result = SettingWrite::Applied;
     {
         RankedLocker locker(dataManagerLock());
         params()->setBeeperVolume(beeperVolume);
-        ok = SysAPI_SetBeeperVolume(beeperVolume);
-        if (!ok) {
-            // As for the language: only a value read back differs.
+        if (!SysAPI_SetBeeperVolume(beeperVolume)) {
             unsigned int held = 0;
-            ok = !SysAPI_GetBeeperVolume(held) || held == beeperVolume;
-            if (!ok) {
+            const bool read = SysAPI_GetBeeperVolume(held);
+            result = levelReadBack(read, held, beeperVolume);
+            if (result == SettingWrite::Refused) {
                 qCWarning(lcCore).noquote()
                     << QStringLiteral("Beeper volume %1 refused, the service keeps %2").arg(beeperVolume).arg(held);
                 params()->setBeeperVolume(held);
+            } else if (result == SettingWrite::Unconfirmed) {
+                qCInfo(lcCore).noquote()
+                    << QStringLiteral("Beeper volume %1 not confirmed by the service").arg(beeperVolume);
             }
         }
     }
     // Outside the lock, as the status dispatch raises it: the pages show
     // what the service holds.
-    if (!ok)
+    if (result == SettingWrite::Refused)
         emit beeperVolumeChanged();
-    return ok;
+    if (outcome)
+        *outcome = result;
+    return result == SettingWrite::Applied;
 }
 
-bool DataManager::setDisplayBrightness(unsigned int displayBrightness)
+bool DataManager::setDisplayBrightness(unsigned int displayBrightness, SettingWrite* outcome)
 {
-    bool ok = false;
+    SettingWrite result = SettingWrite::Applied;
     {
         RankedLocker locker(dataManagerLock());
         params()->setDisplayBrightness(displayBrightness);
-        ok = SysAPI_SetDisplayBrightness(displayBrightness);
+        const bool ok = SysAPI_SetDisplayBrightness(displayBrightness);
         qCDebug(lcCore).noquote()
             << QStringLiteral("setDisplayBrightness was set %1 to %2").arg(ok ? 1 : 0).arg(displayBrightness);
         if (!ok) {
             unsigned int held = 0;
-            ok = !SysAPI_GetDisplayBrightness(held) || held == displayBrightness;
-            if (!ok) {
+            const bool read = SysAPI_GetDisplayBrightness(held);
+            result = levelReadBack(read, held, displayBrightness);
+            if (result == SettingWrite::Refused) {
                 qCWarning(lcCore).noquote() << QStringLiteral("Display brightness %1 refused, the service keeps %2")
                                                    .arg(displayBrightness)
                                                    .arg(held);
                 params()->setDisplayBrightness(held);
+            } else if (result == SettingWrite::Unconfirmed) {
+                qCInfo(lcCore).noquote()
+                    << QStringLiteral("Display brightness %1 not confirmed by the service").arg(displayBrightness);
             }
         }
     }
-    if (!ok)
+    if (result == SettingWrite::Refused)
         emit displayBrightnessChanged();
-    return ok;
+    if (outcome)
+        *outcome = result;
+    return result == SettingWrite::Applied;
 }
 
 void DataManager::reloadBrightnessAndVolume()

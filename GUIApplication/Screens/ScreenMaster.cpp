@@ -19,6 +19,7 @@
 #include "LockScreen.h"
 #include "Logging.h"
 #include "MonotonicClock.h"
+#include "NotificationPopup.h"
 #include "CalibrationWizard.h"
 #include "CalibrationWizardScreen.h"
 #include "SelfTestScreen.h"
@@ -224,6 +225,9 @@ void ScreenMaster::activateTop()
     }
     if (DaddyPanel* screen = asScreen(top))
         screen->SetActiveStatus(true);
+    // The upload notice's screen has left: the notice is not lost with it.
+    if (m_uploadNotice && (!m_uploadNoticeScreen || m_ScreenStack->indexOf(m_uploadNoticeScreen) < 0))
+        showUploadNotice();
 }
 
 QWidget* ScreenMaster::onAddScreenToStack(SCREEN_ID_T screenID)
@@ -501,22 +505,120 @@ void ScreenMaster::onSyncJobFailed(const QString& jobIdentifier, bool refused)
 {
     RankedLocker guard(lock);
     qCDebug(lcUi).noquote() << QStringLiteral("Upload of %1 failed").arg(jobIdentifier);
+    // A burst (Send All over refused jobs, Send tapped again and again) is
+    // one notice, counting jobs, not requests; a notice taken or closed by
+    // its screen ends the burst.
+    if (!uploadNoticeShown()) {
+        m_refusedUploads.clear();
+        m_unconfirmedUploads.clear();
+    }
+    (refused ? m_unconfirmedUploads : m_refusedUploads).removeAll(jobIdentifier);
+    QStringList& failed = refused ? m_refusedUploads : m_unconfirmedUploads;
+    if (!failed.contains(jobIdentifier))
+        failed.append(jobIdentifier);
+    showUploadNotice();
+}
+
+QString ScreenMaster::uploadNoticeText() const
+{
+    const int refused = m_refusedUploads.size();
+    const int unconfirmed = m_unconfirmedUploads.size();
+    QStringList lines;
+    if (refused == 1 && unconfirmed == 0)
+        lines << tr("The job could not be sent to the server.");
+    else if (refused == 1)
+        lines << tr("One job could not be sent to the server.");
+    else if (refused > 1)
+        lines << tr("%1 jobs could not be sent to the server.").arg(refused);
+    if (unconfirmed == 1 && refused == 0)
+        lines << tr("The server did not confirm the job in time. Please send it again.");
+    else if (unconfirmed == 1)
+        lines << tr("The server did not confirm one job in time. Please send it again.");
+    else if (unconfirmed > 1)
+        lines << tr("The server did not confirm %1 jobs in time. Please send them again.").arg(unconfirmed);
+    return lines.join(QLatin1Char(' '));
+}
+
+bool ScreenMaster::uploadNoticeShown() const
+{
+    return m_uploadNotice && m_uploadNoticeScreen && m_ScreenStack && m_ScreenStack->indexOf(m_uploadNoticeScreen) >= 0
+        && m_uploadNoticeScreen->popups().contains(m_uploadNotice.data());
+}
+
+void ScreenMaster::showUploadNotice()
+{
+    if (m_refusedUploads.isEmpty() && m_unconfirmedUploads.isEmpty())
+        return;
+    if (uploadNoticeShown()) {
+        if (auto* notice = qobject_cast<NotificationPopup*>(m_uploadNotice.data())) {
+            notice->setMessageText(uploadNoticeText());
+            return;
+        }
+    }
+    if (m_uploadNotice) {
+        if (m_uploadNoticeScreen && m_uploadNoticeScreen->popups().contains(m_uploadNotice.data())) {
+            m_uploadNoticeScreen->onClosePopup(m_uploadNotice.data());
+        } else {
+            m_uploadNotice->hide();
+            m_uploadNotice->deleteLater();
+        }
+    }
+    m_uploadNotice = nullptr;
+    m_uploadNoticeScreen = nullptr;
     // The screen on top says so, whichever it is: the upload may have been
     // asked for two minutes and several screens ago.
     auto* screen = asScreen(currentScreen());
     if (!screen)
         return;
-    PopupPanel* popup = DaddyPanel::popupFactory().notificationPopup(
-        this, DaddyPanelPopupFactory::Error, tr("OK"), tr("Error"),
-        refused ? tr("The job could not be sent to the server.")
-                : tr("The server did not confirm the job in time. Please send it again."));
+    PopupPanel* popup = DaddyPanel::popupFactory().notificationPopup(this, DaddyPanelPopupFactory::Error, tr("OK"),
+                                                                     tr("Error"), uploadNoticeText());
     if (!popup)
         return;
     // Not "ErrorPopup": a screen that restarts its own work when one of its
     // error popups closes has nothing to restart for this one.
     popup->setObjectName(QStringLiteral("UploadFailedPopup"));
+    ByName::connect(popup, "btnClicked()", this, "onUploadNoticeTaken()");
+    m_uploadNotice = popup;
+    m_uploadNoticeScreen = screen;
+    screen->onAddPopup(popup);
+}
+
+void ScreenMaster::onShowNotice(const QString& header, const QString& message)
+{
+    RankedLocker guard(lock);
+    auto* screen = asScreen(currentScreen());
+    if (!screen)
+        return;
+    PopupPanel* popup =
+        DaddyPanel::popupFactory().notificationPopup(this, DaddyPanelPopupFactory::Error, tr("OK"), header, message);
+    if (!popup)
+        return;
+    // Not "ErrorPopup", as for the upload notice: nothing to restart for it.
+    popup->setObjectName(QStringLiteral("NoticePopup"));
     ByName::connect(popup, "btnClicked()", screen, "onClosePopup()");
     screen->onAddPopup(popup);
+}
+
+void ScreenMaster::onUploadNoticeTaken()
+{
+    RankedLocker guard(lock);
+    auto* popup = qobject_cast<PopupPanel*>(sender());
+    if (!popup)
+        return;
+    if (popup == m_uploadNotice) {
+        m_refusedUploads.clear();
+        m_unconfirmedUploads.clear();
+    }
+    if (m_uploadNoticeScreen && m_uploadNoticeScreen->popups().contains(popup)) {
+        m_uploadNoticeScreen->onClosePopup(popup);
+    } else {
+        popup->hide();
+        popup->deleteLater();
+    }
+    if (popup != m_uploadNotice)
+        return;
+    m_uploadNotice = nullptr;
+    m_uploadNoticeScreen = nullptr;
 }
 
 ScreenMaster::NavigationScope::NavigationScope(ScreenMaster& master)

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class DaddyPanel;
+class PopupPanel;
 class QStackedLayout;
 class QTranslator;
 
@@ -66,6 +68,9 @@ public slots:
     void onGotoSyncScreen();
     bool onLoadLanguage(QString languageCode);
     bool onLoadLanguageFile(QString languageFile);
+    // An error notice on the screen on top, for what a screen that has left
+    // has still to say.
+    void onShowNotice(const QString& header, const QString& message);
 
 private slots:
     void onCloseScreen(QWidget* widget);
@@ -76,6 +81,7 @@ private slots:
     void onPowerAccepted();
     void onPowerOutageOver();
     void onSyncJobFailed(const QString& jobIdentifier, bool refused);
+    void onUploadNoticeTaken();
 
 private:
     // Held by every navigation slot; when the outermost one ends with the
@@ -104,6 +110,12 @@ private:
     bool outageHeld() const;
     void endPowerOutage();
     void sayPowerNotDone(POWER_T action);
+    // The one notice of the uploads that failed since the last one was
+    // taken, on the screen on top; it follows to the next screen when its
+    // own leaves the stack before the operator has seen it.
+    void showUploadNotice();
+    bool uploadNoticeShown() const;
+    QString uploadNoticeText() const;
 
     Ui::ScreenMaster* ui;
     QStackedLayout* m_ScreenStack = nullptr;
@@ -119,6 +131,11 @@ private:
     bool m_powerLinkLost = false;
     int m_powerOutageLimitMs = kPowerOutageLimitMs;
     int m_navigationDepth = 0;
+    QPointer<PopupPanel> m_uploadNotice;
+    QPointer<DaddyPanel> m_uploadNoticeScreen;
+    // Job names, each in one list: the outcome of its latest upload.
+    QStringList m_refusedUploads;
+    QStringList m_unconfirmedUploads;
 };
 
 #endif

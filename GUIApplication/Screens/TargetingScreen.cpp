@@ -12,6 +12,7 @@
 #include "NotificationPopup.h"
 #include "OverridePopup.h"
 #include "ParametersOutCommands.h"
+#include "ScreenMaster.h"
 #include "SystemAPI.h"
 #include "SystemOutCommands.h"
 #include "TargetingOutCommands.h"
@@ -24,6 +25,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QTransform>
 
 #include <QStyle>
@@ -142,16 +144,25 @@ TargetingScreen::~TargetingScreen()
     m_sampleNumbers.clear();
     delete ui;
     UserParams* params = UserParams::instance();
-    if (params->getDisplayrOverridePressureSensoMenuItem()) {
+    if (params->getDisplayrOverridePressureSensoMenuItem() && params->getOverridePressureSensors()) {
         params->setOverridePressureSensors(false);
         PARAMETER_CONTENT_TYPES value;
-        value.parameterInt = params->getOverridePressureSensors() ? 1 : 0;
+        value.parameterInt = 0;
         if (CmdOut_SetParameter(PARAMETER_OVERRIDE_PRESSURE_SENSORS, value) != STATUS_OK) {
             // Refused: the mirror keeps what the service holds, so the
-            // measurement options and the next targeting show it.
+            // measurement options and the next targeting show it, and the
+            // screen the operator comes to says so.
             PARAMETER_CONTENT_TYPES held;
-            if (SysAPI_GetParameter(PARAMETER_OVERRIDE_PRESSURE_SENSORS, held))
-                params->setOverridePressureSensors(held.parameterInt == 1);
+            const bool read = SysAPI_GetParameter(PARAMETER_OVERRIDE_PRESSURE_SENSORS, held);
+            if (!read || held.parameterInt == 1) {
+                params->setOverridePressureSensors(true);
+                if (auto* master = qobject_cast<ScreenMaster*>(parentWidget())) {
+                    const QString message = read ? tr("The instrument keeps the pressure sensors overridden.")
+                                                 : tr("The instrument did not confirm that the pressure sensors are no longer overridden.");
+                    const QString header = tr("Override Not Ended");
+                    QTimer::singleShot(0, master, [master, header, message] { master->onShowNotice(header, message); });
+                }
+            }
         }
     }
 }

@@ -36,8 +36,14 @@ void SettingsDisplayPage::onUpdatePage()
 void SettingsDisplayPage::onSliderChanged(int value)
 {
     qCDebug(lcUi).noquote() << QStringLiteral("Display value being set to %1").arg(value);
+    const unsigned int wanted = unsigned(qMax(1, value));
+    DataManager::SettingWrite outcome = DataManager::SettingWrite::Applied;
+    DataManager::instance()->setDisplayBrightness(wanted, &outcome);
     // Refused: the slider is back at the service's brightness by now.
-    if (!DataManager::instance()->setDisplayBrightness(unsigned(qMax(1, value))))
+    if (outcome == DataManager::SettingWrite::Refused)
         tellRefusal(tr("Brightness Not Changed"), tr("The instrument keeps the display brightness at %1.")
                                                       .arg(UserParams::instance()->getDisplayBrightness()));
+    else if (outcome == DataManager::SettingWrite::Unconfirmed)
+        tellRefusal(tr("Brightness Not Confirmed"),
+                    tr("The instrument did not confirm the display brightness of %1.").arg(wanted));
 }

@@ -36,13 +36,18 @@ void SettingsLanguagePage::onCreatePage()
 
 void SettingsLanguagePage::onLanguageSelected(QString language)
 {
-    const bool taken = DataManager::instance()->setLanguageCode(language);
+    DataManager* data = DataManager::instance();
+    DataManager::SettingWrite outcome = DataManager::SettingWrite::Applied;
+    data->setLanguageCode(language, &outcome);
     onUpdatePage();
     // Refused: the check mark and the interface are in the service's language.
-    if (!taken)
+    if (outcome == DataManager::SettingWrite::Refused)
         tellRefusal(tr("Language Not Changed"),
                     tr("The instrument keeps the language %1.")
-                        .arg(DataManager::instance()->getLanguageStringFromCode(UserParams::instance()->getLanguageCode())));
+                        .arg(data->getLanguageStringFromCode(UserParams::instance()->getLanguageCode())));
+    else if (outcome == DataManager::SettingWrite::Unconfirmed)
+        tellRefusal(tr("Language Not Confirmed"),
+                    tr("The instrument did not confirm the language %1.").arg(data->getLanguageStringFromCode(language)));
 }
 
 void SettingsLanguagePage::onUpdatePage()

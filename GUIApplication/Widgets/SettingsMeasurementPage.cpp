@@ -32,23 +32,33 @@ void readBackFlag(PARAMETER_TYPE_T param, void (UserParams::*setter)(bool))
         (UserParams::instance()->*setter)(value.parameterInt == 1);
 }
 
-// The four averaging parameters make one setting: read them all, or keep it.
-void readBackAveraging()
+// The four averaging parameters make one setting, read back together when a
+// write of one failed; each one read is what the service holds, so a refused
+// mode is never kept on show for want of another read. A parameter whose
+// write failed and that cannot be read either stays as asked, not confirmed.
+JOB_AVERAGING_INFO_T readBackAveraging(const JOB_AVERAGING_INFO_T& wanted, const bool written[4], bool& unconfirmed)
 {
     PARAMETER_CONTENT_TYPES mode;
     PARAMETER_CONTENT_TYPES good;
     PARAMETER_CONTENT_TYPES max;
     PARAMETER_CONTENT_TYPES number;
-    if (!SysAPI_GetParameter(PARAMETER_MEASUREMENT_MODE, mode) || !SysAPI_GetParameter(PARAMETER_SMC_GOOD_MEASUREMENTS, good)
-        || !SysAPI_GetParameter(PARAMETER_SMC_MAX_MEASUREMENTS, max)
-        || !SysAPI_GetParameter(PARAMETER_AVERAGING_NUMBER_OF_SAMPLES, number))
-        return;
-    JOB_AVERAGING_INFO_T info;
-    info.mode = SysAPI_MeasurementModeFromText(mode.parameterString, number.parameterInt);
-    info.smcGoodMeasurements = good.parameterInt;
-    info.smcMaxMeasurements = max.parameterInt;
-    info.averageNumber = number.parameterInt;
-    UserParams::instance()->setJobDefaultAvgInfo(info);
+    const bool read[4] = {SysAPI_GetParameter(PARAMETER_MEASUREMENT_MODE, mode),
+                          SysAPI_GetParameter(PARAMETER_SMC_GOOD_MEASUREMENTS, good),
+                          SysAPI_GetParameter(PARAMETER_SMC_MAX_MEASUREMENTS, max),
+                          SysAPI_GetParameter(PARAMETER_AVERAGING_NUMBER_OF_SAMPLES, number)};
+    unconfirmed = false;
+    for (int i = 0; i < 4; ++i)
+        unconfirmed = unconfirmed || (!written[i] && !read[i]);
+    JOB_AVERAGING_INFO_T info = wanted;
+    if (read[3])
+        info.averageNumber = number.parameterInt;
+    if (read[0])
+        info.mode = SysAPI_MeasurementModeFromText(mode.parameterString, info.averageNumber);
+    if (read[1])
+        info.smcGoodMeasurements = good.parameterInt;
+    if (read[2])
+        info.smcMaxMeasurements = max.parameterInt;
+    return info;
 }
 
 bool sameAveraging(const JOB_AVERAGING_INFO_T& a, const JOB_AVERAGING_INFO_T& b)
@@ -251,12 +261,8 @@ void SettingsMeasurementPage::onAutoMeasChanged(bool state)
 {
     playSoundButtonClick();
     UserParams* params = UserParams::instance();
-    if (SysAPI_SetParameter(PARAMETER_AUTO_MEASURE, integerValue(state ? 1 : 0))) {
-        params->setAutoMeasure(state);
-        onUpdateAutoMeasureState(state);
-    } else {
-        onUpdateAutoMeasureState(params->getAutoMeasure());
-    }
+    params->setAutoMeasure(writeSwitch(PARAMETER_AUTO_MEASURE, state, tr("Auto Measurements: %1")));
+    onUpdateAutoMeasureState(params->getAutoMeasure());
 }
 
 void SettingsMeasurementPage::onLABCHChanged(bool state)
@@ -265,24 +271,37 @@ void SettingsMeasurementPage::onLABCHChanged(bool state)
     UserParams* params = UserParams::instance();
     // A refused switch goes back, as the automatic-measurement one does:
     // the screen must not claim a display the service does not use.
-    if (SysAPI_SetParameter(PARAMETER_DISPLAY_LABCH, integerValue(state ? 1 : 0))) {
-        params->setDisplayLABCH(state);
-        onUpdateDisplayLABCHState(state);
-    } else {
-        onUpdateDisplayLABCHState(params->getDisplayLABCH());
-    }
+    params->setDisplayLABCH(writeSwitch(PARAMETER_DISPLAY_LABCH, state, tr("Display LABCH: %1")));
+    onUpdateDisplayLABCHState(params->getDisplayLABCH());
 }
 
 void SettingsMeasurementPage::onOverridePressureSensor(bool state)
 {
     playSoundButtonClick();
     UserParams* params = UserParams::instance();
-    if (SysAPI_SetParameter(PARAMETER_OVERRIDE_PRESSURE_SENSORS, integerValue(state ? 1 : 0))) {
-        params->setOverridePressureSensors(state);
-        onUpdateOveridePressureSensorState(state);
-    } else {
-        onUpdateOveridePressureSensorState(params->getOverridePressureSensors());
+    params->setOverridePressureSensors(
+        writeSwitch(PARAMETER_OVERRIDE_PRESSURE_SENSORS, state, tr("Override Pressure Sensors: %1")));
+    onUpdateOveridePressureSensorState(params->getOverridePressureSensors());
+}
+
+bool SettingsMeasurementPage::writeSwitch(PARAMETER_TYPE_T param, bool state, const QString& pattern)
+{
+    if (SysAPI_SetParameter(param, integerValue(state ? 1 : 0)))
+        return state;
+    // Only a value read back tells a refusal from an answer lost after the
+    // service switched; one that cannot be read is not confirmed, and stays
+    // as asked, as a beeper volume does.
+    PARAMETER_CONTENT_TYPES value;
+    if (!SysAPI_GetParameter(param, value)) {
+        tellRefusal(tr("Setting Not Confirmed"),
+                    tr("The instrument did not confirm the setting \"%1\".").arg(onOffText(pattern, state)));
+        return state;
     }
+    const bool held = value.parameterInt == 1;
+    if (held != state)
+        tellRefusal(tr("Setting Not Changed"),
+                    tr("The instrument keeps the setting \"%1\".").arg(onOffText(pattern, held)));
+    return held;
 }
 
 void SettingsMeasurementPage::onAutoMeasureTimeoutSliderChanged(int value)
@@ -335,46 +354,66 @@ void SettingsMeasurementPage::onnSliderChanged(int value)
     m_averagingEdited = m_averagingEdited || !sameAveraging(info, before);
 }
 
-void SettingsMeasurementPage::writeParameters()
+QStringList SettingsMeasurementPage::writeParameters()
 {
     // The three switches were written as they were tapped; of the rest only
     // what the operator changed goes out.
-    const UserParams* params = UserParams::instance();
+    UserParams* params = UserParams::instance();
     const JOB_AVERAGING_INFO_T info = params->getJobDefaultAvgInfo();
     const bool delayEdited = m_delayEdited;
     const bool averagingEdited = m_averagingEdited;
     m_delayEdited = false;
     m_averagingEdited = false;
+    QStringList refusals;
 
     if (delayEdited) {
         PARAMETER_CONTENT_TYPES timeout;
-        timeout.parameterFloat = params->getAutoMeasureTimeout();
+        const float wanted = params->getAutoMeasureTimeout();
+        timeout.parameterFloat = wanted;
         if (CmdOut_SetParameter(PARAMETER_AUTO_MEASURE_TIMEOUT, timeout) != STATUS_OK) {
+            // Only a value read back tells a refusal from an answer lost
+            // after the service took the delay.
             PARAMETER_CONTENT_TYPES value;
-            if (SysAPI_GetParameter(PARAMETER_AUTO_MEASURE_TIMEOUT, value))
-                UserParams::instance()->setAutoMeasureTimeout(value.parameterFloat);
+            if (!SysAPI_GetParameter(PARAMETER_AUTO_MEASURE_TIMEOUT, value)) {
+                refusals << tr("The instrument did not confirm the automatic measurement delay.");
+            } else if (value.parameterFloat != wanted) {
+                params->setAutoMeasureTimeout(value.parameterFloat);
+                refusals << tr("The instrument keeps the automatic measurement delay at %1 s.")
+                                .arg(QString::number(double(value.parameterFloat)));
+            }
         }
     }
     if (averagingEdited) {
         PARAMETER_CONTENT_TYPES mode;
         mode.parameterString = SysAPI_MeasurementModeText(info.mode);
-        bool averagingOk = CmdOut_SetParameter(PARAMETER_MEASUREMENT_MODE, mode) == STATUS_OK;
-        averagingOk = CmdOut_SetParameter(PARAMETER_SMC_GOOD_MEASUREMENTS, integerValue(info.smcGoodMeasurements))
-                == STATUS_OK
-            && averagingOk;
-        averagingOk = CmdOut_SetParameter(PARAMETER_SMC_MAX_MEASUREMENTS, integerValue(info.smcMaxMeasurements))
-                == STATUS_OK
-            && averagingOk;
-        averagingOk = CmdOut_SetParameter(PARAMETER_AVERAGING_NUMBER_OF_SAMPLES, integerValue(info.averageNumber))
-                == STATUS_OK
-            && averagingOk;
-        if (!averagingOk)
-            readBackAveraging();
+        const bool written[4] = {
+            CmdOut_SetParameter(PARAMETER_MEASUREMENT_MODE, mode) == STATUS_OK,
+            CmdOut_SetParameter(PARAMETER_SMC_GOOD_MEASUREMENTS, integerValue(info.smcGoodMeasurements)) == STATUS_OK,
+            CmdOut_SetParameter(PARAMETER_SMC_MAX_MEASUREMENTS, integerValue(info.smcMaxMeasurements)) == STATUS_OK,
+            CmdOut_SetParameter(PARAMETER_AVERAGING_NUMBER_OF_SAMPLES, integerValue(info.averageNumber)) == STATUS_OK};
+        if (!written[0] || !written[1] || !written[2] || !written[3]) {
+            bool unconfirmed = false;
+            const JOB_AVERAGING_INFO_T held = readBackAveraging(info, written, unconfirmed);
+            if (!sameAveraging(held, info)) {
+                params->setJobDefaultAvgInfo(held);
+                refusals << tr("The instrument keeps the measurement mode %1.")
+                                .arg(getStringFromList(int(held.mode), JOB_AVERAGING_MODES_TABLE));
+            } else if (unconfirmed) {
+                refusals << tr("The instrument did not confirm the measurement mode.");
+            }
+        }
     }
+    return refusals;
 }
 
 void SettingsMeasurementPage::on_BtnBack_clicked()
 {
-    writeParameters();
+    const QStringList refusals = writeParameters();
+    if (!refusals.isEmpty()) {
+        // The page stays, showing what the instrument holds under the notice.
+        onUpdatePage();
+        tellRefusal(tr("Measurement Options Not Changed"), refusals.join(QLatin1Char(' ')));
+        return;
+    }
     SettingsPage::on_BtnBack_clicked();
 }

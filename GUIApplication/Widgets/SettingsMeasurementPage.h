@@ -1,7 +1,10 @@
 #ifndef SETTINGSMEASUREMENTPAGE_H
 #define SETTINGSMEASUREMENTPAGE_H
 
+#include "Instrument.h"
 #include "SettingsPage.h"
+
+#include <QStringList>
 
 class QListWidgetItem;
 class SettingsListSelectionCheckableItem;
@@ -46,7 +49,11 @@ private:
     QString onOffText(const QString& pattern, bool state) const;
     // The edited parameters of the page, in the service's order; a refused
     // write is read back, so the user parameters hold what the service holds.
-    void writeParameters();
+    // What the service did not take, one sentence each.
+    QStringList writeParameters();
+    // Writes a switch; the state it is in now, with a notice when that is
+    // not the state asked for or the service did not confirm it.
+    bool writeSwitch(PARAMETER_TYPE_T param, bool state, const QString& pattern);
     // The delay slider at the whole second nearest to the held delay, which
     // its value shows as held (a fraction the service holds included).
     void showAutoMeasureTimeout();

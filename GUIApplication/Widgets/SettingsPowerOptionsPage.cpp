@@ -36,11 +36,35 @@ bool writeSeconds(PARAMETER_TYPE_T param, int seconds)
     return CmdOut_SetParameter(param, value) == STATUS_OK;
 }
 
-void readBack(PARAMETER_TYPE_T param, void (UserParams::*setter)(int))
+// The three times by place: dimmer, standby, power off, in the service's order.
+const PARAMETER_TYPE_T kPowerTimeParams[] = {PARAMETER_DEFAULT_DISPLAY_DIMMER_TIME, PARAMETER_DEFAULT_STANDBY_TIME,
+                                             PARAMETER_DEFAULT_POWER_OFF_TIME};
+
+int powerTime(const UserParams* params, int place)
 {
-    PARAMETER_CONTENT_TYPES value;
-    if (SysAPI_GetParameter(param, value))
-        (UserParams::instance()->*setter)(value.parameterInt);
+    switch (place) {
+    case 0:
+        return params->getPowerDisplayOffTime();
+    case 1:
+        return params->getPowerStandbyTime();
+    default:
+        return params->getPowerOffTime();
+    }
+}
+
+void setPowerTime(UserParams* params, int place, int seconds)
+{
+    switch (place) {
+    case 0:
+        params->setPowerDisplayOffTime(seconds);
+        break;
+    case 1:
+        params->setPowerStandbyTime(seconds);
+        break;
+    default:
+        params->setPowerOffTime(seconds);
+        break;
+    }
 }
 
 } // namespace
@@ -55,7 +79,7 @@ SettingsPowerOptionsPage::~SettingsPowerOptionsPage()
 {
     // Left without Back (home, a lock, the service's calibration request):
     // the edits still reach the service.
-    if (m_editsPending)
+    if (hasPendingEdits())
         writeParameters();
 }
 
@@ -90,9 +114,10 @@ void SettingsPowerOptionsPage::onCreatePage()
 
     DataManager* dm = DataManager::instance();
     connect(dm, &DataManager::powerManagementLevelChanged, this, &SettingsPowerOptionsPage::onUpdatePage);
-    connect(dm, &DataManager::powerDisplayOffTimeChanged, this, &SettingsPowerOptionsPage::onUpdatePage);
-    connect(dm, &DataManager::powerStandbyTimeChanged, this, &SettingsPowerOptionsPage::onUpdatePage);
-    connect(dm, &DataManager::powerOffTimeChanged, this, &SettingsPowerOptionsPage::onUpdatePage);
+    connect(dm, &DataManager::powerDisplayOffTimeChanged, this, &SettingsPowerOptionsPage::onServiceTimesChanged);
+    connect(dm, &DataManager::powerStandbyTimeChanged, this, &SettingsPowerOptionsPage::onServiceTimesChanged);
+    connect(dm, &DataManager::powerOffTimeChanged, this, &SettingsPowerOptionsPage::onServiceTimesChanged);
+    takeHeldTimes();
     onUpdatePage();
 }
 
@@ -106,44 +131,88 @@ void SettingsPowerOptionsPage::onUpdatePage()
     m_powerSlider->setValue(minutesPosition(params->getPowerOffTime()));
 }
 
+void SettingsPowerOptionsPage::onServiceTimesChanged()
+{
+    // The user parameters hold the service's times now, an edit's included.
+    takeHeldTimes();
+    onUpdatePage();
+}
+
+void SettingsPowerOptionsPage::takeHeldTimes()
+{
+    const UserParams* params = UserParams::instance();
+    for (int i = 0; i < kTimes; ++i)
+        m_heldTimes[i] = powerTime(params, i);
+}
+
+bool SettingsPowerOptionsPage::hasPendingEdits() const
+{
+    const UserParams* params = UserParams::instance();
+    for (int i = 0; i < kTimes; ++i) {
+        if (powerTime(params, i) != m_heldTimes[i])
+            return true;
+    }
+    return false;
+}
+
 void SettingsPowerOptionsPage::onPowerDimmerChanged(int value)
 {
     UserParams::instance()->setPowerDisplayOffTime(storedSeconds(value, 1));
-    m_editsPending = true;
     onUpdatePage();
 }
 
 void SettingsPowerOptionsPage::onPowerStandbyChanged(int value)
 {
     UserParams::instance()->setPowerStandbyTime(storedSeconds(value, 60));
-    m_editsPending = true;
     onUpdatePage();
 }
 
 void SettingsPowerOptionsPage::onPowerSliderChanged(int value)
 {
     UserParams::instance()->setPowerOffTime(storedSeconds(value, 60));
-    m_editsPending = true;
     onUpdatePage();
 }
 
-void SettingsPowerOptionsPage::writeParameters()
+QStringList SettingsPowerOptionsPage::writeParameters()
 {
-    const UserParams* params = UserParams::instance();
-    const bool dimmerOk = writeSeconds(PARAMETER_DEFAULT_DISPLAY_DIMMER_TIME, params->getPowerDisplayOffTime());
-    const bool standbyOk = writeSeconds(PARAMETER_DEFAULT_STANDBY_TIME, params->getPowerStandbyTime());
-    const bool offOk = writeSeconds(PARAMETER_DEFAULT_POWER_OFF_TIME, params->getPowerOffTime());
-    m_editsPending = false;
-    if (!dimmerOk)
-        readBack(PARAMETER_DEFAULT_DISPLAY_DIMMER_TIME, &UserParams::setPowerDisplayOffTime);
-    if (!standbyOk)
-        readBack(PARAMETER_DEFAULT_STANDBY_TIME, &UserParams::setPowerStandbyTime);
-    if (!offOk)
-        readBack(PARAMETER_DEFAULT_POWER_OFF_TIME, &UserParams::setPowerOffTime);
+    UserParams* params = UserParams::instance();
+    bool refused = false;
+    bool unconfirmed = false;
+    for (int i = 0; i < kTimes; ++i) {
+        const PARAMETER_TYPE_T param = kPowerTimeParams[i];
+        const int wanted = powerTime(params, i);
+        if (wanted == m_heldTimes[i])
+            continue;
+        if (!writeSeconds(param, wanted)) {
+            // Only a time read back tells a refusal from an answer lost
+            // after the service took it; one that cannot be read stays as
+            // asked, not confirmed.
+            PARAMETER_CONTENT_TYPES value;
+            if (!SysAPI_GetParameter(param, value)) {
+                unconfirmed = true;
+            } else if (value.parameterInt != wanted) {
+                refused = true;
+                setPowerTime(params, i, value.parameterInt);
+            }
+        }
+        m_heldTimes[i] = powerTime(params, i);
+    }
+    QStringList refusals;
+    if (refused)
+        refusals << tr("The instrument keeps the times shown.");
+    if (unconfirmed)
+        refusals << tr("The instrument did not confirm every new time.");
+    return refusals;
 }
 
 void SettingsPowerOptionsPage::on_BtnBack_clicked()
 {
-    writeParameters();
+    const QStringList refusals = writeParameters();
+    if (!refusals.isEmpty()) {
+        // The page stays, showing what the instrument holds under the notice.
+        onUpdatePage();
+        tellRefusal(tr("Power Saving Not Changed"), refusals.join(QLatin1Char(' ')));
+        return;
+    }
     SettingsPage::on_BtnBack_clicked();
 }

@@ -3,12 +3,16 @@
 
 #include "SettingsPage.h"
 
+#include <QStringList>
+
 class SettingsListSelectionCompressedSliderItem;
 
 // The power-saving times: until the display dims, until standby and until
 // power off, each of which may be "never". The edits stay in the user
 // parameters and are written on Back or, should the page be closed another
-// way, when it goes away.
+// way, when it goes away: only the times that differ from those the service
+// holds. A time the service refuses on Back keeps the page, which then shows
+// what the service holds, and a notice says so.
 class SettingsPowerOptionsPage : public SettingsPage
 {
     Q_OBJECT
@@ -19,7 +23,7 @@ public:
     explicit SettingsPowerOptionsPage(QWidget* parent = nullptr);
     ~SettingsPowerOptionsPage() override;
 
-    bool hasPendingEdits() const { return m_editsPending; }
+    bool hasPendingEdits() const;
 
 public slots:
     void onUpdatePage() override;
@@ -31,17 +35,25 @@ protected slots:
     virtual void onPowerStandbyChanged(int value);
     virtual void onPowerSliderChanged(int value);
 
+private slots:
+    void onServiceTimesChanged();
+
 private:
     SettingsListSelectionCompressedSliderItem* addSection(const QString& header, int minimum, int pageStep,
                                                          const QString& summary);
-    // The three times in order; a refused write is read back, so the user
-    // parameters hold what the service holds.
-    void writeParameters();
+    // The changed times in order; a refused write is read back, so the user
+    // parameters hold what the service holds. What the service did not
+    // take, one sentence each.
+    QStringList writeParameters();
+    void takeHeldTimes();
+
+    static constexpr int kTimes = 3;
 
     SettingsListSelectionCompressedSliderItem* m_powerSlider = nullptr;
     SettingsListSelectionCompressedSliderItem* m_dimmerSlider = nullptr;
     SettingsListSelectionCompressedSliderItem* m_standbySlider = nullptr;
-    bool m_editsPending = false;
+    // Dimmer, standby, power off: as the service holds them, as far as known.
+    int m_heldTimes[kTimes] = {};
 };
 
 #endif

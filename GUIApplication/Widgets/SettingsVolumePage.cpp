@@ -32,8 +32,14 @@ void SettingsVolumePage::onUpdatePage()
 void SettingsVolumePage::onSliderChanged(int value)
 {
     playSoundButtonClick();
+    const unsigned int wanted = unsigned(qMax(0, value));
+    DataManager::SettingWrite outcome = DataManager::SettingWrite::Applied;
+    DataManager::instance()->setBeeperVolume(wanted, &outcome);
     // Refused: the slider is back at the service's volume by now.
-    if (!DataManager::instance()->setBeeperVolume(unsigned(qMax(0, value))))
+    if (outcome == DataManager::SettingWrite::Refused)
         tellRefusal(tr("Volume Not Changed"), tr("The instrument keeps the beeper volume at %1%.")
                                                   .arg(UserParams::instance()->getBeeperVolume()));
+    else if (outcome == DataManager::SettingWrite::Unconfirmed)
+        tellRefusal(tr("Volume Not Confirmed"),
+                    tr("The instrument did not confirm the beeper volume of %1%.").arg(wanted));
 }

@@ -61,7 +61,8 @@ private slots:
     void newJobSizeFromTheDefault_data();
     void newJobSizeFromTheDefault();
     void labModeCreatesNothing();
-    void refusedAddIsTriedSevenTimes();
+    void refusedAddIsOneIssue_data();
+    void refusedAddIsOneIssue();
     void copyNames_data();
     void copyNames();
     void refreshKeepsSelectionAndOrdersByCompletion();
@@ -279,17 +280,30 @@ void tst_DataManagerJobs::labModeCreatesNothing()
     QCOMPARE(m_dm->getNumberOfJobs(), 0u);
 }
 
-void tst_DataManagerJobs::refusedAddIsTriedSevenTimes()
+// Only a name the service takes for another job's is worth a further name;
+// however many are tried, the refusal is one issue.
+void tst_DataManagerJobs::refusedAddIsOneIssue_data()
 {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("adds");
+    QTest::newRow("too many jobs: one attempt") << 0x501 << 1;
+    QTest::newRow("every name taken: seven attempts") << 2 << int(DataManager::kMaxAddJobAttempts);
+}
+
+void tst_DataManagerJobs::refusedAddIsOneIssue()
+{
+    QFETCH(int, status);
+    QFETCH(int, adds);
     const int addsBefore = received(kAddJob);
-    control(QStringLiteral("fault status value=0x501 code=%1 all").arg(QLatin1String(kAddJob)));
+    control(QStringLiteral("fault status value=%1 code=%2 all").arg(status).arg(QLatin1String(kAddJob)));
     QSignalSpy issues(API_SignalMaster::instance(), &API_SignalMaster::MeasurementIssue);
 
     QCOMPARE(m_dm->createNewJob(), DataManager::kNoIndex);
-    QCOMPARE(received(kAddJob), addsBefore + DataManager::kMaxAddJobAttempts);
-    QCOMPARE(issues.count(), DataManager::kMaxAddJobAttempts);
-    QCOMPARE(issues.at(0).at(0).toInt(), 0x501);
+    QCOMPARE(received(kAddJob), addsBefore + adds);
+    QCOMPARE(issues.count(), 1);
+    QCOMPARE(issues.at(0).at(0).toInt(), status);
     QCOMPARE(m_dm->getNumberOfJobs(), 0u);
+    control(QStringLiteral("clear-faults"));
 }
 
 void tst_DataManagerJobs::copyNames_data()

@@ -1021,6 +1021,85 @@ private slots:
                  volume ? QStringLiteral("%1%").arg(held) : QString::number(held));
     }
 
+    // A write whose answer is lost and whose value cannot be read back either
+    // is no success: the page keeps what was asked and says the instrument
+    // did not confirm it.
+    void unconfirmedSettingSaysSo_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("beeper volume")
+            << QStringLiteral("volume")
+            << QStringList{QStringLiteral("fault status value=2 next=1 code=0x400a0a10"),
+                           QStringLiteral("fault status value=0x200 next=1 code=0x400a0a00")}
+            << QStringLiteral("Volume Not Confirmed") << QStringLiteral("The instrument did not confirm the beeper volume of %1%.");
+        QTest::newRow("display brightness")
+            << QStringLiteral("brightness")
+            << QStringList{QStringLiteral("fault status value=2 next=1 code=0x400a0a30"),
+                           QStringLiteral("fault status value=0x200 next=1 code=0x400a0a20")}
+            << QStringLiteral("Brightness Not Confirmed")
+            << QStringLiteral("The instrument did not confirm the display brightness of %1.");
+        QTest::newRow("language")
+            << QStringLiteral("language")
+            << QStringList{QStringLiteral("fault status value=2 next=1 code=0x400a0e10"),
+                           QStringLiteral("parameter-fail %1").arg(PARAMETER_CURRENT_LANGUAGE_ID)}
+            << QStringLiteral("Language Not Confirmed") << QStringLiteral("The instrument did not confirm the language Deutsch.");
+    }
+    void unconfirmedSettingSaysSo()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QStringList, faults);
+        QFETCH(QString, header);
+        QFETCH(QString, message);
+        auto restore = qScopeGuard([this] {
+            m_sim.control(QStringLiteral("clear-faults"));
+            m_sim.control(QStringLiteral("parameter-fail none"));
+            DataManager::instance()->setLanguageCode(QStringLiteral("en"));
+        });
+        openSettings();
+        const bool volume = setting == QLatin1String("volume");
+        const bool language = setting == QLatin1String("language");
+        SettingsPage* page = language ? static_cast<SettingsPage*>(openFromMain<SettingsLanguagePage>(SETTING_LANGUAGE))
+            : volume                  ? static_cast<SettingsPage*>(openFromMain<SettingsVolumePage>(SETTING_VOLUME))
+                                      : openFromMain<SettingsDisplayPage>(SETTING_DISPLAY);
+        QVERIFY(page);
+        unsigned int held = 0;
+        if (!language)
+            QVERIFY(volume ? SysAPI_GetBeeperVolume(held) : SysAPI_GetDisplayBrightness(held));
+        const int wanted = held == 40 ? 60 : 40;
+        for (const QString& line : faults)
+            m_sim.control(line);
+        if (language) {
+            SettingsListSelectionCheckableItem* deutsch = nullptr;
+            for (auto* row : page->findChildren<SettingsListSelectionCheckableItem*>()) {
+                if (row->getText() == QLatin1String("Deutsch"))
+                    deutsch = row;
+            }
+            QVERIFY(deutsch);
+            tapRow(deutsch);
+        } else {
+            QSlider* slider = page->findChild<QSlider*>(QStringLiteral("horizontalSlider"));
+            QVERIFY(SliderGestures::dragTo(slider, wanted));
+            QCOMPARE(slider->value(), wanted);
+        }
+        QTRY_COMPARE(m_screen->popups().size(), 1);
+        auto* notice = qobject_cast<NotificationPopup*>(m_screen->popups().first());
+        QVERIFY(notice);
+        QCOMPARE(notice->headerText(), header);
+        QCOMPARE(notice->messageText(), language ? message : message.arg(wanted));
+        // Kept as asked: the service did take it.
+        UserParams* params = UserParams::instance();
+        if (language)
+            QCOMPARE(params->getLanguageCode(), QStringLiteral("de"));
+        else
+            QCOMPARE(volume ? params->getBeeperVolume() : params->getDisplayBrightness(), unsigned(wanted));
+        QPointer<NotificationPopup> guard(notice);
+        QTest::mouseClick(notice->findChild<QPushButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+        QTRY_VERIFY(!guard);
+    }
+
     void refusedLanguageKeepsTheServicesLanguage()
     {
         TestSupport::allowWarning(QRegularExpression(QStringLiteral("refused, the service keeps")));

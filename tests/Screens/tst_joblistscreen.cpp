@@ -651,6 +651,8 @@ private slots:
             << 1000 << QStringLiteral("fault status value=0x501 code=0x40010030 all") << 1 << QStringLiteral("Error");
         QTest::newRow("room by the figures, the service refuses every name")
             << 1000 << QStringLiteral("fault status value=2 code=0x40010030 all") << 7 << QStringLiteral("Error");
+        QTest::newRow("room by the figures, the answer lost: no other name tried")
+            << 1000 << QStringLiteral("fault status value=0x103 code=0x40010030 all") << 1 << QStringLiteral("Error");
     }
     void copyOnAFullStoreSaysSoOnce()
     {
@@ -677,6 +679,44 @@ private slots:
     }
 
     // The figures of the last memory read stand while the read fails.
+    // A new job the service refuses is one message; only a name the service
+    // takes for another job's is worth a further name.
+    void newJobTheServiceRefusesSaysSoOnce_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("adds");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("too many jobs: no other name tried")
+            << QStringLiteral("fault status value=0x501 code=0x40010030 all") << 1
+            << QStringLiteral("Too many jobs. Please remove existing jobs");
+        QTest::newRow("the answer lost on the way: no other name tried")
+            << QStringLiteral("fault status value=0x103 code=0x40010030 all") << 1
+            << QStringLiteral("Communication with the instrument failed");
+        QTest::newRow("every name taken: each name tried, one message")
+            << QStringLiteral("fault status value=2 code=0x40010030 all") << 7
+            << QStringLiteral("The instrument refused the request");
+    }
+    void newJobTheServiceRefusesSaysSoOnce()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, adds);
+        QFETCH(QString, message);
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Fender")}, 1);
+        waitForCalibration(true);
+        m_sim.control(fault);
+        const int addsBefore = simCount(QStringLiteral("received 0x40010030"));
+        QTest::mouseClick(child<QPushButton>(jobList(), "BtnAddJob"), Qt::LeftButton);
+        // The issues come from the data-manager thread ahead of its answer.
+        QTRY_VERIFY_WITH_TIMEOUT(jobList()->isEnabled(), 10000);
+        QCoreApplication::processEvents();
+        const auto popups = popupsOf<NotificationPopup>(jobList());
+        QCOMPARE(popups.size(), 1);
+        QCOMPARE(textOf(popups.first(), "labelTextSummary"), message);
+        QCOMPARE(simCount(QStringLiteral("received 0x40010030")) - addsBefore, adds);
+        QCOMPARE(topClass(*m_master), QStringLiteral("JobListScreen"));
+    }
+
     void failedMemoryReadKeepsTheLastFigures_data()
     {
         QTest::addColumn<bool>("newJob");
@@ -763,6 +803,121 @@ private slots:
             shoot(QStringLiteral("joblist-upload-failed.png"));
         QTest::mouseClick(child<QPushButton>(popups.first(), "Btn"), Qt::LeftButton);
         QVERIFY(popupsOf<NotificationPopup>(jobList()).isEmpty());
+    }
+
+    // The upload notices on the job list (one class, one object name).
+    QVector<NotificationPopup*> uploadNotices(DaddyPanel* screen) const
+    {
+        QVector<NotificationPopup*> out;
+        for (PopupPanel* p : screen->popups()) {
+            if (p->objectName() == QLatin1String("UploadFailedPopup"))
+                out << qobject_cast<NotificationPopup*>(p);
+        }
+        return out;
+    }
+
+    // Completed jobs, uploads allowed over a connected radio, and every
+    // request to upload (a write of parameter 3100) refused.
+    void refuseUploadsOf(const QStringList& jobs)
+    {
+        UserParams::instance()->setAllowSync(true);
+        buildScreen();
+        QStringList lines;
+        for (int i = 0; i < jobs.size(); ++i)
+            lines << QStringLiteral("job-add c%1 %2 samples=5").arg(i).arg(jobs.at(i));
+        resetJobs(lines, jobs.size());
+        m_sim.control(QStringLiteral("state wifi 1"));
+        QTRY_COMPARE(DataManager::instance()->getSystemStatus().getWifiState(), WIFI_STATUS_CONNECTED);
+        m_sim.control(QStringLiteral("fault status value=2 code=0x400a0e10 all"));
+        QTest::mouseClick(child<QPushButton>(jobList(), "BtnRightTab"), Qt::LeftButton);
+    }
+
+    // One notice for a burst of refusals, counting the jobs not sent.
+    void refusedUploadsOfABurstAreOneNotice_data()
+    {
+        QTest::addColumn<bool>("sendAll");
+        QTest::addColumn<QStringList>("jobs");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Send All over three refused jobs")
+            << true << QStringList{QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Blue")} << 3
+            << QStringLiteral("3 jobs could not be sent to the server.");
+        QTest::newRow("Send asked three times for one job")
+            << false << QStringList{QStringLiteral("Red")} << 3 << QStringLiteral("The job could not be sent to the server.");
+    }
+    void refusedUploadsOfABurstAreOneNotice()
+    {
+        QFETCH(bool, sendAll);
+        QFETCH(QStringList, jobs);
+        QFETCH(int, requests);
+        QFETCH(QString, message);
+        refuseUploadsOf(jobs);
+        QSignalSpy failed(SyncObject::instance(), &SyncObject::syncJobFailed);
+        if (sendAll) {
+            QTRY_VERIFY(JobListScreen::isRowShown(jobList()->completedList(), jobList()->sendAllRow()));
+            QTest::mouseClick(jobList()->sendAllRow(), Qt::LeftButton);
+        } else {
+            // The first by the actions popup's Send; the others as a screen's
+            // Send asks, queued to the sync thread before the first refusal
+            // is shown (taps behind a running upload, or from the job's own
+            // screen).
+            QTest::mouseClick(jobList()->completedRow(0), Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
+            const auto actions = popupsOf<JobActionsPopup>(jobList());
+            QCOMPARE(actions.size(), 1);
+            QTest::mouseClick(child<QPushButton>(actions.first(), "BtnSync"), Qt::LeftButton);
+            for (int i = 1; i < requests; ++i)
+                QMetaObject::invokeMethod(SyncObject::instance(), "onSyncJob", Qt::QueuedConnection,
+                                          Q_ARG(QString, jobs.first()));
+        }
+        QTRY_COMPARE(failed.count(), requests);
+        // Every failure was posted here before the spy saw it.
+        QCoreApplication::processEvents();
+        const auto notices = uploadNotices(jobList());
+        QCOMPARE(notices.size(), 1);
+        QVERIFY(notices.first());
+        QCOMPARE(textOf(notices.first(), "labelTextSummary"), message);
+        if (sendAll)
+            shoot(QStringLiteral("joblist-uploads-refused.png"));
+        QTest::mouseClick(child<QPushButton>(notices.first(), "Btn"), Qt::LeftButton);
+        QVERIFY(uploadNotices(jobList()).isEmpty());
+
+        // Taken: the next refusal is a notice of its own, for its own job.
+        failed.clear();
+        QMetaObject::invokeMethod(SyncObject::instance(), "onSyncJob", Qt::QueuedConnection,
+                                  Q_ARG(QString, jobs.first()));
+        QTRY_COMPARE(failed.count(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(uploadNotices(jobList()).size(), 1);
+        QCOMPARE(textOf(uploadNotices(jobList()).first(), "labelTextSummary"),
+                 QStringLiteral("The job could not be sent to the server."));
+        QTest::mouseClick(child<QPushButton>(uploadNotices(jobList()).first(), "Btn"), Qt::LeftButton);
+    }
+
+    // A notice given on a screen that leaves before it is taken is shown on
+    // the screen beneath, once.
+    void uploadNoticeOfAScreenThatLeavesIsShownOnTheNext()
+    {
+        refuseUploadsOf({QStringLiteral("Red")});
+        auto* settings = qobject_cast<DaddyPanel*>(m_master->onAddScreenToStack(CONFIG_MAIN_SCREEN_ID));
+        QVERIFY(settings);
+        QSignalSpy failed(SyncObject::instance(), &SyncObject::syncJobFailed);
+        // As a screen's Send asks for it: queued to the sync thread.
+        QMetaObject::invokeMethod(SyncObject::instance(), "onSyncJob", Qt::QueuedConnection,
+                                  Q_ARG(QString, QStringLiteral("Red")));
+        QTRY_COMPARE(failed.count(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(uploadNotices(settings).size(), 1);
+        QVERIFY(uploadNotices(jobList()).isEmpty());
+
+        m_master->onCloseCurrentScreen();
+        QTRY_COMPARE(m_master->screens().size(), 1);
+        const auto notices = uploadNotices(jobList());
+        QCOMPARE(notices.size(), 1);
+        QVERIFY(notices.first());
+        QCOMPARE(textOf(notices.first(), "labelTextSummary"), QStringLiteral("The job could not be sent to the server."));
+        QVERIFY(notices.first()->isVisible());
+        QTest::mouseClick(child<QPushButton>(notices.first(), "Btn"), Qt::LeftButton);
+        QVERIFY(uploadNotices(jobList()).isEmpty());
     }
 
     void deleteOfACompletedJobHitsTheConfirmedJob()

@@ -10,6 +10,7 @@
 #include "AudioPlayer.h"
 #include "BackEndStart.h"
 #include "Commands.h"
+#include "DaddyPanel.h"
 #include "DataManager.h"
 #include "DeletePopup.h"
 #include "GUIAPI.h"
@@ -607,30 +608,62 @@ private slots:
     }
 
     // Leaving puts the pressure-sensor override back off; when the service
-    // refuses, the mirror keeps what the service holds.
+    // refuses, the mirror keeps what the service holds and the screen the
+    // operator comes to says so.
     void overrideResetOnLeavingKeepsWhatTheServiceHolds_data()
     {
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("taken: off") << false;
-        QTest::newRow("refused: still on, as the service holds it") << true;
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("taken: off") << QStringList() << QStringLiteral("OK 0") << QString();
+        QTest::newRow("refused: still on, as the service holds it")
+            << QStringList{QStringLiteral("parameter-refuse 45 2")} << QStringLiteral("OK 1")
+            << QStringLiteral("The instrument keeps the pressure sensors overridden.");
+        QTest::newRow("refused and not read back: not confirmed")
+            << QStringList{QStringLiteral("parameter-refuse 45 2"), QStringLiteral("parameter-fail 45")}
+            << QStringLiteral("OK 1")
+            << QStringLiteral("The instrument did not confirm that the pressure sensors are no longer overridden.");
     }
     void overrideResetOnLeavingKeepsWhatTheServiceHolds()
     {
-        QFETCH(bool, refused);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, held);
+        QFETCH(QString, message);
         const int number = int(PARAMETER_OVERRIDE_PRESSURE_SENSORS);
         m_sim.control(QStringLiteral("parameter-set %1 1").arg(number));
         UserParams::instance()->setDisplayOverridePressureSensorMenuItem(true);
         UserParams::instance()->setOverridePressureSensors(true);
         QPointer<TargetingScreen> screen(open());
         QVERIFY(screen);
-        if (refused)
-            m_sim.control(QStringLiteral("parameter-refuse %1 2").arg(number));
+        for (const QString& line : lines)
+            m_sim.control(line);
         m_master->onGotoHomeScreen();
         QTRY_VERIFY(!screen);
         m_sim.control(QStringLiteral("parameter-refuse none"));
-        QCOMPARE(m_sim.sendControl(QStringLiteral("parameter %1").arg(number)),
-                 refused ? QStringLiteral("OK 1") : QStringLiteral("OK 0"));
-        QCOMPARE(UserParams::instance()->getOverridePressureSensors(), refused);
+        m_sim.control(QStringLiteral("parameter-fail none"));
+        QCOMPARE(m_sim.sendControl(QStringLiteral("parameter %1").arg(number)), held);
+        QCOMPARE(UserParams::instance()->getOverridePressureSensors(), !message.isEmpty());
+        auto* home = qobject_cast<DaddyPanel*>(m_master->screens().first());
+        QVERIFY(home);
+        auto notices = [home] {
+            QVector<NotificationPopup*> out;
+            for (PopupPanel* p : home->popups()) {
+                if (auto* n = qobject_cast<NotificationPopup*>(p))
+                    out << n;
+            }
+            return out;
+        };
+        if (message.isEmpty()) {
+            QCoreApplication::processEvents();
+            QVERIFY(notices().isEmpty());
+        } else {
+            QTRY_COMPARE(notices().size(), 1);
+            QCOMPARE(notices().first()->headerText(), QStringLiteral("Override Not Ended"));
+            QCOMPARE(notices().first()->messageText(), message);
+            QPointer<NotificationPopup> guard(notices().first());
+            QTest::mouseClick(guard->findChild<QPushButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+            QTRY_VERIFY(!guard);
+        }
         UserParams::instance()->setOverridePressureSensors(false);
         m_sim.control(QStringLiteral("parameter-set %1 0").arg(number));
     }

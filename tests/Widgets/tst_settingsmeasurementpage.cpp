@@ -11,6 +11,7 @@
 #include "FlickList.h"
 #include "GUIAPI.h"
 #include "KLabel.h"
+#include "NotificationPopup.h"
 #include "ParametersOutCommands.h"
 #include "ScreenMaster.h"
 #include "ServiceLink.h"
@@ -29,6 +30,7 @@
 #include "XPushButton.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 
@@ -316,8 +318,11 @@ private slots:
         auto* page = new SettingsMeasurementPage(&parent);
         parent.show();
         SettingsListSelectionToggleItem* row = toggle(page, name);
-        m_sim.control(QStringLiteral("fault status value=0x201 next=1 code=") + kSetParameter);
+        // Refused for good: an answer lost after the service switched would
+        // read back switched.
+        m_sim.control(QStringLiteral("parameter-refuse %1 2").arg(number));
         tap(row->switchButton());
+        m_sim.control(QStringLiteral("parameter-refuse none"));
         QCOMPARE(row->isChecked(), before);
         QCOMPARE(row->text(), name + (before ? QStringLiteral(": On") : QStringLiteral(": Off")));
         const UserParams* params = UserParams::instance();
@@ -528,6 +533,103 @@ private slots:
         page->onUpdatePage();
         QVERIFY(modeRow(page, 1)->getChecked());
         QCOMPARE(delayShown(sliderRow(page, kDelay)), QStringLiteral("2 (2)"));
+    }
+
+    // Whatever the service does not take is told, and the page shows what the
+    // service holds: a switch at once, the delay and the measurement mode on
+    // Back, which then keeps the page.
+    void refusalsAreTold_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("automatic measurement refused")
+            << QStringLiteral("auto") << QStringList{QStringLiteral("parameter-refuse 13 2")}
+            << QStringLiteral("Setting Not Changed")
+            << QStringLiteral("The instrument keeps the setting \"Auto Measurements: Off\".")
+            << QStringLiteral("Auto Measurements: Off");
+        QTest::newRow("LABCH display: the answer lost, the switch not read back")
+            << QStringLiteral("labch")
+            << QStringList{QStringLiteral("fault status value=2 next=1 code=0x400a0e10"), QStringLiteral("parameter-fail 23")}
+            << QStringLiteral("Setting Not Confirmed")
+            << QStringLiteral("The instrument did not confirm the setting \"Display LABCH: Off\".")
+            << QStringLiteral("Display LABCH: Off");
+        QTest::newRow("pressure-sensor override refused")
+            << QStringLiteral("override") << QStringList{QStringLiteral("parameter-refuse 45 2")}
+            << QStringLiteral("Setting Not Changed")
+            << QStringLiteral("The instrument keeps the setting \"Override Pressure Sensors: Off\".")
+            << QStringLiteral("Override Pressure Sensors: Off");
+        QTest::newRow("delay refused on Back")
+            << QStringLiteral("delay") << QStringList{QStringLiteral("parameter-refuse 43 2")}
+            << QStringLiteral("Measurement Options Not Changed")
+            << QStringLiteral("The instrument keeps the automatic measurement delay at 1 s.") << QStringLiteral("1 (1)");
+        QTest::newRow("mode refused on Back, the averaging number not read back")
+            << QStringLiteral("mode") << QStringList{QStringLiteral("parameter-refuse 1000 2"), QStringLiteral("parameter-fail 1013")}
+            << QStringLiteral("Measurement Options Not Changed")
+            << QStringLiteral("The instrument keeps the measurement mode No Averaging.") << QStringLiteral("No Averaging");
+    }
+    void refusalsAreTold()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, header);
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        auto restore = qScopeGuard([this] {
+            m_sim.control(QStringLiteral("parameter-refuse none"));
+            m_sim.control(QStringLiteral("parameter-fail none"));
+        });
+        UserParams::instance()->setAutoMeasure(edit == QLatin1String("delay"));
+        QWidget parent;
+        auto* page = new SettingsMeasurementPage(&parent);
+        parent.show();
+        QSignalSpy popups(page, &SettingsPage::displayPopup);
+        QSignalSpy previous(page, &SettingsPage::previousPage);
+        for (const QString& line : lines)
+            m_sim.control(line);
+        const bool onBack = edit == QLatin1String("delay") || edit == QLatin1String("mode");
+        if (edit == QLatin1String("auto"))
+            tap(toggle(page, QStringLiteral("Auto Measurements"))->switchButton());
+        else if (edit == QLatin1String("labch"))
+            tap(toggle(page, QStringLiteral("Display LABCH"))->switchButton());
+        else if (edit == QLatin1String("override"))
+            tap(toggle(page, QStringLiteral("Override Pressure Sensors"))->switchButton());
+        else if (edit == QLatin1String("delay"))
+            SliderGestures::tapGroove(slider(sliderRow(page, kDelay)), true);
+        else
+            tapMode(page, 1);
+        if (onBack) {
+            QCOMPARE(popups.count(), 0);
+            tapBack(page);
+            QCOMPARE(previous.count(), 0);
+        }
+        QCOMPARE(popups.count(), 1);
+        auto* notice = qobject_cast<NotificationPopup*>(popups.first().first().value<PopupPanel*>());
+        QVERIFY(notice);
+        QCOMPARE(notice->headerText(), header);
+        QCOMPARE(notice->messageText(), message);
+        // What the page shows now.
+        if (edit == QLatin1String("delay")) {
+            QCOMPARE(delayShown(sliderRow(page, kDelay)), shown);
+        } else if (edit == QLatin1String("mode")) {
+            QVERIFY(modeRow(page, JOB_AVG_MODE_NONE)->getChecked());
+            QVERIFY(!modeRow(page, JOB_AVG_MODE_SIMPLE_3)->getChecked());
+            QCOMPARE(UserParams::instance()->getJobDefaultAvgInfo().mode, JOB_AVG_MODE_NONE);
+        } else {
+            QVERIFY(toggle(page, shown));
+        }
+        if (!onBack)
+            return;
+        // Told once: Back again leaves, with nothing more to write.
+        restore.dismiss();
+        m_sim.control(QStringLiteral("parameter-refuse none"));
+        m_sim.control(QStringLiteral("parameter-fail none"));
+        const int before = writes();
+        tapBack(page);
+        QCOMPARE(previous.count(), 1);
+        QCOMPARE(writes(), before);
     }
 
     void leavingByTheGoHomeCornerStillWritesTheEdits()

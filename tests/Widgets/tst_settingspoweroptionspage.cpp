@@ -8,6 +8,7 @@
 #include "FakeClock.h"
 #include "GUIAPI.h"
 #include "KLabel.h"
+#include "NotificationPopup.h"
 #include "ParametersOutCommands.h"
 #include "ScreenMaster.h"
 #include "ServiceLink.h"
@@ -21,6 +22,7 @@
 #include "XPushButton.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 
@@ -246,7 +248,9 @@ private slots:
         m_sim.clearHistory();
         tapBack(page);
         QCOMPARE(previous.count(), 1);
-        QCOMPARE(m_sim.history(0x400a0e10), backWrites(held(Dimmer), held(Standby), held(PowerOff)));
+        // Only the time that changed.
+        const QList<QByteArray> all = backWrites(held(Dimmer), held(Standby), held(PowerOff));
+        QCOMPARE(m_sim.history(0x400a0e10), QList<QByteArray>{all.at(int(which))});
         QCOMPARE(stored(parameterOf(which)), QString::number(seconds));
         // The other two as they were.
         for (Which other : {Dimmer, Standby, PowerOff}) {
@@ -292,6 +296,78 @@ private slots:
         QCOMPARE(held(Standby), 1200);
     }
 
+    // Back writes nothing the operator left alone, however often it is tapped.
+    void backWithoutEditsWritesNothing()
+    {
+        QWidget parent;
+        auto* page = new SettingsPowerOptionsPage(&parent);
+        parent.show();
+        QSignalSpy previous(page, &SettingsPage::previousPage);
+        const int before = writes();
+        tapBack(page);
+        tapBack(page);
+        QCOMPARE(previous.count(), 2);
+        QCOMPARE(writes(), before);
+        // Moved and moved back: nothing changed either.
+        QVERIFY(SliderGestures::dragTo(slider(page, Standby), 40));
+        QVERIFY(SliderGestures::dragTo(slider(page, Standby), 30));
+        QVERIFY(!page->hasPendingEdits());
+        tapBack(page);
+        QCOMPARE(writes(), before);
+    }
+
+    // A time the service does not take: the page stays, showing the times it
+    // holds, and a notice says so; Back again leaves, writing nothing more.
+    void refusedTimeOnBackIsToldAndShown_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the service refuses the dimmer time: it keeps 60 s")
+            << QStringList{QStringLiteral("parameter-refuse 9 2")} << 60
+            << QStringLiteral("The instrument keeps the times shown.");
+        QTest::newRow("the answer lost and the time not read back: as asked, not confirmed")
+            << QStringList{QStringLiteral("fault status value=2 next=1 code=0x400a0e10"), QStringLiteral("parameter-fail 9")}
+            << 115 << QStringLiteral("The instrument did not confirm every new time.");
+    }
+    void refusedTimeOnBackIsToldAndShown()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, shown);
+        QFETCH(QString, message);
+        auto restore = qScopeGuard([this] {
+            m_sim.control(QStringLiteral("parameter-refuse none"));
+            m_sim.control(QStringLiteral("parameter-fail none"));
+        });
+        QWidget parent;
+        auto* page = new SettingsPowerOptionsPage(&parent);
+        parent.show();
+        QSignalSpy popups(page, &SettingsPage::displayPopup);
+        QSignalSpy previous(page, &SettingsPage::previousPage);
+        QVERIFY(SliderGestures::dragTo(slider(page, Dimmer), 115));
+        QVERIFY(SliderGestures::dragTo(slider(page, PowerOff), 90));
+        for (const QString& line : lines)
+            m_sim.control(line);
+        tapBack(page);
+        QCOMPARE(previous.count(), 0);
+        QCOMPARE(popups.count(), 1);
+        auto* notice = qobject_cast<NotificationPopup*>(popups.first().first().value<PopupPanel*>());
+        QVERIFY(notice);
+        QCOMPARE(notice->headerText(), QStringLiteral("Power Saving Not Changed"));
+        QCOMPARE(notice->messageText(), message);
+        QCOMPARE(held(Dimmer), shown);
+        QCOMPARE(sliderRow(page, Dimmer)->getValue(), shown);
+        // The time taken stays taken.
+        QCOMPARE(stored(PARAMETER_DEFAULT_POWER_OFF_TIME), QStringLiteral("5400"));
+        QCOMPARE(held(PowerOff), 5400);
+        m_sim.control(QStringLiteral("parameter-refuse none"));
+        m_sim.control(QStringLiteral("parameter-fail none"));
+        const int before = writes();
+        tapBack(page);
+        QCOMPARE(previous.count(), 1);
+        QCOMPARE(writes(), before);
+    }
+
     void leavingByTheGoHomeCornerStillWritesTheEdits()
     {
         ScreenMaster master;
@@ -306,7 +382,7 @@ private slots:
         m_clock->advance(1000);
         QTest::mouseClick(qobject_cast<DaddyPanel*>(screen)->hotCorner(), Qt::LeftButton);
         QTRY_VERIFY(!page);
-        QCOMPARE(m_sim.history(0x400a0e10), backWrites(60, 1800, 0));
+        QCOMPARE(m_sim.history(0x400a0e10), QList<QByteArray>{backWrites(60, 1800, 0).at(PowerOff)});
         QCOMPARE(stored(PARAMETER_DEFAULT_POWER_OFF_TIME), QStringLiteral("0"));
     }
 };
