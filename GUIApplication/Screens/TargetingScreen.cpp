@@ -898,7 +898,9 @@ bool TargetingScreen::isJobOpen(const Job& job)
 void TargetingScreen::restartLoopForOpenJob()
 {
     // The first start is the first activation's.
-    if (!m_firstStartAsked || !GetActiveStatus() || m_leaving || isCloseRequested() || m_jobEnding || m_starting || m_startRefused)
+    if (!m_firstStartAsked || !GetActiveStatus() || m_leaving || isCloseRequested() || m_jobEnding)
+        return;
+    if (m_starting || m_startRefused)
         return;
     if (m_TargetingTimer.isActive() || m_triggerPending || m_measurementInFlight || m_measuringPopup
         || m_serviceLocked)

@@ -119,7 +119,10 @@ private:
         if (!screen)
             return false;
         if (!QTest::qWaitFor(
-                [&] { return !screen || (screen->isLoopRunning() && screen->isDebounced() && screen->popups().isEmpty()); },
+                [&] {
+                    return !screen
+                           || (screen->isLoopRunning() && screen->isDebounced() && screen->popups().isEmpty());
+                },
                 TestSupport::bound(10000))
             || !screen)
             return false;
@@ -218,10 +221,11 @@ private slots:
         }
         // What a measurement's error shows, coming after the measuring popup
         // has gone, or while it is still up.
-        const QStringList errors = {QStringLiteral("calibration question after error 2044, Ignore"),
-                                    QStringLiteral("calibration question after error 2044, Calibrate through the wizard"),
-                                    QStringLiteral("error popup of a failed measurement (2032, moved)"),
-                                    QStringLiteral("notification popup of a failed measurement (2047, low storage)")};
+        const QStringList errors = {
+            QStringLiteral("calibration question after error 2044, Ignore"),
+            QStringLiteral("calibration question after error 2044, Calibrate through the wizard"),
+            QStringLiteral("error popup of a failed measurement (2032, moved)"),
+            QStringLiteral("notification popup of a failed measurement (2047, low storage)")};
         for (const QString& cover : errors) {
             QTest::newRow(qPrintable(cover + QStringLiteral(", the error after the measuring popup")))
                 << cover << "error after";
@@ -242,7 +246,8 @@ private slots:
         QPointer<TargetingScreen> screen(m_flow.targeting());
         QVERIFY(screen);
 
-        if (cover.startsWith(QLatin1String("calibration question")) || cover.contains(QLatin1String("failed measurement"))) {
+        if (cover.startsWith(QLatin1String("calibration question"))
+            || cover.contains(QLatin1String("failed measurement"))) {
             const QString error = cover.contains(QLatin1String("2044")) ? QStringLiteral("2044 1 1 due")
                                   : cover.contains(QLatin1String("2032")) ? QStringLiteral("2032 1 1 moved")
                                                                          : QStringLiteral("2047 1 1 storage");
@@ -295,8 +300,6 @@ private slots:
                 QVERIFY2(m_flow.control(QStringLiteral("set measurement.measuring_ms 1500")), m_flow.why());
                 QVERIFY2(measuringPopupUp(), m_flow.why());
             }
-            const int measuredBefore = m_flow.received(kMeasure);
-            Q_UNUSED(measuredBefore);
             const int samples = samplesOf(job);
             if (cover == QLatin1String("issue popup")) {
                 // Raised as the link raises an issue.
@@ -416,7 +419,10 @@ private slots:
         }
         QCOMPARE(m_flow.topName(), QStringLiteral("TargetingScreenLabMode"));
 
-        // Refused: told why and how to leave.
+        // Refused: told why and how to leave. (The fault rewrites only the
+        // reply; the measurement asked to fail keeps service-sim from storing
+        // a sample behind it.)
+        QVERIFY2(m_flow.control(QStringLiteral("measure-error 7777 1 1")), m_flow.why());
         QVERIFY2(m_flow.control(QStringLiteral("fault status value=0x521 code=0x%1 next=1").arg(kMeasure, 0, 16)),
                  m_flow.why());
         QPointer<TargetingScreen> screen(m_flow.targeting());

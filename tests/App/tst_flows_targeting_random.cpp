@@ -46,7 +46,9 @@ private:
 
     QString where() const
     {
-        return QStringLiteral("seed %1, steps: %2").arg(m_seed).arg(m_steps.mid(qMax(0, m_steps.size() - 8)).join(QStringLiteral(" | ")));
+        return QStringLiteral("seed %1, last steps: %2")
+            .arg(m_seed)
+            .arg(m_steps.mid(qMax(0, m_steps.size() - 8)).join(QStringLiteral(" | ")));
     }
 
     bool coveredByAPopup(TargetingScreen* screen) const
@@ -61,8 +63,9 @@ private:
     {
         return QTest::qWaitFor(
             [&] {
-                return screen && m_flow.top() && !m_flow.top()->inherits("SyncScreen") && !screen->isMeasurementInFlight()
-                       && !screen->isStartWaiting() && !DataManager::instance()->isMeasurementInProgress();
+                return screen && m_flow.top() && !m_flow.top()->inherits("SyncScreen")
+                       && !screen->isMeasurementInFlight() && !screen->isStartWaiting()
+                       && !DataManager::instance()->isMeasurementInProgress();
             },
             TestSupport::bound(20000));
     }
@@ -85,18 +88,24 @@ private slots:
     void theRuleHoldsOverARandomSequence()
     {
         bool given = false;
-        m_seed = qEnvironmentVariableIntValue("VELMARIN_TARGETING_SEED", &given);
+        m_seed = qgetenv("VELMARIN_TARGETING_SEED").toUInt(&given);
         if (!given)
             m_seed = quint32(QDateTime::currentMSecsSinceEpoch());
         QRandomGenerator random(m_seed);
         qInfo("seed %u", m_seed);
 
         QVERIFY2(m_flow.waitForText(QStringLiteral("Hood")) && m_flow.tapText(QStringLiteral("Hood"))
-                     && m_flow.waitForPopup(QStringLiteral("JobActionsPopup")) && m_flow.tap(QStringLiteral("BtnViewEditStart")),
+                     && m_flow.waitForPopup(QStringLiteral("JobActionsPopup"))
+                     && m_flow.tap(QStringLiteral("BtnViewEditStart")),
                  m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("TargetingScreen")), m_flow.why());
         QPointer<TargetingScreen> screen(m_flow.targeting());
         QVERIFY(screen);
+        // Live before the first step.
+        const int firstReads = m_flow.received(kTargetingInfo);
+        QVERIFY(QTest::qWaitFor([&] { return m_flow.received(kTargetingInfo) > firstReads + 1; },
+                                TestSupport::bound(10000)));
+        QVERIFY(screen && screen->hasTargetingStarted());
 
         for (int step = 0; step < kSteps; ++step) {
             QString did;
@@ -152,18 +161,20 @@ private slots:
                     QTest::qWait(500);
                     if (m_flow.top() && m_flow.top()->inherits("SyncScreen"))
                         QVERIFY2(m_flow.received(kTargetingInfo) == reads,
-                                 qPrintable(QStringLiteral("covered by the sync screen, the screen reads on; ") + where()));
+                                 qPrintable(QStringLiteral("covered by the sync screen, it reads on; ") + where()));
                 }
                 break;
             }
             m_steps << QStringLiteral("%1%2").arg(did, covered ? QStringLiteral(" (covered)") : QString());
             QVERIFY2(settle(screen), qPrintable(QStringLiteral("did not settle; ") + where()));
-            QVERIFY2(m_flow.top() == screen.data(), qPrintable(QStringLiteral("the targeting screen left; ") + where()));
+            QVERIFY2(m_flow.top() == screen.data(),
+                     qPrintable(QStringLiteral("the targeting screen left; ") + where()));
 
             if (!coveredByAPopup(screen)) {
                 const int reads = m_flow.received(kTargetingInfo);
-                QVERIFY2(QTest::qWaitFor([&] { return m_flow.received(kTargetingInfo) > reads + 1; }, TestSupport::bound(1000)),
-                         qPrintable(QStringLiteral("uncovered and idle, the screen reads no targeting picture; ") + where()));
+                const bool read = QTest::qWaitFor([&] { return m_flow.received(kTargetingInfo) > reads + 1; },
+                                                  TestSupport::bound(1000));
+                QVERIFY2(read, qPrintable(QStringLiteral("uncovered and idle, it reads no picture; ") + where()));
             } else {
                 const int starts = m_flow.received(kTargetingOn);
                 QTest::qWait(300);
