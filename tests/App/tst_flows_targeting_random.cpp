@@ -1,8 +1,8 @@
 // The targeting screen's one rule for running its loop, over a long seeded
 // random sequence on the real screen against a real service-sim: popups of
-// every kind opened over it and closed, presses, measurements that end well
-// or with an error, the service leaving targeting mode, the sync screen
-// over it. After each step, once it has settled: on top, uncovered, nothing
+// every kind opened over it and closed, presses, measurements that end well,
+// with an error or behind a popup, the service leaving targeting mode, the
+// sync screen over it. After each step, once it has settled: on top, uncovered, nothing
 // in flight and the job open, the screen reads the targeting picture again
 // within a second; covered by another screen it reads nothing, and under a
 // popup it starts nothing. The seed is printed with a failure (set
@@ -111,7 +111,7 @@ private slots:
             QString did;
             const bool onTop = m_flow.top() == screen.data();
             const bool covered = onTop && coveredByAPopup(screen);
-            switch (random.bounded(10)) {
+            switch (random.bounded(11)) {
             case 0:
                 did = QStringLiteral("issue popup");
                 API_SignalMaster::instance()->emitMeasurementIssue(2032);
@@ -146,7 +146,20 @@ private slots:
                 break;
             case 8:
                 did = QStringLiteral("the service leaves targeting mode");
-                m_flow.control(QStringLiteral("state state INIT"));
+                if (screen->isLoopRunning()) {
+                    m_flow.control(QStringLiteral("state state INIT"));
+                    // Settled once the loop has seen it.
+                    QVERIFY2(QTest::qWaitFor([&] { return !screen || !screen->isLoopRunning(); },
+                                             TestSupport::bound(5000)),
+                             qPrintable(QStringLiteral("the loop did not see the service leave; ") + where()));
+                }
+                break;
+            case 9:
+                // The upload-failed popup comes while the measurement runs,
+                // which ends behind it.
+                did = QStringLiteral("press, an upload fails meanwhile");
+                m_flow.press(Qt::Key_Return);
+                emit SyncObject::instance()->syncJobFailed(QStringLiteral("local_0001"), true);
                 break;
             default:
                 did = random.bounded(3) == 0 ? QStringLiteral("sync screen") : QStringLiteral("nothing");
