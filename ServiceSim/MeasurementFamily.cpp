@@ -46,6 +46,7 @@ const char* const kMeasuringMs = "measurement.measuring_ms";
 const char* const kCalculatingMs = "measurement.calculating_ms";
 const char* const kSmcGood = "measurement.smc_good";
 const char* const kSmcMax = "measurement.smc_max";
+const char* const kSmcForceFinishLate = "measurement.smc_force_finish_late";
 const char* const kPaint = "measurement.paint";
 const char* const kSampleTemperature = "measurement.sample_temperature_tenths";
 const char* const kInstrumentTemperature = "measurement.instrument_temperature_tenths";
@@ -92,6 +93,8 @@ public:
         settings.declare(QLatin1String(kCalculatingMs), 800, QStringLiteral("length of the calculating phase"));
         settings.declare(QLatin1String(kSmcGood), 3, QStringLiteral("good measurements that end an SMC series"));
         settings.declare(QLatin1String(kSmcMax), 5, QStringLiteral("most measurements of an SMC series"));
+        settings.declare(QLatin1String(kSmcForceFinishLate), 0,
+                         QStringLiteral("1: a force-finish is accepted and the series runs on as if not yet ended"));
         settings.declare(QLatin1String(kPaint), -1,
                          QStringLiteral("paint of the next measurements (0-%1), -1 a new one each time")
                              .arg(SimSampleData::paintCount() - 1));
@@ -351,6 +354,9 @@ private:
             throw STATUS_BAD_CMD_ARG;
         if (s.operationRunning())
             throw kStatusBusy;
+        // Accepted, not yet done: the next reads still show the series running.
+        if (context.settings.value(QLatin1String(kSmcForceFinishLate)) != 0)
+            return;
         const QVector<const SimSample*> good = goodSamples(*job);
         if (good.isEmpty())
             finishSeries(*job, allSamples(*job), kJobStateSmcForcedWithoutGood, context);

@@ -75,7 +75,17 @@ DaddyPanel::~DaddyPanel()
 {
     // Closed in this order: popups (newest first), lock or sync overlay,
     // calibrating overlay, message box, power-down popup. Deleted at once:
-    // after the screen is gone nothing would close them.
+    // after the screen is gone nothing would close them. Cut off first: a
+    // screen being destroyed hears nothing of its covers going.
+    for (QWidget* cover : std::initializer_list<QWidget*>{m_lockScreen.data(), m_calPopup.data(), m_messageBox.data(),
+                                                          m_powerDownPopup.data()}) {
+        if (cover)
+            QObject::disconnect(cover, nullptr, this, nullptr);
+    }
+    for (const QPointer<PopupPanel>& popup : qAsConst(m_popups)) {
+        if (popup)
+            QObject::disconnect(popup.data(), nullptr, this, nullptr);
+    }
     for (int i = m_popups.size() - 1; i >= 0; --i)
         delete m_popups.at(i).data();
     m_popups.clear();
@@ -289,6 +299,18 @@ void DaddyPanel::discard(QWidget* widget)
     widget->deleteLater();
 }
 
+void DaddyPanel::watchCover(QWidget* cover)
+{
+    // Deleted by someone else while it covers the screen (its parent, its
+    // own self-close): gone all the same. Told from the event loop, not from
+    // inside a destructor. One closed here is cut off from the screen first
+    // and says nothing twice.
+    connect(cover, &QObject::destroyed, this, [this] {
+        m_popups.removeAll(QPointer<PopupPanel>());
+        QTimer::singleShot(0, this, [this] { onCoverGone(); });
+    });
+}
+
 QVector<PopupPanel*> DaddyPanel::popups() const
 {
     QVector<PopupPanel*> list;
@@ -304,6 +326,7 @@ void DaddyPanel::onAddPopup(PopupPanel* popup)
     if (!popup)
         return;
     m_popups.append(popup);
+    watchCover(popup);
     popup->raise();
     popup->show();
 }
@@ -312,8 +335,10 @@ void DaddyPanel::onClosePopup(PopupPanel* popup)
 {
     if (!popup)
         return;
-    m_popups.removeAll(QPointer<PopupPanel>(popup));
+    const bool listed = m_popups.removeAll(QPointer<PopupPanel>(popup)) > 0;
     discard(popup);
+    if (listed)
+        onCoverGone();
 }
 
 void DaddyPanel::onClosePopup()
@@ -323,12 +348,17 @@ void DaddyPanel::onClosePopup()
 
 void DaddyPanel::onCloseAllPopups()
 {
+    bool closed = false;
     for (int i = m_popups.size() - 1; i >= 0; --i) {
         PopupPanel* popup = m_popups.at(i).data();
-        if (popup)
+        if (popup) {
             discard(popup);
+            closed = true;
+        }
         m_popups.remove(i);
     }
+    if (closed)
+        onCoverGone();
 }
 
 PopupPanel* DaddyPanel::onShowErrorPopup(QString btnText, QString headerText, QString messageText)
@@ -355,6 +385,7 @@ PopupPanel* DaddyPanel::onShowMessageBoxPopup(QString headerText, QString messag
     PopupPanel* box = popupFactory().notificationPopup(parentWidget(), DaddyPanelPopupFactory::Notification,
                                                        tr("OK"), headerText, messageText);
     m_messageBox = box;
+    watchCover(box);
     ByName::connect(box, "btnClicked()", this, "onCloseMessageBox()");
     box->raise();
     box->show();
@@ -367,6 +398,7 @@ void DaddyPanel::onCloseMessageBox()
         return;
     discard(m_messageBox);
     m_messageBox = nullptr;
+    onCoverGone();
 }
 
 // --------------------------------------------------------------- overlays
@@ -375,6 +407,7 @@ void DaddyPanel::onShowCalScreen()
 {
     onCloseCalScreen();
     m_calPopup = popupFactory().lockScreen(parentWidget(), tr("Calibrating"));
+    watchCover(m_calPopup);
     m_calPopup->raise();
     m_calPopup->show();
 }
@@ -385,6 +418,7 @@ void DaddyPanel::onCloseCalScreen()
         return;
     discard(m_calPopup);
     m_calPopup = nullptr;
+    onCoverGone();
 }
 
 void DaddyPanel::onShowLockScreen()
@@ -392,6 +426,7 @@ void DaddyPanel::onShowLockScreen()
     if (m_lockScreen)
         return;
     m_lockScreen = popupFactory().lockScreen(parentWidget(), QString());
+    watchCover(m_lockScreen);
     m_lockScreen->raise();
     m_lockScreen->show();
     // Drawn at once, before the caller goes on.
@@ -403,6 +438,7 @@ void DaddyPanel::onShowSyncScreen()
     if (m_lockScreen)
         return;
     m_lockScreen = popupFactory().syncScreen(parentWidget());
+    watchCover(m_lockScreen);
     m_lockScreen->raise();
     m_lockScreen->show();
     QCoreApplication::processEvents();
@@ -414,6 +450,7 @@ void DaddyPanel::onCloseLockScreen()
         return;
     discard(m_lockScreen);
     m_lockScreen = nullptr;
+    onCoverGone();
 }
 
 void DaddyPanel::onCloseSyncScreen()
@@ -449,6 +486,7 @@ void DaddyPanel::onPowerDownTimeout()
     onClosePowerDownPopup(m_powerDownPopup);
     PopupPanel* popup = popupFactory().powerDownPopup(this);
     m_powerDownPopup = popup;
+    watchCover(popup);
     connect(popup, &PopupPanel::closePopup, this, &DaddyPanel::onClosePowerDownPopup);
     if (auto* powerPopup = qobject_cast<PowerDownPopup*>(popup)) {
         connect(powerPopup, &PowerDownPopup::powerRefused, this,
@@ -466,6 +504,7 @@ void DaddyPanel::onClosePowerDownPopup(PopupPanel* popup)
         return;
     discard(popup);
     m_powerDownPopup = nullptr;
+    onCoverGone();
 }
 
 // ------------------------------------------------------------ transitions

@@ -152,6 +152,13 @@ public:
     virtual void performTransitionOut();
 
 protected:
+    // Something that lay over the screen has gone: one of its popups
+    // (however it closed, whoever added it), the message box, the lock, sync
+    // or calibrating overlay, the power-down popup. The screen is no longer
+    // covered by it when this runs. A screen whose work depends on being
+    // uncovered decides again here.
+    virtual void onCoverGone() {}
+
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -171,6 +178,8 @@ private:
     // Hides the widget and cuts it off from this screen at once; it is
     // deleted from the event loop, since we may be inside its own signal.
     void discard(QWidget* widget);
+    // Tells onCoverGone() should the widget be deleted while it covers the screen.
+    void watchCover(QWidget* cover);
     // Processes events until the animation stops, for at most its duration
     // plus a margin; false when this screen was destroyed meanwhile.
     bool waitForAnimation(QPropertyAnimation* animation, bool untilTransitionDone);

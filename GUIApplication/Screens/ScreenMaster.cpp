@@ -574,8 +574,8 @@ void ScreenMaster::showUploadNotice()
                                                                      tr("Error"), uploadNoticeText());
     if (!popup)
         return;
-    // Not "ErrorPopup": a screen that restarts its own work when one of its
-    // error popups closes has nothing to restart for this one.
+    // Named apart from the screen's own error popups; its closing, like any
+    // popup's, lets the screen decide again what it runs.
     popup->setObjectName(QStringLiteral("UploadFailedPopup"));
     ByName::connect(popup, "btnClicked()", this, "onUploadNoticeTaken()");
     m_uploadNotice = popup;

@@ -187,9 +187,11 @@ void TargetingScreen::stopServiceTargeting()
 
 void TargetingScreen::leaveTargeting()
 {
-    m_leaving = true;
+    setLeaving();
     m_TargetingTimer.stop();
     stopServiceTargeting();
+    // Nothing of a measurement outlives the screen's stay.
+    closeMeasuringPopup();
 }
 
 void TargetingScreen::onLeaving()
@@ -238,6 +240,11 @@ void TargetingScreen::onSetActiveStatus(bool active)
     QTimer::singleShot(0, this, &TargetingScreen::restartLoopForOpenJob);
 }
 
+void TargetingScreen::onCoverGone()
+{
+    restartLoopForOpenJob();
+}
+
 void TargetingScreen::onCovered()
 {
     if (GetActiveStatus() || m_leaving || isScreenClosing())
@@ -253,6 +260,7 @@ void TargetingScreen::onFirstActive()
     if (m_leaving || isScreenClosing())
         return;
     QPointer<TargetingScreen> self(this);
+    m_firstStartAsked = true;
     TargetingAPI_StartPolling();
     if (!self || m_leaving || isScreenClosing())
         return;
@@ -275,12 +283,14 @@ void TargetingScreen::onTriggerTargetingStart()
     // A start's wait processes events, in which another start may come.
     if (m_starting || m_leaving || isScreenClosing())
         return;
+    QPointer<TargetingScreen> self(this);
+    // Under way until the loop runs or the start gave up: the rule asks for
+    // no second one meanwhile.
+    setStarting(true);
     m_pressureSwitch = PRESSURE_SWITCH_T();
     m_serviceTargeting = true;
     const STATUS_T result = CmdOut_StartTargetingMode();
     if (result == STATUS_T(kStartNotYet)) {
-        m_starting = true;
-        QPointer<TargetingScreen> self(this);
         SystemStatus state;
         const qint64 begun = monotonicMs();
         bool idle = false;
@@ -298,14 +308,26 @@ void TargetingScreen::onTriggerTargetingStart()
             if (!self)
                 return;
             if (m_leaving || isScreenClosing()) {
-                m_starting = false;
+                setStarting(false);
                 return;
             }
         }
-        m_starting = false;
         if (!idle) {
+            if (UserParams::instance()->getLabModeEnabled()) {
+                // Online mode has no other screen: closed, the way home
+                // would bring this one back, again and again. The operator
+                // is told, and the next start waits for the OK.
+                qCDebug(lcUi) << "Targeting: the service did not become idle; measuring is not possible now";
+                setStartRefused(true);
+                setStarting(false);
+                if (self)
+                    showStartRefused();
+                return;
+            }
             qCDebug(lcUi) << "Targeting: the service did not become idle; closing";
             CloseScreen();
+            if (self)
+                setStarting(false);
             return;
         }
         CmdOut_StartTargetingMode();
@@ -313,6 +335,11 @@ void TargetingScreen::onTriggerTargetingStart()
     DelayBlocking(kStartPauseMs);
     m_targetingStarted = true;
     m_TargetingTimer.start(kTickMs);
+    setStartRefused(false);
+    setStarting(false);
+    // Targeting is allowed: the notice that said otherwise goes.
+    if (m_startRefusedNotice)
+        onClosePopup(m_startRefusedNotice);
     trace(Q_FUNC_INFO, " end");
 }
 
@@ -326,9 +353,9 @@ void TargetingScreen::onTriggerTargetingStop()
 void TargetingScreen::onTriggerTargetingPause()
 {
     m_TargetingTimer.stop();
-    m_triggerPending = true;
-    m_measurementInFlight = true;
     m_failureUnshown = false;
+    setTriggerPending(true);
+    setMeasurementInFlight(true);
 }
 
 void TargetingScreen::triggerMeasurement()
@@ -521,6 +548,12 @@ void TargetingScreen::onReadSwitchPressed()
         onAutoGotoStateOff();
         return;
     }
+    // Online mode, the service not letting the screen target: the press is
+    // answered with why and the way out.
+    if (m_startRefused || (m_starting && UserParams::instance()->getLabModeEnabled())) {
+        showStartRefused();
+        return;
+    }
     // The reading the decision looks at is only current while the loop runs.
     if (!m_TargetingTimer.isActive())
         return;
@@ -585,7 +618,7 @@ void TargetingScreen::setAutoMeasureState(TARGETING_AUTO_MEASURE_STATES_T state)
 
 bool TargetingScreen::coveredByPopup() const
 {
-    return !popups().isEmpty() || messageBox() || calScreen() || lockScreen();
+    return !popups().isEmpty() || messageBox() || calScreen() || lockScreen() || powerDownPopup();
 }
 
 void TargetingScreen::onAutoGotoStateOff()
@@ -726,10 +759,14 @@ void TargetingScreen::onDoTheOverrideThing(PopupPanel* popup)
 
 void TargetingScreen::onUpdateSystemState(SYSTEM_STATE_T state)
 {
+    QPointer<TargetingScreen> self(this);
     onCloseCalScreen();
+    if (!self)
+        return;
+    setServiceLocked(state == STATE_LOCK);
     switch (state) {
     case STATE_MEASURING:
-        m_triggerPending = false;
+        setTriggerPending(false);
         if (GetActiveStatus() && !m_leaving && !m_measuringPopup) {
             onShowMeasuringPopup();
             playSoundMeasurementStarted();
@@ -744,8 +781,9 @@ void TargetingScreen::onUpdateSystemState(SYSTEM_STATE_T state)
         break;
     case STATE_LOCK:
         // The lock ends the measurement's polling without its end.
-        m_measurementInFlight = false;
-        DaddyPanel::onUpdateSystemState(state);
+        endMeasurement();
+        if (self)
+            DaddyPanel::onUpdateSystemState(state);
         break;
     default:
         DaddyPanel::onUpdateSystemState(state);
@@ -764,7 +802,7 @@ void TargetingScreen::onShowMeasuringPopup()
 
 void TargetingScreen::onMeasurementStarted()
 {
-    m_triggerPending = false;
+    setTriggerPending(false);
 }
 
 PopupPanel* TargetingScreen::onMeasurementIssue(int issue)
@@ -772,22 +810,18 @@ PopupPanel* TargetingScreen::onMeasurementIssue(int issue)
     qCDebug(lcUi).noquote() << QStringLiteral("onMeasurementIssue: %1").arg(issue);
     QPointer<TargetingScreen> self(this);
     const bool refusedTrigger = m_triggerPending && issue != kIssueWithoutError;
-    m_triggerPending = false;
-    if (refusedTrigger)
-        m_measurementInFlight = false;
     const bool wasActive = GetActiveStatus();
     PopupPanel* popup = issue == kTimeoutIssue ? onShowTimeoutPopup() : DaddyPanel::onMeasurementIssue(issue);
     if (!self)
         return nullptr;
     if (issue == kIssueWithoutError && !activeJob().isJobValid()) {
+        setTriggerPending(false);
         TargetingAPI_StopPolling();
         if (self)
             CloseScreen();
         return nullptr;
     }
     onAutoGotoStateOff();
-    if (popup && issue != kTimeoutIssue)
-        m_resumingPopups.append(popup);
     const bool online = UserParams::instance()->getLabModeEnabled();
     if (refusedTrigger && issue != kTimeoutIssue && wasActive && GetActiveStatus() && online) {
         // Online mode ends only by Exit: a refusal says why and how to leave.
@@ -799,7 +833,6 @@ PopupPanel* TargetingScreen::onMeasurementIssue(int issue)
             popup = addNotification(tr("Error"),
                                     tr("The instrument refused the measurement.") + QStringLiteral("\n\n") + leave,
                                     nullptr, true);
-            m_resumingPopups.append(popup);
         }
     }
     // An error with nothing shown for it: told at the measurement's end,
@@ -808,36 +841,57 @@ PopupPanel* TargetingScreen::onMeasurementIssue(int issue)
     if (m_measurementInFlight && !refusedTrigger && issue != kIssueWithoutError && !popup && wasActive
         && GetActiveStatus())
         m_failureUnshown = true;
-    // The service refused the trigger: an error popup restarts the loop when
-    // it closes; without one nothing else would.
-    if (refusedTrigger && !popup && issue != kTimeoutIssue && GetActiveStatus())
-        restartLoopForOpenJob();
+    // Decided with the issue's popup, if any, already over the screen.
+    setTriggerPending(false);
+    // A refused trigger is the measurement's end.
+    if (refusedTrigger && self)
+        endMeasurement();
     return popup;
 }
 
 void TargetingScreen::onMeasurementComplete()
 {
-    m_measurementInFlight = false;
     const bool failureUnshown = m_failureUnshown;
     m_failureUnshown = false;
-    // Covered meanwhile: the loop runs again once the screen is on top.
-    if (!GetActiveStatus() || m_leaving || isCloseRequested())
+    QPointer<TargetingScreen> self(this);
+    // The measurement is over whatever its popup saw (it may have opened
+    // after the states that would have closed it), on a covered screen too.
+    closeMeasuringPopup();
+    if (!self)
         return;
-    // The measurement is over whatever its popup saw.
-    if (m_measuringPopup)
-        onClosePopup(m_measuringPopup);
+    // Covered meanwhile: the loop runs again once the screen is on top.
+    if (!GetActiveStatus() || m_leaving || isCloseRequested()) {
+        endMeasurement();
+        return;
+    }
     DelayBlocking(kJobEndPauseMs);
     if (failureUnshown) {
         const SystemStatus status = DataManager::instance()->getSystemStatus();
         const bool stored = status.getMeasureID() != m_measureCounterAtTrigger
                             || int(activeJob().getNumSamples()) > m_samplesAtTrigger;
-        if (!stored) {
-            // Its closing starts the loop again.
+        // Its closing starts the loop again.
+        if (!stored)
             showMeasurementFailed();
-            return;
-        }
     }
-    restartLoopForOpenJob();
+    if (self)
+        endMeasurement();
+}
+
+void TargetingScreen::closeMeasuringPopup()
+{
+    if (m_measuringPopup)
+        onClosePopup(m_measuringPopup);
+}
+
+void TargetingScreen::endMeasurement()
+{
+    QPointer<TargetingScreen> self(this);
+    closeMeasuringPopup();
+    if (!self)
+        return;
+    setTriggerPending(false);
+    if (self)
+        setMeasurementInFlight(false);
 }
 
 bool TargetingScreen::isJobOpen(const Job& job)
@@ -854,13 +908,93 @@ bool TargetingScreen::isJobOpen(const Job& job)
 
 void TargetingScreen::restartLoopForOpenJob()
 {
-    if (!GetActiveStatus() || m_leaving || isCloseRequested() || m_jobEnding || m_starting)
+    // The first start is the first activation's.
+    if (!m_firstStartAsked || !GetActiveStatus() || m_leaving || isCloseRequested() || m_jobEnding)
         return;
-    if (m_TargetingTimer.isActive() || m_triggerPending || m_measurementInFlight || m_measuringPopup)
+    if (m_starting || m_startRefused)
         return;
-    if (!popups().isEmpty() || !isJobOpen(activeJob()))
+    if (m_TargetingTimer.isActive() || m_triggerPending || m_measurementInFlight || m_measuringPopup
+        || m_serviceLocked)
+        return;
+    if (coveredByPopup() || !isJobOpen(activeJob()))
         return;
     TargetingAPI_StartPolling();
+}
+
+void TargetingScreen::setLeaving()
+{
+    if (m_leaving)
+        return;
+    m_leaving = true;
+    restartLoopForOpenJob();
+}
+
+void TargetingScreen::setJobEnding()
+{
+    if (m_jobEnding)
+        return;
+    m_jobEnding = true;
+    restartLoopForOpenJob();
+}
+
+void TargetingScreen::setStarting(bool starting)
+{
+    if (m_starting == starting)
+        return;
+    m_starting = starting;
+    restartLoopForOpenJob();
+}
+
+void TargetingScreen::setTriggerPending(bool pending)
+{
+    if (m_triggerPending == pending)
+        return;
+    m_triggerPending = pending;
+    restartLoopForOpenJob();
+}
+
+void TargetingScreen::setMeasurementInFlight(bool inFlight)
+{
+    if (m_measurementInFlight == inFlight)
+        return;
+    m_measurementInFlight = inFlight;
+    restartLoopForOpenJob();
+}
+
+void TargetingScreen::setServiceLocked(bool locked)
+{
+    if (m_serviceLocked == locked)
+        return;
+    m_serviceLocked = locked;
+    restartLoopForOpenJob();
+}
+
+void TargetingScreen::setStartRefused(bool refused)
+{
+    if (m_startRefused == refused)
+        return;
+    m_startRefused = refused;
+    restartLoopForOpenJob();
+}
+
+void TargetingScreen::showStartRefused()
+{
+    if (m_startRefusedNotice || m_leaving || isCloseRequested())
+        return;
+    playSoundErrorUser();
+    m_startRefusedNotice = addNotification(tr("Measuring Not Possible"),
+                                           tr("The instrument does not allow measuring now.")
+                                               + QStringLiteral("\n\n")
+                                               + tr("To leave online mode, press Back, then Exit."),
+                                           &TargetingScreen::onCloseStartRefused, true);
+}
+
+void TargetingScreen::onCloseStartRefused()
+{
+    // The OK is the operator's go-ahead for one more start, which the
+    // notice's closing asks for.
+    if (!m_starting)
+        setStartRefused(false);
 }
 
 void TargetingScreen::showMeasurementFailed()
@@ -869,7 +1003,7 @@ void TargetingScreen::showMeasurementFailed()
     const QString text = MeasAPI_UnreportedErrorText();
     const QString message = text.isEmpty() ? tr("No sample was stored.")
                                            : tr("No sample was stored. The instrument reported: %1").arg(text);
-    m_resumingPopups.append(addNotification(tr("Measurement Failed"), message, nullptr, true));
+    addNotification(tr("Measurement Failed"), message, nullptr, true);
 }
 
 void TargetingScreen::onClosePopup(PopupPanel* popup)
@@ -878,22 +1012,16 @@ void TargetingScreen::onClosePopup(PopupPanel* popup)
         popup = qobject_cast<PopupPanel*>(sender());
     if (!popup)
         return;
-    const QString name = popup->objectName();
     if (popup == m_idlePopup)
         m_idlePopup = nullptr;
     if (popup == m_measuringPopup)
         m_measuringPopup = nullptr;
-    const bool resumes = m_resumingPopups.removeAll(QPointer<PopupPanel>(popup)) > 0;
-    m_resumingPopups.removeAll(QPointer<PopupPanel>());
-    // Off the list first: the restart below must see the popup gone.
+    QPointer<TargetingScreen> self(this);
+    // Off the list first; the base then tells onCoverGone(), which asks the
+    // rule with the popup gone, whoever added it and whatever it was.
     DaddyPanel::onClosePopup(popup);
-    if (resumes || name == QLatin1String("ErrorPopup") || name == QLatin1String("OverridePopup")
-        || name == QLatin1String("TempWarning")) {
-        QPointer<TargetingScreen> self(this);
-        restartLoopForOpenJob();
-        if (!self)
-            return;
-    }
+    if (!self)
+        return;
     RestartDebounce(kPopupDebounceMs);
     m_showingOverride = false;
     // Whatever the instrument did behind the popup does not count: the
@@ -963,7 +1091,7 @@ void TargetingScreen::goToJobDetails()
 
 void TargetingScreen::completeJob()
 {
-    m_jobEnding = true;
+    setJobEnding();
     playSoundJobComplete();
     QPointer<TargetingScreen> self(this);
     TargetingAPI_StopPolling();
@@ -1082,7 +1210,11 @@ void TargetingScreen::onUpdateTargettingScreen()
         return;
     if (GetActiveStatus())
         createScreen();
+    QPointer<TargetingScreen> self(this);
     onUpdateSampleInfo();
+    // The job may be open again (its samples deleted), or no longer.
+    if (self)
+        restartLoopForOpenJob();
     trace(Q_FUNC_INFO, " end");
 }
 
@@ -1288,9 +1420,9 @@ void TargetingScreen::decideSmcEnd()
     if (!reread) {
         // Not decided from a stale job: asked again until a read succeeds.
         playSoundErrorUser();
-        m_resumingPopups.append(addNotification(
-            tr("Error"), tr("The job could not be read from the instrument. Press OK to read it again."),
-            &TargetingScreen::decideSmcEnd, true));
+        addNotification(tr("Error"),
+                        tr("The job could not be read from the instrument. Press OK to read it again."),
+                        &TargetingScreen::decideSmcEnd, true);
         return;
     }
     const Job job = activeJob();
@@ -1313,13 +1445,11 @@ void TargetingScreen::onShowSMCPopup()
     const int state = activeJob().getJobState();
     // Its closing lets the loop run again should the series not have ended.
     if (state == kSmcForceFinished || state == kSmcForceFinishedAll)
-        m_resumingPopups.append(addNotification(tr("Warning"),
-                                                tr("SMC force finished, all readings averaged for result."),
-                                                &TargetingScreen::onCloseSMCPopup, true));
+        addNotification(tr("Warning"), tr("SMC force finished, all readings averaged for result."),
+                        &TargetingScreen::onCloseSMCPopup, true);
     else
-        m_resumingPopups.append(addNotification(tr("Information"),
-                                                tr("Maximum number of SMC measurements used for this job"),
-                                                &TargetingScreen::onCloseSMCPopup, true));
+        addNotification(tr("Information"), tr("Maximum number of SMC measurements used for this job"),
+                        &TargetingScreen::onCloseSMCPopup, true);
 }
 
 void TargetingScreen::onCloseSMCPopup()
@@ -1339,7 +1469,7 @@ void TargetingScreen::onCloseSMCPopup()
             return;
         }
     }
-    m_jobEnding = true;
+    setJobEnding();
     playSoundJobComplete();
     DelayBlocking(kJobEndPauseMs);
     QPointer<TargetingScreen> self(this);

@@ -105,6 +105,12 @@ public:
     const StepTimer& autoMeasureTimer() const { return m_autoMeasTimer; }
     QVector<KLabel*> sampleLabels() const { return m_sampleNumbers; }
     NotificationPopup* idlePopup() const { return m_idlePopup; }
+    // From a trigger until its measurement has ended, however it ended.
+    bool isMeasurementInFlight() const { return m_measurementInFlight || m_triggerPending; }
+    // A start waits for the service to let it target.
+    bool isStartWaiting() const { return m_starting; }
+    // Online mode: the service did not let targeting start; the operator was told.
+    bool isStartRefused() const { return m_startRefused; }
 
     // The countdown of automatic measurement: the setting in seconds,
     // truncated to milliseconds; a negative one counts as 0.
@@ -183,6 +189,8 @@ protected slots:
 protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Whatever covered the screen has gone: the rule is asked again.
+    void onCoverGone() override;
 
 private slots:
     // The first activation: the loop and the first progress check start
@@ -217,10 +225,29 @@ private:
     // closeAfterAct, the popup closes.
     NotificationPopup* addNotification(const QString& header, const QString& message, void (TargetingScreen::*act)(),
                                        bool closeAfterAct);
-    // The one rule for starting the loop again: the screen on top, its job
-    // open, no measurement in flight, no popup of its own open and the loop
-    // not running. Asked on every event that can change the answer.
+    // The one rule for starting the loop again: the screen on top and not
+    // leaving, its job open and not ending, no start waiting or refused, no
+    // measurement in flight, the service not locked, nothing over the screen
+    // and the loop not running. Asked again on every change of its inputs:
+    // the setters below, whatever covered the screen going, the screen on
+    // top again, the job's refresh.
     void restartLoopForOpenJob();
+    // The rule's inputs, each changed only here; a change asks the rule.
+    void setLeaving();
+    void setJobEnding();
+    void setStarting(bool starting);
+    void setTriggerPending(bool pending);
+    void setMeasurementInFlight(bool inFlight);
+    void setServiceLocked(bool locked);
+    void setStartRefused(bool refused);
+    // The measurement is over, however it ended: its popup goes with it,
+    // and the rule is asked once nothing of it is left.
+    void endMeasurement();
+    void closeMeasuringPopup();
+    // Online mode, the service not letting the screen target: said, with
+    // the way out; once, however often asked while it shows.
+    void showStartRefused();
+    void onCloseStartRefused();
     // A job that still takes measurements here: incomplete, or in online
     // mode one this screen never ends (the service decides).
     static bool isJobOpen(const Job& job);
@@ -263,6 +290,7 @@ private:
     // A start is waiting for the idle state (its waits process events).
     bool m_starting = false;
     bool m_firstActiveSeen = false;
+    bool m_firstStartAsked = false;
     bool m_leaving = false;
     QPointer<MeasuringPopup> m_measuringPopup;
     // The popup of an ended SMC series was shown; cleared while the series runs.
@@ -278,9 +306,12 @@ private:
     bool m_failureUnshown = false;
     short m_measureCounterAtTrigger = 0;
     int m_samplesAtTrigger = 0;
-    // Popups whose closing lets the loop run again (issue popups, the
-    // failure notice, the SMC end and re-read popups).
-    QVector<QPointer<PopupPanel>> m_resumingPopups;
+    // The last state the service reported was its lock.
+    bool m_serviceLocked = false;
+    // Online mode: the service did not let targeting start; the next start
+    // waits for the operator's OK.
+    bool m_startRefused = false;
+    QPointer<NotificationPopup> m_startRefusedNotice;
 };
 
 #endif

@@ -3,11 +3,16 @@
 // what the screens show. Whatever covers the screen mid-job and goes (the
 // calibration question after error 2044 by Ignore and by Calibrate through
 // the wizard, the calibration screen of issue 15, the sync
-// overlay, an issue's error and notification popups) leaves a screen whose
-// loop asks the service again and whose next press measures. A measurement
-// that fails with an error the program has no text for says so. An
-// online-mode job measures on past its size, and a refusal says why and how
-// to leave. Time runs for real here; every wait is bounded.
+// overlay, an issue's error and notification popups, the upload-failed
+// popup, "Stop Measuring?" answered No, Terminate's Store Average for a
+// series the service has not ended), whatever happened while it covered the
+// screen (a measurement ended, the service left targeting mode, the
+// measurement's error came while its measuring popup was still up), leaves
+// a screen whose loop asks the service again and whose next press measures.
+// A measurement that fails with an error the program has no text for says
+// so. An online-mode job measures on past its size, and a refusal says why
+// and how to leave; a service that never lets it target says so and the
+// screen stays. Time runs for real here; every wait is bounded.
 
 #include "CalibrationWizardScreen.h"
 #include "DataManager.h"
@@ -20,13 +25,24 @@
 #include "TestSupport.h"
 #include "UserParams.h"
 
+#include "DeletePopup.h"
+#include "SyncObject.h"
+
+#include <QDeadlineTimer>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 constexpr long kMeasure = 0x41000000;
 constexpr long kTargetingInfo = 0x41000220;
 constexpr long kCalibrate = 0x60000021;
+constexpr long kTargetingOn = 0x41000200;
+constexpr long kJobList = 0x40010000;
 
 // "Hood" takes many single samples; calibrations and measurements are quick.
 const char kScenario[] = "calibration external 100000 2024-02-28T17:45:12 0 24.5\n"
@@ -36,7 +52,14 @@ const char kScenario[] = "calibration external 100000 2024-02-28T17:45:12 0 24.5
                          "set calibration.calculating_ms 300\n"
                          "set refcheck.duration_ms 400\n"
                          "set jobs.max 1000\n"
-                         "job-add f1 Hood size=200 samples=1\n";
+                         "job-add f1 Hood size=200 samples=1\n"
+                         "job-add f2 Series size=50 mode=SMC samples=3\n";
+
+// The phases every flow starts with (a row may lengthen them).
+const char* const kPhases[] = {"calibration external 100000 2024-02-28T17:45:12 0 24.5",
+                               "set measurement.measuring_ms 200", "set measurement.calculating_ms 100",
+                               "set measurement.smc_good 40", "set measurement.smc_max 45",
+                               "set measurement.smc_force_finish_late 0"};
 } // namespace
 
 class tst_FlowsTargetingLive : public QObject
@@ -83,6 +106,50 @@ private:
         QCOMPARE(m_flow.topName(), QStringLiteral("TargetingScreen"));
     }
 
+    // The press given, this thread (the screens' own) does nothing until the
+    // data manager has ended the measurement: what it sends the screens
+    // meanwhile (the service's states, an error's calibration question or
+    // popup, the end) waits in the queue, and comes after the measuring
+    // popup has opened on the first of those states, as on an instrument
+    // whose screen thread is behind. The order no longer depends on the
+    // build's speed.
+    bool measureWithTheScreensBehind()
+    {
+        QPointer<TargetingScreen> screen(m_flow.targeting());
+        if (!screen)
+            return false;
+        if (!QTest::qWaitFor(
+                [&] {
+                    return !screen
+                           || (screen->isLoopRunning() && screen->isDebounced() && screen->popups().isEmpty());
+                },
+                TestSupport::bound(10000))
+            || !screen)
+            return false;
+        auto ended = std::make_shared<std::atomic<bool>>(false);
+        QObject context;
+        // Run in the data manager's thread, where the end is raised.
+        QObject::connect(
+            API_SignalMaster::instance(), &API_SignalMaster::MeasurementComplete, &context,
+            [ended] { ended->store(true); }, Qt::DirectConnection);
+        const int before = m_flow.received(kMeasure);
+        if (!m_flow.press(Qt::Key_Return))
+            return false;
+        const QDeadlineTimer deadline(TestSupport::bound(10000));
+        while (!ended->load() && !deadline.hasExpired())
+            QThread::msleep(2);
+        QObject::disconnect(API_SignalMaster::instance(), nullptr, &context, nullptr);
+        return ended->load() && m_flow.received(kMeasure) == before + 1;
+    }
+
+    // A measurement asked for and under way: its measuring popup is up.
+    bool measuringPopupUp()
+    {
+        if (!m_flow.measure())
+            return false;
+        return m_flow.waitForPopup(QStringLiteral("MeasuringPopup"));
+    }
+
     // The wizard's white calibration and reference check, run to its end.
     void calibrateThroughTheWizard()
     {
@@ -112,6 +179,8 @@ private slots:
     {
         UserParams::instance()->setAutoMeasure(false);
         QVERIFY2(m_flow.reset(), m_flow.why());
+        for (const char* line : kPhases)
+            QVERIFY2(m_flow.control(QString::fromLatin1(line)), m_flow.why());
         QVERIFY2(m_flow.control(QStringLiteral("sensors-clear")), m_flow.why());
         QVERIFY2(m_flow.control(QStringLiteral("switches 1 1 1")), m_flow.why());
     }
@@ -131,37 +200,82 @@ private slots:
     void liveAgainAfterWhatCoveredIt_data()
     {
         QTest::addColumn<QString>("cover");
-        QTest::newRow("calibration question after error 2044, Ignore") << "2044 ignore";
-        QTest::newRow("calibration question after error 2044, Calibrate through the wizard to its end")
-            << "2044 calibrate";
-        QTest::newRow("calibration screen of issue 15, Ignore") << "15 ignore";
-        QTest::newRow("sync overlay") << "sync";
-        QTest::newRow("error popup of an issue (2032, moved)") << "2032";
-        QTest::newRow("notification popup of an issue (2047, low storage)") << "2047";
+        QTest::addColumn<QString>("meanwhile");
+        // Popups and overlays over the screen, whoever adds them, and what
+        // may happen while they cover it.
+        const QStringList popups = {QStringLiteral("issue popup"), QStringLiteral("notice"),
+                                    QStringLiteral("upload-failed popup"), QStringLiteral("Stop Measuring? No"),
+                                    QStringLiteral("sync overlay")};
+        const QStringList meanwhile = {QStringLiteral("nothing"), QStringLiteral("the service leaves targeting mode"),
+                                       QStringLiteral("a measurement ends")};
+        for (const QString& cover : popups) {
+            for (const QString& what : meanwhile) {
+                // The back button lies under the measuring popup; the sync
+                // overlay stops targeting itself.
+                if (what == meanwhile.at(2) && cover == popups.at(3))
+                    continue;
+                if (what == meanwhile.at(1) && cover == popups.at(4))
+                    continue;
+                QTest::newRow(qPrintable(cover + QStringLiteral(", ") + what)) << cover << what;
+            }
+        }
+        // What a measurement's error shows, coming after the measuring popup
+        // has gone, or while it is still up.
+        const QStringList errors = {
+            QStringLiteral("calibration question after error 2044, Ignore"),
+            QStringLiteral("calibration question after error 2044, Calibrate through the wizard"),
+            QStringLiteral("error popup of a failed measurement (2032, moved)"),
+            QStringLiteral("notification popup of a failed measurement (2047, low storage)")};
+        for (const QString& cover : errors) {
+            QTest::newRow(qPrintable(cover + QStringLiteral(", the error after the measuring popup")))
+                << cover << "error after";
+            QTest::newRow(qPrintable(cover + QStringLiteral(", the error while the measuring popup is still up")))
+                << cover << "error while measuring";
+        }
+        QTest::newRow("calibration screen of issue 15, Ignore") << "15 ignore" << "nothing";
+        QTest::newRow("Terminate, Store Average, the series not yet ended") << "terminate" << "nothing";
     }
 
     void liveAgainAfterWhatCoveredIt()
     {
         QFETCH(QString, cover);
-        const QString job = QStringLiteral("Hood");
+        QFETCH(QString, meanwhile);
+        const QString job = cover == QLatin1String("terminate") ? QStringLiteral("Series") : QStringLiteral("Hood");
         QVERIFY2(openJob(job), m_flow.why());
         QVERIFY2(targetingRuns(), m_flow.why());
         QPointer<TargetingScreen> screen(m_flow.targeting());
         QVERIFY(screen);
 
-        if (cover.startsWith(QLatin1String("2044"))) {
-            QVERIFY2(m_flow.control(QStringLiteral("measure-error 2044 1 1 due")), m_flow.why());
-            QVERIFY2(m_flow.measure(), m_flow.why());
-            QVERIFY2(m_flow.waitForScreen(QStringLiteral("CalibrationWizard")), m_flow.why());
-            QVERIFY2(m_flow.waitForPopup(QStringLiteral("CalibrationNeededPopup")), m_flow.why());
-            QVERIFY2(m_flow.waitForText(QStringLiteral("Calibration needed within 2 days")), m_flow.why());
-            if (cover.endsWith(QLatin1String("ignore"))) {
-                QVERIFY2(m_flow.tapText(QStringLiteral("Ignore")), m_flow.why());
+        if (cover.startsWith(QLatin1String("calibration question"))
+            || cover.contains(QLatin1String("failed measurement"))) {
+            const QString error = cover.contains(QLatin1String("2044")) ? QStringLiteral("2044 1 1 due")
+                                  : cover.contains(QLatin1String("2032")) ? QStringLiteral("2032 1 1 moved")
+                                                                         : QStringLiteral("2047 1 1 storage");
+            QVERIFY2(m_flow.control(QStringLiteral("measure-error ") + error), m_flow.why());
+            if (meanwhile == QLatin1String("error while measuring")) {
+                // Long enough a measuring phase for the polling to see it.
+                QVERIFY2(m_flow.control(QStringLiteral("set measurement.measuring_ms 600")), m_flow.why());
+                QVERIFY2(measureWithTheScreensBehind(), "the measurement did not end while the screens waited");
             } else {
-                QVERIFY2(m_flow.tapText(QStringLiteral("Calibrate")), m_flow.why());
-                calibrateThroughTheWizard();
-                if (QTest::currentTestFailed())
-                    return;
+                QVERIFY2(m_flow.measure(), m_flow.why());
+            }
+            if (cover.contains(QLatin1String("2044"))) {
+                QVERIFY2(m_flow.waitForScreen(QStringLiteral("CalibrationWizard")), m_flow.why());
+                QVERIFY2(m_flow.waitForPopup(QStringLiteral("CalibrationNeededPopup")), m_flow.why());
+                QVERIFY2(m_flow.waitForText(QStringLiteral("Calibration needed within 2 days")), m_flow.why());
+                if (cover.endsWith(QLatin1String("Ignore"))) {
+                    QVERIFY2(m_flow.tapText(QStringLiteral("Ignore")), m_flow.why());
+                } else {
+                    QVERIFY2(m_flow.tapText(QStringLiteral("Calibrate")), m_flow.why());
+                    calibrateThroughTheWizard();
+                    if (QTest::currentTestFailed())
+                        return;
+                }
+            } else {
+                const QString header = cover.contains(QLatin1String("2032")) ? QStringLiteral("Measurement Cancelled")
+                                                                             : QStringLiteral("Warning");
+                QVERIFY2(m_flow.waitForText(header), m_flow.why());
+                QVERIFY2(m_flow.tapText(QStringLiteral("OK")), m_flow.why());
             }
         } else if (cover == QLatin1String("15 ignore")) {
             // The issue that asks for a calibration, raised as the link
@@ -170,20 +284,58 @@ private slots:
             QVERIFY2(m_flow.waitForScreen(QStringLiteral("CalibrationWizard")), m_flow.why());
             QVERIFY2(m_flow.waitForPopup(QStringLiteral("CalibrationNeededPopup")), m_flow.why());
             QVERIFY2(m_flow.tapText(QStringLiteral("Ignore")), m_flow.why());
-        } else if (cover == QLatin1String("sync")) {
-            API_SignalMaster::instance()->emitSyncScreen();
-            QTRY_VERIFY(m_flow.top() && m_flow.top()->inherits("SyncScreen"));
-            // It closes itself.
+        } else if (cover == QLatin1String("terminate")) {
+            // The service takes the force-finish and its next read still
+            // shows the series running.
+            QVERIFY2(m_flow.control(QStringLiteral("set measurement.smc_force_finish_late 1")), m_flow.why());
+            QVERIFY2(m_flow.tap(QStringLiteral("BtnSMCDone")), m_flow.why());
+            QVERIFY2(m_flow.waitForPopup(QStringLiteral("TerminateJobPopup")), m_flow.why());
+            QVERIFY2(m_flow.tap(QStringLiteral("BtnStoreAverage")), m_flow.why());
+            QTRY_VERIFY_WITH_TIMEOUT(!screen || screen->popups().isEmpty(), 10000);
+            QVERIFY(screen);
         } else {
-            const QString header = cover == QLatin1String("2032") ? QStringLiteral("Measurement Cancelled")
-                                                                   : QStringLiteral("Warning");
-            QVERIFY2(m_flow.control(QStringLiteral("measure-error %1 1 1 issue").arg(cover)), m_flow.why());
-            QVERIFY2(m_flow.measure(), m_flow.why());
-            QVERIFY2(m_flow.waitForText(header), m_flow.why());
-            QVERIFY2(m_flow.tapText(QStringLiteral("OK")), m_flow.why());
+            const bool measuring = meanwhile == QLatin1String("a measurement ends");
+            if (measuring) {
+                // A measurement long enough for the cover to come over it.
+                QVERIFY2(m_flow.control(QStringLiteral("set measurement.measuring_ms 1500")), m_flow.why());
+                QVERIFY2(measuringPopupUp(), m_flow.why());
+            }
+            const int samples = samplesOf(job);
+            if (cover == QLatin1String("issue popup")) {
+                // Raised as the link raises an issue.
+                API_SignalMaster::instance()->emitMeasurementIssue(2032);
+                QVERIFY2(m_flow.waitForText(QStringLiteral("Measurement Cancelled")), m_flow.why());
+            } else if (cover == QLatin1String("notice")) {
+                API_SignalMaster::instance()->emitMeasurementIssue(2047);
+                QVERIFY2(m_flow.waitForText(QStringLiteral("Warning")), m_flow.why());
+            } else if (cover == QLatin1String("upload-failed popup")) {
+                // As a failed upload of another job raises it.
+                emit SyncObject::instance()->syncJobFailed(QStringLiteral("local_0001"), true);
+                QVERIFY2(m_flow.waitForPopup(QStringLiteral("UploadFailedPopup")), m_flow.why());
+            } else if (cover == QLatin1String("Stop Measuring? No")) {
+                QVERIFY2(m_flow.tap(QStringLiteral("BtnBack")), m_flow.why());
+                QVERIFY2(m_flow.waitForText(QStringLiteral("Stop Measuring?")), m_flow.why());
+            } else {
+                API_SignalMaster::instance()->emitSyncScreen();
+                QTRY_VERIFY(m_flow.top() && m_flow.top()->inherits("SyncScreen"));
+            }
+            if (meanwhile == QLatin1String("the service leaves targeting mode")) {
+                QVERIFY2(m_flow.control(QStringLiteral("state state INIT")), m_flow.why());
+                QTRY_VERIFY_WITH_TIMEOUT(!screen || !screen->isLoopRunning(), 10000);
+            } else if (measuring) {
+                QTRY_COMPARE_WITH_TIMEOUT(samplesOf(job), samples + 1, 10000);
+                QTRY_VERIFY_WITH_TIMEOUT(!DataManager::instance()->isMeasurementInProgress(), 10000);
+            }
+            if (cover == QLatin1String("Stop Measuring? No")) {
+                QVERIFY2(m_flow.tap(QStringLiteral("BtnCancel")), m_flow.why());
+            } else if (cover != QLatin1String("sync overlay")) {
+                QVERIFY2(m_flow.tapText(QStringLiteral("OK")), m_flow.why());
+            }
+            // The sync overlay closes itself.
         }
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("TargetingScreen"), 20000), m_flow.why());
         QCOMPARE(m_flow.targeting(), screen.data());
+        QTRY_VERIFY_WITH_TIMEOUT(!screen || screen->popups().isEmpty(), 5000);
         liveAgain(job);
     }
 
@@ -267,7 +419,10 @@ private slots:
         }
         QCOMPARE(m_flow.topName(), QStringLiteral("TargetingScreenLabMode"));
 
-        // Refused: told why and how to leave.
+        // Refused: told why and how to leave. (The fault rewrites only the
+        // reply; the measurement asked to fail keeps service-sim from storing
+        // a sample behind it.)
+        QVERIFY2(m_flow.control(QStringLiteral("measure-error 7777 1 1")), m_flow.why());
         QVERIFY2(m_flow.control(QStringLiteral("fault status value=0x521 code=0x%1 next=1").arg(kMeasure, 0, 16)),
                  m_flow.why());
         QPointer<TargetingScreen> screen(m_flow.targeting());
@@ -284,6 +439,92 @@ private slots:
         QCOMPARE(samplesOf(job), 3);
         // (The poller's own targeting retry after a refused trigger is not
         // this screen's; the flow ends here and cleanup() leaves online mode.)
+    }
+
+    // The service holds the online-mode job and answers every targeting
+    // start with "not yet" (14), never becoming idle: the screen stays, says
+    // the instrument does not allow measuring now and how to leave, answers
+    // every press so, and does not close to be opened again by the way home.
+    // The service letting it target again, the operator's OK brings it live.
+    void onlineScreenTheServiceNeverLetsTarget()
+    {
+        const QString job = QStringLiteral("Lab Bench");
+        QVERIFY2(m_flow.control(QStringLiteral("job-add f10 Lab Bench size=2")), m_flow.why());
+        QVERIFY2(m_flow.waitForJobList(), m_flow.why());
+        auto restore = qScopeGuard([this] {
+            m_flow.control(QStringLiteral("clear-faults"));
+            m_flow.control(QStringLiteral("state state INIT"));
+        });
+        const QString message = QStringLiteral("The instrument does not allow measuring now.\n\n"
+                                               "To leave online mode, press Back, then Exit.");
+        QPointer<TargetingScreen> screen;
+        auto noticeShown = [&] {
+            if (!screen || screen->popups().isEmpty())
+                return false;
+            auto* notice = qobject_cast<NotificationPopup*>(screen->popups().last());
+            return notice && notice->headerText() == QLatin1String("Measuring Not Possible")
+                   && notice->messageText() == message && notice->isVisible();
+        };
+        // A start's wait for the service runs inside whatever call let it
+        // begin: what happens meanwhile is done from a timer. In the first
+        // wait a press; in the second one, after the OK, a press and then
+        // the service lets the screen target.
+        int wait = 0;
+        QStringList answers;
+        QTimer script;
+        script.setInterval(200);
+        QObject::connect(&script, &QTimer::timeout, [&] {
+            TargetingScreen* shown = m_flow.targeting();
+            if (!screen && shown)
+                screen = shown;
+            if (!screen || !screen->isStartWaiting() || answers.size() > wait)
+                return;
+            m_flow.press(Qt::Key_Return);
+            answers << (noticeShown() ? QStringLiteral("answered") : QStringLiteral("unanswered"));
+            if (wait == 1) {
+                m_flow.control(QStringLiteral("clear-faults"));
+                m_flow.control(QStringLiteral("state state INIT"));
+            }
+        });
+        script.start();
+        QVERIFY2(m_flow.control(QStringLiteral("fault status value=14 code=0x%1").arg(kTargetingOn, 0, 16)),
+                 m_flow.why());
+        QVERIFY2(m_flow.control(QStringLiteral("state state BUSY")), m_flow.why());
+        QVERIFY2(m_flow.control(QStringLiteral("parameter-set %1 Lab Bench").arg(PARAMETER_ONLINE_MODE_JOB)),
+                 m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("TargetingScreenLabMode"), 20000), m_flow.why());
+        screen = m_flow.targeting();
+        QVERIFY(screen);
+        const QStringList stack = m_flow.stackNames();
+        // Past the start's limit: still there, saying so, not closed.
+        QTRY_VERIFY_WITH_TIMEOUT(!screen || screen->isStartRefused(), 40000);
+        QVERIFY2(screen, "the screen closed");
+        QCOMPARE(m_flow.targeting(), screen.data());
+        QCOMPARE(m_flow.stackNames(), stack);
+        QCOMPARE(answers, QStringList{QStringLiteral("answered")});
+        QVERIFY(noticeShown());
+        QCOMPARE(screen->popups().size(), 1);
+        // A press on the screen now is answered the same way.
+        const int jobListReads = m_flow.received(kJobList);
+        QVERIFY2(m_flow.press(Qt::Key_Return), m_flow.why());
+        QVERIFY(noticeShown());
+        QCOMPARE(screen->popups().size(), 1);
+        // OK: one more start, which waits again; the service lets it
+        // target meanwhile, and the notice that said otherwise goes.
+        wait = 1;
+        const int starts = m_flow.received(kTargetingOn);
+        QVERIFY2(m_flow.tapText(QStringLiteral("OK")), m_flow.why());
+        QVERIFY2(targetingRuns(QStringLiteral("TargetingScreenLabMode")), "the screen did not come live");
+        script.stop();
+        QCOMPARE(answers, (QStringList{QStringLiteral("answered"), QStringLiteral("answered")}));
+        QVERIFY(m_flow.received(kTargetingOn) >= starts + 2);
+        QCOMPARE(m_flow.targeting(), screen.data());
+        QCOMPARE(m_flow.stackNames(), stack);
+        QTRY_VERIFY_WITH_TIMEOUT(screen && screen->popups().isEmpty(), 5000);
+        // Never closed and opened again by the way home, which reads the job list.
+        QCOMPARE(m_flow.received(kJobList), jobListReads);
+        QVERIFY2(m_flow.measure(), m_flow.why());
+        QTRY_COMPARE_WITH_TIMEOUT(samplesOf(job), 1, 10000);
     }
 };
 

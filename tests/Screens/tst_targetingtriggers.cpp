@@ -360,7 +360,7 @@ private slots:
     {
         QTest::addColumn<bool>("loopStopped");
         QTest::newRow("behind the stop question") << false;
-        QTest::newRow("loop stopped, reading stale") << true;
+        QTest::newRow("loop stopped behind the question, No: started again, the stale reading dropped") << true;
     }
 
     void pressBehindAPopupOrWithTheLoopStoppedDoesNothing()
@@ -372,11 +372,21 @@ private slots:
         auto* question = popupOf<DeletePopup>(screen);
         QVERIFY(question);
         if (loopStopped) {
-            // Stopped behind the question: no idle popup over a popup.
+            // Stopped behind the question: no idle popup over a popup; its
+            // No uncovers the screen, whose loop runs again from a reading
+            // of its own, not the one from before the stop.
             TargetingAPI_StopPolling();
+            QVERIFY(!screen->isLoopRunning());
             QTest::mouseClick(button(question, "BtnCancel"), Qt::LeftButton);
             QTRY_VERIFY(screen->popups().isEmpty());
-            QVERIFY(!screen->isLoopRunning());
+            QVERIFY(screen->isLoopRunning());
+            QCOMPARE(screen->lastPressureSwitch().Switch3, 0u);
+            const int measurements = received(kMeasure);
+            press(screen, Key);
+            QTest::qWait(100);
+            QCOMPARE(received(kMeasure), measurements);
+            QVERIFY(!popupOf<MeasuringPopup>(screen));
+            return;
         }
         // The last reading was full contact; the window has long passed.
         StepTimer::advance(TargetingScreen::kTriggerDebounceMs);
