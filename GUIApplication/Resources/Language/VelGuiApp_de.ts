@@ -798,6 +798,22 @@
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>Reboot Failed</source>
+        <translation>Neustart fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The instrument could not be rebooted.</source>
+        <translation>Das Gerät konnte nicht neu gestartet werden.</translation>
+    </message>
+    <message>
+        <source>Shutdown Failed</source>
+        <translation>Ausschalten fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The instrument could not be shut down.</source>
+        <translation>Das Gerät konnte nicht ausgeschaltet werden.</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>
@@ -940,6 +956,38 @@
         <source>The server did not confirm the job in time. Please send it again.</source>
         <translation>Der Server hat den Auftrag nicht rechtzeitig bestätigt. Bitte erneut senden.</translation>
     </message>
+    <message>
+        <source>Reboot Failed</source>
+        <translation>Neustart fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Shutdown Failed</source>
+        <translation>Ausschalten fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The instrument could not be rebooted.</source>
+        <translation>Das Gerät konnte nicht neu gestartet werden.</translation>
+    </message>
+    <message>
+        <source>The instrument could not be shut down.</source>
+        <translation>Das Gerät konnte nicht ausgeschaltet werden.</translation>
+    </message>
+    <message>
+        <source>One job could not be sent to the server.</source>
+        <translation>Ein Auftrag konnte nicht an den Server gesendet werden.</translation>
+    </message>
+    <message>
+        <source>%1 jobs could not be sent to the server.</source>
+        <translation>%1 Aufträge konnten nicht an den Server gesendet werden.</translation>
+    </message>
+    <message>
+        <source>The server did not confirm one job in time. Please send it again.</source>
+        <translation>Der Server hat einen Auftrag nicht rechtzeitig bestätigt. Bitte erneut senden.</translation>
+    </message>
+    <message>
+        <source>The server did not confirm %1 jobs in time. Please send them again.</source>
+        <translation>Der Server hat %1 Aufträge nicht rechtzeitig bestätigt. Bitte erneut senden.</translation>
+    </message>
 </context>
 <context>
     <name>SelfTestListItem</name>
@@ -1035,6 +1083,14 @@
         <source>The instrument keeps the display brightness at %1.</source>
         <translation>Das Gerät behält die Bildschirmhelligkeit %1 bei.</translation>
     </message>
+    <message>
+        <source>Brightness Not Confirmed</source>
+        <translation>Helligkeit nicht bestätigt</translation>
+    </message>
+    <message>
+        <source>The instrument did not confirm the display brightness of %1.</source>
+        <translation>Das Gerät hat die Bildschirmhelligkeit %1 nicht bestätigt.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsFileDisplayPage</name>
@@ -1056,6 +1112,14 @@
     <message>
         <source>The instrument keeps the language %1.</source>
         <translation>Das Gerät behält die Sprache %1 bei.</translation>
+    </message>
+    <message>
+        <source>Language Not Confirmed</source>
+        <translation>Sprache nicht bestätigt</translation>
+    </message>
+    <message>
+        <source>The instrument did not confirm the language %1.</source>
+        <translation>Das Gerät hat die Sprache %1 nicht bestätigt.</translation>
     </message>
 </context>
 <context>
@@ -1263,6 +1327,42 @@ optionen</translation>
         <source>Display LABCH: %1</source>
         <translation>LABCH anzeigen: %1</translation>
     </message>
+    <message>
+        <source>Setting Not Confirmed</source>
+        <translation>Einstellung nicht bestätigt</translation>
+    </message>
+    <message>
+        <source>The instrument did not confirm the setting &quot;%1&quot;.</source>
+        <translation>Das Gerät hat die Einstellung „%1“ nicht bestätigt.</translation>
+    </message>
+    <message>
+        <source>Setting Not Changed</source>
+        <translation>Einstellung nicht geändert</translation>
+    </message>
+    <message>
+        <source>The instrument keeps the setting &quot;%1&quot;.</source>
+        <translation>Das Gerät behält die Einstellung „%1“ bei.</translation>
+    </message>
+    <message>
+        <source>The instrument did not confirm the automatic measurement delay.</source>
+        <translation>Das Gerät hat die Verzögerung der automatischen Messung nicht bestätigt.</translation>
+    </message>
+    <message>
+        <source>The instrument keeps the automatic measurement delay at %1 s.</source>
+        <translation>Das Gerät behält die Verzögerung der automatischen Messung von %1 s bei.</translation>
+    </message>
+    <message>
+        <source>The instrument keeps the measurement mode %1.</source>
+        <translation>Das Gerät behält den Messmodus %1 bei.</translation>
+    </message>
+    <message>
+        <source>The instrument did not confirm the measurement mode.</source>
+        <translation>Das Gerät hat den Messmodus nicht bestätigt.</translation>
+    </message>
+    <message>
+        <source>Measurement Options Not Changed</source>
+        <translation>Messoptionen nicht geändert</translation>
+    </message>
 </context>
 <context>
     <name>SettingsPage</name>
@@ -1306,6 +1406,18 @@ optionen</translation>
     <message>
         <source>Minutes until power off:</source>
         <translation>Minuten bis zum Ausschalten:</translation>
+    </message>
+    <message>
+        <source>The instrument keeps the times shown.</source>
+        <translation>Das Gerät behält die angezeigten Zeiten bei.</translation>
+    </message>
+    <message>
+        <source>The instrument did not confirm every new time.</source>
+        <translation>Das Gerät hat nicht jede neue Zeit bestätigt.</translation>
+    </message>
+    <message>
+        <source>Power Saving Not Changed</source>
+        <translation>Energiesparen nicht geändert</translation>
     </message>
 </context>
 <context>
@@ -1428,6 +1540,14 @@ Diagnose</translation>
     <message>
         <source>The instrument keeps the beeper volume at %1%.</source>
         <translation>Das Gerät behält die Signallautstärke %1% bei.</translation>
+    </message>
+    <message>
+        <source>Volume Not Confirmed</source>
+        <translation>Lautstärke nicht bestätigt</translation>
+    </message>
+    <message>
+        <source>The instrument did not confirm the beeper volume of %1%.</source>
+        <translation>Das Gerät hat die Signallautstärke %1% nicht bestätigt.</translation>
     </message>
 </context>
 <context>
@@ -1740,6 +1860,26 @@ Diagnose</translation>
     <message>
         <source>SMC failed after maximum measurements %1, the final results are averaged.  Press OK to exit online mode</source>
         <translation>SMC nach der Höchstzahl von %1 Messungen nicht erreicht, die Endergebnisse sind gemittelt. OK drücken, um den Online-Modus zu beenden</translation>
+    </message>
+    <message>
+        <source>The instrument keeps the pressure sensors overridden.</source>
+        <translation>Das Gerät übergeht die Drucksensoren weiterhin.</translation>
+    </message>
+    <message>
+        <source>The instrument did not confirm that the pressure sensors are no longer overridden.</source>
+        <translation>Das Gerät hat nicht bestätigt, dass die Drucksensoren nicht mehr übergangen werden.</translation>
+    </message>
+    <message>
+        <source>Override Not Ended</source>
+        <translation>Übergehen nicht beendet</translation>
+    </message>
+    <message>
+        <source>Measuring Not Possible</source>
+        <translation>Messen nicht möglich</translation>
+    </message>
+    <message>
+        <source>The instrument does not allow measuring now.</source>
+        <translation>Das Gerät lässt derzeit keine Messung zu.</translation>
     </message>
 </context>
 <context>
