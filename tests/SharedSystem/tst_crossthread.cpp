@@ -5,9 +5,10 @@
 // each read in the other thread below is reported as a race with the write
 // before the hand-over (Qt's queue lock is invisible to it).
 //
-// A queued signal's argument (SystemStatus.h): copied by Qt in the emitting
-// thread, read in the receiver's after Qt's queue lock; the copy tells the
-// sanitizer of the hand-over itself.
+// A queued signal's argument: copied by Qt in the emitting thread, read in
+// the receiver's after Qt's queue lock. The status snapshot's copy tells the
+// sanitizer of the hand-over itself (SystemStatus.h); a self test's is one
+// tests/tsan.supp names.
 //
 // A list shared with copies handed to another thread (SharedValue.h): a
 // copy is read in one thread and dropped, then the list is changed in the
@@ -180,6 +181,32 @@ private slots:
         auto joined = qScopeGuard([&poller] { poller.join(); });
         QTRY_COMPARE(percents, (QVector<int>{10, 20, 30, 40, 50}));
         QCOMPARE(states, QVector<SYSTEM_STATE_T>(5, STATE_MEASURING));
+    }
+
+    void queuedSelfTestArrivesAsTheEmittingThreadWroteIt()
+    {
+        // A type the suppression file names for its copy into the call:
+        // the slot's copy in this thread reads what the emitting thread wrote.
+        registerQueuedMetaTypes();
+        API_SignalMaster* hub = API_SignalMaster::instance();
+        QObject receiver;
+        QStringList descriptions;
+        QVector<uint32_t> numbers;
+        connect(hub, &API_SignalMaster::TriggerSelfTest, &receiver, [&](TEST test) {
+            descriptions.append(test.description);
+            numbers.append(test.num);
+        });
+        std::thread runner([hub] {
+            for (uint32_t n = 1; n <= 3; ++n) {
+                TEST test;
+                test.description = QStringLiteral("Test %1").arg(n);
+                test.num = n;
+                hub->emitTriggerSelfTest(test);
+            }
+        });
+        auto joined = qScopeGuard([&runner] { runner.join(); });
+        QTRY_COMPARE(numbers, (QVector<uint32_t>{1, 2, 3}));
+        QCOMPARE(descriptions, (QStringList{QStringLiteral("Test 1"), QStringLiteral("Test 2"), QStringLiteral("Test 3")}));
     }
 
     void sharedListChangedAfterACopyWasReadAndDropped_data()
