@@ -8,6 +8,7 @@
 #include "Logging.h"
 #include "MeasureAPI.h"
 #include "MeasurementOutCommands.h"
+#include "SharedValue.h"
 #include "SystemAPI.h"
 #include "SystemOutCommands.h"
 #include "UserParams.h"
@@ -203,7 +204,7 @@ bool DataManager::onSync()
 
             loadFilters();
 
-            if (!SysAPI_GetLanguages(m_LanguagesInstalled)) {
+            if (!replaceShared(m_LanguagesInstalled, SysAPI_GetLanguages)) {
                 ok = false;
                 qCDebug(lcCore) << "DataManager: issue obtaining installed languages";
             }
@@ -267,8 +268,10 @@ void DataManager::onClearEverything()
     // The memory figures last read stay: defaults would pass for an empty
     // store until a read succeeds again.
     const MEMORY_INFO_T memory = m_SystemStatus.getMemInfo();
-    m_SystemStatus.ClearContents();
-    m_SystemStatus.setMemInfo(memory);
+    replaceShared(m_SystemStatus, [&memory](SystemStatus& status) {
+        status.ClearContents();
+        status.setMemInfo(memory);
+    });
     params()->setDefaults();
 
     m_PressureSensorStatus.Switch1 = 1;
@@ -276,7 +279,7 @@ void DataManager::onClearEverything()
     m_PressureSensorStatus.Switch3 = 1;
     m_InstrumentOrientation = ACCELEROMETER_ORIENTATION_T();
 
-    m_keypadKeys.clear();
+    m_keypadKeys = KeypadArray();
     clearTagLists();
     clearAllJobs();
 

@@ -8,6 +8,7 @@
 #include "GUIAPI.h"
 #include "JobOutCommands.h"
 #include "Logging.h"
+#include "SharedValue.h"
 #include "SystemAPI.h"
 #include "UserParams.h"
 
@@ -55,6 +56,13 @@ bool rereadAveragedSample(Job& job, int sampleDBIndex)
         return false;
     job.setAveragedSample(sample);
     return true;
+}
+
+// The list with job in place jobIndex: a new list, so that the copies the
+// screens hold are never written into (SharedValue.h).
+void putJob(QVector<Job>& list, unsigned int jobIndex, const Job& job)
+{
+    replaceShared(list, [&](QVector<Job>& jobs) { jobs[int(jobIndex)] = job; });
 }
 
 } // namespace
@@ -482,7 +490,7 @@ void DataManager::deleteJobSample(unsigned int JobIndex, unsigned int SampleInde
     RankedLocker locker(dataManagerLock());
     if (!jobExists(JobIndex))
         return;
-    Job& job = m_JobList[int(JobIndex)];
+    Job job = m_JobList.at(int(JobIndex));
     if (refuseNamelessJob(job))
         return;
     if (SampleIndex < job.getNumSamples()) {
@@ -493,10 +501,12 @@ void DataManager::deleteJobSample(unsigned int JobIndex, unsigned int SampleInde
         // Cleared only once the service has let it go: after a refusal the
         // operator still sees the sample the service keeps.
         const STATUS_T status = CmdOut_DeleteSample(job.getName(), Job::kAveragedSampleIndex);
-        if (status != STATUS_OK)
+        if (status != STATUS_OK) {
             reportIssue(status);
-        else
+        } else {
             job.clearAveragedSample();
+            putJob(m_JobList, JobIndex, job);
+        }
     }
 }
 
@@ -619,14 +629,21 @@ bool DataManager::refreshJobInfos()
         if (place != kNoIndex)
             setActiveSample(place);
     }
-    if (keepAveraged && activeJobExists() && rereadAveragedSample(m_JobList[int(m_CurrentJobIndex)], sampleDBIndex))
-        setActiveSample(unsigned(Job::kAveragedSampleIndex));
+    if (keepAveraged && activeJobExists()) {
+        Job active = m_JobList.at(int(m_CurrentJobIndex));
+        if (rereadAveragedSample(active, sampleDBIndex)) {
+            putJob(m_JobList, m_CurrentJobIndex, active);
+            setActiveSample(unsigned(Job::kAveragedSampleIndex));
+        }
+    }
 
     // Newest completion first; jobs with equal dates keep their order.
-    for (int i = 1; i < m_JobList.size(); ++i) {
-        for (int j = i; j > 0 && m_JobList.at(j - 1).getDateComplete() < m_JobList.at(j).getDateComplete(); --j)
-            std::swap(m_JobList[j - 1], m_JobList[j]);
-    }
+    replaceShared(m_JobList, [](QVector<Job>& list) {
+        for (int i = 1; i < list.size(); ++i) {
+            for (int j = i; j > 0 && list.at(j - 1).getDateComplete() < list.at(j).getDateComplete(); --j)
+                std::swap(list[j - 1], list[j]);
+        }
+    });
 
     // The sort moved the active job: select it again by its database index.
     // Every uploaded job reports its state, before and after the active one.
@@ -691,7 +708,7 @@ bool DataManager::refreshCurrentJobInfo()
         m_CurrentSampleIndex =
             placeOfSample(fresh, active.getSample(int(m_CurrentSampleIndex)).getSampleInfo().dbIndex);
     }
-    m_JobList[int(m_CurrentJobIndex)] = fresh;
+    putJob(m_JobList, m_CurrentJobIndex, fresh);
     m_jobListWhole = false;
     return true;
 }
@@ -725,12 +742,14 @@ void DataManager::quickLoadJobSamples(unsigned int jobIndex)
     RankedLocker locker(dataManagerLock());
     if (!jobExists(jobIndex))
         return;
-    Job& job = m_JobList[int(jobIndex)];
+    Job job = m_JobList.at(int(jobIndex));
     Sample sample;
     if (isAveragedMode(job.getJobAveragingMode())) {
         sample.clearContents();
-        if (SysAPI_GetQuickSampleInformation(job.getName(), Job::kAveragedSampleIndex, sample))
+        if (SysAPI_GetQuickSampleInformation(job.getName(), Job::kAveragedSampleIndex, sample)) {
             job.setAveragedSample(sample);
+            putJob(m_JobList, jobIndex, job);
+        }
         return;
     }
     const int count = int(job.getNumSamples());
@@ -739,6 +758,7 @@ void DataManager::quickLoadJobSamples(unsigned int jobIndex)
         if (SysAPI_GetQuickSampleInformation(job.getName(), k, sample))
             job.updateSample(k - 1, sample);
     }
+    putJob(m_JobList, jobIndex, job);
 }
 
 void DataManager::onLoadCurrentSamplesImages()
@@ -783,7 +803,7 @@ void DataManager::loadSamplesTextures(unsigned int sampleIndex)
     Sample sample = getASampleObject(sampleIndex);
     if (!sample.isSampleValid())
         return;
-    Job& job = m_JobList[int(m_CurrentJobIndex)];
+    Job job = m_JobList.at(int(m_CurrentJobIndex));
     const int number = serviceSampleNumber(sampleIndex);
     const bool parameters = params()->getDisplayTextureParameters();
     // Each read asks for the whole sample; an angle still missing when its
@@ -798,6 +818,7 @@ void DataManager::loadSamplesTextures(unsigned int sampleIndex)
             SysAPI_GetSampleTextures(job.getName(), number, sample);
     }
     job.updateSample(int(sampleIndex), sample);
+    putJob(m_JobList, m_CurrentJobIndex, job);
 }
 
 void DataManager::loadSamplesImages(unsigned int sampleIndex)
@@ -808,7 +829,7 @@ void DataManager::loadSamplesImages(unsigned int sampleIndex)
     Sample sample = getASampleObject(sampleIndex);
     if (!sample.isSampleValid())
         return;
-    Job& job = m_JobList[int(m_CurrentJobIndex)];
+    Job job = m_JobList.at(int(m_CurrentJobIndex));
     const int number = serviceSampleNumber(sampleIndex);
     const unsigned int angles = Instrument_Get_Num_Camera_Images();
     for (unsigned int a = 0; a < angles; ++a) {
@@ -816,6 +837,7 @@ void DataManager::loadSamplesImages(unsigned int sampleIndex)
             SysAPI_GetSampleImages(job.getName(), number, sample);
     }
     job.updateSample(int(sampleIndex), sample);
+    putJob(m_JobList, m_CurrentJobIndex, job);
 }
 
 void DataManager::loadSamplesTexturesAndImages(unsigned int sampleIndex)
@@ -823,13 +845,14 @@ void DataManager::loadSamplesTexturesAndImages(unsigned int sampleIndex)
     RankedLocker locker(dataManagerLock());
     if (!activeJobExists())
         return;
-    Job& job = m_JobList[int(m_CurrentJobIndex)];
+    Job job = m_JobList.at(int(m_CurrentJobIndex));
     if (isAveragedMode(job.getJobAveragingMode())) {
         Sample sample = job.getAveragedSample();
         if (!sample.isSampleValid())
             return;
         SysAPI_GetSampleTextureAndImages(job.getName(), Job::kAveragedSampleIndex, sample);
         job.setAveragedSample(sample);
+        putJob(m_JobList, m_CurrentJobIndex, job);
         return;
     }
     Sample sample = getASampleObject(sampleIndex);
@@ -837,6 +860,7 @@ void DataManager::loadSamplesTexturesAndImages(unsigned int sampleIndex)
         return;
     SysAPI_GetSampleTextureAndImages(job.getName(), int(sampleIndex) + 1, sample);
     job.updateSample(int(sampleIndex), sample);
+    putJob(m_JobList, m_CurrentJobIndex, job);
 }
 
 QImage DataManager::getSampleImage(IMAGE_ANGLE_T angle, int sampleNum)
@@ -849,9 +873,10 @@ QImage DataManager::getSampleImage(IMAGE_ANGLE_T angle, int sampleNum)
         return sample.getSampleImage(angle);
     if (!activeJobExists())
         return QImage();
-    Job& job = m_JobList[int(m_CurrentJobIndex)];
+    Job job = m_JobList.at(int(m_CurrentJobIndex));
     SysAPI_GetSampleImage(job.getName(), serviceSampleNumber(unsigned(sampleNum)), sample, angle);
     job.updateSample(sampleNum, sample);
+    putJob(m_JobList, m_CurrentJobIndex, job);
     return sample.hasImage(angle) ? sample.getSampleImage(angle) : QImage();
 }
 

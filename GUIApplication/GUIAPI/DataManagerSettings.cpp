@@ -6,6 +6,7 @@
 #include "DataManagerLock.h"
 #include "DevicePath.h"
 #include "Logging.h"
+#include "SharedValue.h"
 #include "SystemAPI.h"
 #include "UserParams.h"
 #include "XMLParser.h"
@@ -194,7 +195,7 @@ void DataManager::createNewTag(TAG_STATES_T TagState, const QString& TagID, cons
     TAG_ITEM_T item;
     item.tagID = TagID;
     item.tagText = TagText;
-    m_TagList[TagState].tagItems.append(item);
+    replaceShared(m_TagList[TagState].tagItems, [&item](QVector<TAG_ITEM_T>& items) { items.append(item); });
 }
 
 TAG_ITEM_T DataManager::getTag(TAG_STATES_T TagState, int index)
@@ -246,7 +247,7 @@ bool DataManager::loadFilters()
         qCDebug(lcCore) << "DataManager: issue obtaining filter";
         return false;
     }
-    if (!m_TagFilters.setTagsArray(filter, translation)) {
+    if (!replaceShared(m_TagFilters, [&](Tags& tags) { return tags.setTagsArray(filter, translation); })) {
         qCDebug(lcCore) << "DataManager: couldn't parse filter XML, either invalid or not available";
         return false;
     }
@@ -256,17 +257,20 @@ bool DataManager::loadFilters()
 bool DataManager::loadKeypad(const QString& languageCode, KeypadArray& keypadKeys)
 {
     RankedLocker locker(dataManagerLock());
-    // The code names a file: only a plain code reaches the path.
-    const QString code = safeLanguageCode(languageCode);
-    const QByteArray bytes = readWholeFile(devicePath(QString::fromLatin1(kKeypadFile).arg(code)));
-    if (parseKeypad(bytes, keypadKeys) == 0)
-        return true;
+    // Parsed into a new layout: the one the keyboard holds a copy of stays as it is.
+    return replaceShared(keypadKeys, [&languageCode](KeypadArray& keys) {
+        // The code names a file: only a plain code reaches the path.
+        const QString code = safeLanguageCode(languageCode);
+        const QByteArray bytes = readWholeFile(devicePath(QString::fromLatin1(kKeypadFile).arg(code)));
+        if (parseKeypad(bytes, keys) == 0)
+            return true;
 
-    bool opened = false;
-    const QByteArray builtIn = readWholeFile(QString::fromLatin1(kBuiltInKeypad), &opened);
-    if (!opened)
-        return false;
-    return parseKeypad(builtIn, keypadKeys) == 0;
+        bool opened = false;
+        const QByteArray builtIn = readWholeFile(QString::fromLatin1(kBuiltInKeypad), &opened);
+        if (!opened)
+            return false;
+        return parseKeypad(builtIn, keys) == 0;
+    });
 }
 
 KeypadArray DataManager::getKeypadArray()
@@ -450,8 +454,8 @@ bool DataManager::turnOffLabMode(bool setUserParams)
 void DataManager::onLoadWifiSettings()
 {
     RankedLocker locker(dataManagerLock());
-    SysAPI_GetWifiSettings(m_NetworkDescriptions);
-    SysAPI_GetIpAddress(m_ipAddress);
+    replaceShared(m_NetworkDescriptions, SysAPI_GetWifiSettings);
+    replaceShared(m_ipAddress, SysAPI_GetIpAddress);
     loadWifiSSID();
     emit loadWifiSettingsComplete();
 }
@@ -459,7 +463,7 @@ void DataManager::onLoadWifiSettings()
 QString DataManager::loadWifiSSID()
 {
     RankedLocker locker(dataManagerLock());
-    SysAPI_GetConnectedWifiSSID(m_wifiSSID);
+    replaceShared(m_wifiSSID, SysAPI_GetConnectedWifiSSID);
     return m_wifiSSID;
 }
 

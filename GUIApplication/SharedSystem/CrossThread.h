@@ -81,11 +81,14 @@ public:
     ~HandedOver() { takenOver(this); }
 
     // As many of the signal's arguments as the functor takes (Qt finds out
-    // by trying this call).
+    // by trying this call). A queued signal's arguments are Qt's copies; one
+    // that says when it is complete (handedOver on its own address) is taken
+    // over here, before the functor reads it.
     template <typename... Args>
     auto operator()(Args&&... args) -> decltype(std::declval<F&>()(std::forward<Args>(args)...))
     {
         takenOver(this);
+        (takenOver(&args), ...);
         return m_f(std::forward<Args>(args)...);
     }
 

@@ -14,6 +14,21 @@ SystemStatus::SystemStatus()
     ClearContents();
 }
 
+#ifdef VELMARIN_TSAN_HANDOVER
+SystemStatus::SystemStatus(const SystemStatus& other)
+    : SystemStatus()
+{
+    CrossThread::takenOver(&other);
+    *this = other;
+    CrossThread::handedOver(this);
+}
+
+SystemStatus::~SystemStatus()
+{
+    CrossThread::takenOver(this);
+}
+#endif
+
 void SystemStatus::ClearContents()
 {
     m_SystemState = STATE_POWER_UP;

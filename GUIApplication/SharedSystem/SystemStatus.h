@@ -4,6 +4,7 @@
 // The state snapshot the polling reads from the service, with the changes
 // the service reports beside it.
 
+#include "CrossThread.h"
 #include "Instrument.h"
 
 #include <QDateTime>
@@ -21,7 +22,17 @@ public:
     };
 
     SystemStatus();
+#ifdef VELMARIN_TSAN_HANDOVER
+    // Queued signals carry the snapshot from the polling thread to the
+    // screens' and the data manager's; Qt copies it into the call under its
+    // own queue lock, which the thread sanitizer does not see. A copy tells
+    // it of the hand-over: it reads its source only after the source's own
+    // copy (or its end) has said so, and says so itself once it is complete.
+    SystemStatus(const SystemStatus& other);
+    ~SystemStatus();
+#else
     SystemStatus(const SystemStatus& other) = default;
+#endif
     SystemStatus& operator=(const SystemStatus& other) = default;
 
     void ClearContents();

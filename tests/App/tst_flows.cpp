@@ -218,7 +218,8 @@ private slots:
         QFETCH(bool, comesBack);
         PowerRecorder power;
         SoundRecorder sounds;
-        const int limitMs = 4000;
+        // The reboot's reconnection has to come within it: a bound like the others.
+        const int limitMs = TestSupport::bound(4000);
         m_flow.master()->setPowerOutageLimit(limitMs);
         auto restore = qScopeGuard([this] { m_flow.master()->setPowerOutageLimit(ScreenMaster::kPowerOutageLimitMs); });
         // Back well within the limit, or not before the test brings it back.

@@ -36,7 +36,7 @@ bool portAccepts(quint16 port)
 {
     QTcpSocket probe;
     probe.connectToHost(QHostAddress::LocalHost, port);
-    const bool up = probe.waitForConnected(1000);
+    const bool up = probe.waitForConnected(TestSupport::bound(1000));
     probe.abort();
     return up;
 }

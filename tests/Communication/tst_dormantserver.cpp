@@ -127,7 +127,7 @@ void tst_DormantServer::programHoldsNoListeningSocket()
             seen += listeningPorts(pid);
             return sim.sendControl(QStringLiteral("received 0x10000100")) != QLatin1String("OK 0");
         },
-        3000);
+        TestSupport::bound(3000));
     seen += listeningPorts(pid);
     QCOMPARE(app.state(), QProcess::Running);
     QVERIFY2(seen.isEmpty(), qPrintable(QStringLiteral("listening on port %1").arg(seen.value(0))));

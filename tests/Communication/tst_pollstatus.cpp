@@ -459,10 +459,11 @@ private slots:
         QFETCH(int, which);
         QFETCH(QString, completion);
         // The second sequence starts before the first one's kill time and
-        // ends after it, well within its own.
-        const int killMs = 2000;
+        // ends after it, well within its own: the times stretched alike, so
+        // that the margins hold in a slow build too.
+        const int killMs = TestSupport::bound(2000);
         setKillInterval(killMs);
-        control(QStringLiteral("set measurement.measuring_ms 1100"));
+        control(QStringLiteral("set measurement.measuring_ms %1").arg(TestSupport::bound(1100)));
         HubTrace trace;
         MeasAPI_TriggerMeasurement();
         QTRY_VERIFY(trace.items.contains(QStringLiteral("status 3")));
@@ -475,9 +476,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(trace.items.mid(cutAt).contains(QStringLiteral("status 2")), 5000);
         QVERIFY(!trace.items.contains(QStringLiteral("home")));
 
-        control(QStringLiteral("set measurement.measuring_ms 1000"));
-        control(QStringLiteral("set calibration.duration_ms 1200"));
-        control(QStringLiteral("set refcheck.duration_ms 1200"));
+        control(QStringLiteral("set measurement.measuring_ms %1").arg(TestSupport::bound(1000)));
+        control(QStringLiteral("set calibration.duration_ms %1").arg(TestSupport::bound(1200)));
+        control(QStringLiteral("set refcheck.duration_ms %1").arg(TestSupport::bound(1200)));
         trace.items.clear();
         trigger(which);
         QTRY_VERIFY_WITH_TIMEOUT(trace.items.contains(completion), 10000);

@@ -1,4 +1,3 @@
-// TSAN-BLIND: reads the data manager's job list (getAllJobs) in the test's thread
 // The job list against a real service-sim, driven by taps on its named
 // widgets: start-up, the rows of both tabs, the checks before a new or an
 // opened job, the wait for the idle state, the popups, copy and delete.

@@ -1,4 +1,3 @@
-// TSAN-BLIND: reads the data manager's job list (getAllJobs) in the test's thread
 // The job details screen against a real service-sim, driven by taps on its
 // named widgets: the list for jobs without averaging, averaging and SMC
 // jobs, the edit permissions, save, measure, the measure key, delete, the

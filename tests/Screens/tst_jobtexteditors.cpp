@@ -1,4 +1,3 @@
-// TSAN-BLIND: reads the data manager's job list (getAllJobs) in the test's thread
 // The job name, notes and free-tag editors against a real service-sim,
 // typed on their keys: what Next sends and what the service then holds, the
 // refusals with their popups, the red duplicate name, a refused edit, an

@@ -1,4 +1,3 @@
-// TSAN-BLIND: reads the data manager's job list and a job's samples in the test's thread
 // The sample view and the image viewer against a real service-sim, opened by
 // a tap on a sample row of the job details screen, on samples measured on
 // the 6-angle (six cameras) and the 11-angle model (five cameras): the pages

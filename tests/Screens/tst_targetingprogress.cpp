@@ -1,4 +1,3 @@
-// TSAN-BLIND: reads a job's sample list in the test's thread while samples are added
 // The targeting screen's job progress against service-sim: the counter along
 // the bottom, a simple average run to its end on the job details screen, the
 // ends of an SMC series with their one popup, "Terminate" and its choices,
