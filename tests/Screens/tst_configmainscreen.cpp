@@ -1045,7 +1045,9 @@ private slots:
             << QStringLiteral("language")
             << QStringList{QStringLiteral("fault status value=2 next=1 code=0x400a0e10"),
                            QStringLiteral("parameter-fail %1").arg(PARAMETER_CURRENT_LANGUAGE_ID)}
-            << QStringLiteral("Language Not Confirmed") << QStringLiteral("The instrument did not confirm the language Deutsch.");
+            // Said in the language asked for, which the program now shows.
+            << QStringLiteral("Sprache nicht best\u00E4tigt")
+            << QStringLiteral("Das Ger\u00E4t hat die Sprache Deutsch nicht best\u00E4tigt.");
     }
     void unconfirmedSettingSaysSo()
     {

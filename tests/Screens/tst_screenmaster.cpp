@@ -69,6 +69,20 @@ const SCREEN_ID_T kSelfClosingId = SCREEN_ID_T(NUM_SCREEN_IDS + 1);
 
 enum CloseWay { ByCloseScreen, ByOwnSignal, ByGoingHome, ByReplacement };
 
+// One more job than the job list loads without its overlay.
+QVector<Job> moreJobsThanTheListShowsAtOnce()
+{
+    QVector<Job> many;
+    for (int i = 0; i <= JobListScreen::kManyJobs; ++i) {
+        Job job;
+        job.setDBIndex(i + 1);
+        job.setName(QStringLiteral("Job%1").arg(i));
+        job.setFileID(QStringLiteral("f%1").arg(i));
+        many.append(job);
+    }
+    return many;
+}
+
 // A screen that finds nothing to show and asks to leave from its constructor.
 class SelfClosingScreen : public DaddyPanel
 {
@@ -603,15 +617,7 @@ private slots:
     void screenPushedWhileTheWayHomeWaitsStays()
     {
         const QVector<Job> before = DataManager::instance()->getAllJobs();
-        QVector<Job> many;
-        for (int i = 0; i <= JobListScreen::kManyJobs; ++i) {
-            Job job;
-            job.setDBIndex(i + 1);
-            job.setName(QStringLiteral("Job%1").arg(i));
-            job.setFileID(QStringLiteral("f%1").arg(i));
-            many.append(job);
-        }
-        DataManager::instance()->setJobList(many);
+        DataManager::instance()->setJobList(moreJobsThanTheListShowsAtOnce());
         {
             StandInBuilder builder;
             ScreenMaster master;
@@ -635,15 +641,7 @@ private slots:
     void errorScreenSaidOnOnlineModesWayHomeStaysOnTop()
     {
         const QVector<Job> before = DataManager::instance()->getAllJobs();
-        QVector<Job> many;
-        for (int i = 0; i <= JobListScreen::kManyJobs; ++i) {
-            Job job;
-            job.setDBIndex(i + 1);
-            job.setName(QStringLiteral("Job%1").arg(i));
-            job.setFileID(QStringLiteral("f%1").arg(i));
-            many.append(job);
-        }
-        DataManager::instance()->setJobList(many);
+        DataManager::instance()->setJobList(moreJobsThanTheListShowsAtOnce());
         {
             // Online mode's screen stands in as a plain one.
             ScreenMaster::setScreenBuilder([](SCREEN_ID_T id, QWidget* parent) -> QWidget* {
