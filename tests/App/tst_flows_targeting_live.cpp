@@ -43,6 +43,9 @@ constexpr long kTargetingInfo = 0x41000220;
 constexpr long kCalibrate = 0x60000021;
 constexpr long kTargetingOn = 0x41000200;
 constexpr long kJobList = 0x40010000;
+// The external white calibration's validity every flow starts with, in
+// seconds: "within 2 days".
+constexpr int kValidity = 100000;
 
 // "Hood" takes many single samples; calibrations and measurements are quick.
 const char kScenario[] = "calibration external 100000 2024-02-28T17:45:12 0 24.5\n"
@@ -183,6 +186,12 @@ private slots:
             QVERIFY2(m_flow.control(QString::fromLatin1(line)), m_flow.why());
         QVERIFY2(m_flow.control(QStringLiteral("sensors-clear")), m_flow.why());
         QVERIFY2(m_flow.control(QStringLiteral("switches 1 1 1")), m_flow.why());
+        // A calibration through the wizard in the flow before left the
+        // service's shorter validity in the program: the targeting loop reads
+        // the calibration state only now and then, so the flow starts once
+        // the program holds the one just set, or its calibration question
+        // tells the old one.
+        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getCalState().nextExternalWhiteCal, kValidity, 10000);
     }
 
     void cleanup()
