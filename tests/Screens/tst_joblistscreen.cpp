@@ -44,6 +44,23 @@
 
 namespace {
 
+// The sync thread's upload failures, counted in the test's thread: a spy
+// would count them in the sync thread while the test reads the count. Each
+// arrives after the screen manager's own queued answer to it.
+class UploadFailures : public QObject
+{
+public:
+    UploadFailures()
+    {
+        connect(SyncObject::instance(), &SyncObject::syncJobFailed, this, [this] { ++m_count; });
+    }
+    int count() const { return m_count; }
+    void clear() { m_count = 0; }
+
+private:
+    int m_count = 0;
+};
+
 const char kValidCalibration[] = "calibration external 100000 2024-02-28T17:45:12 0 24.5";
 const char kExpiredCalibration[] = "calibration external 0 2024-02-28T17:45:12 0 24.5";
 
@@ -851,7 +868,7 @@ private slots:
         QFETCH(int, requests);
         QFETCH(QString, message);
         refuseUploadsOf(jobs);
-        QSignalSpy failed(SyncObject::instance(), &SyncObject::syncJobFailed);
+        UploadFailures failed;
         if (sendAll) {
             QTRY_VERIFY(JobListScreen::isRowShown(jobList()->completedList(), jobList()->sendAllRow()));
             QTest::mouseClick(jobList()->sendAllRow(), Qt::LeftButton);
@@ -899,7 +916,7 @@ private slots:
         refuseUploadsOf({QStringLiteral("Red")});
         auto* settings = qobject_cast<DaddyPanel*>(m_master->onAddScreenToStack(CONFIG_MAIN_SCREEN_ID));
         QVERIFY(settings);
-        QSignalSpy failed(SyncObject::instance(), &SyncObject::syncJobFailed);
+        UploadFailures failed;
         // As a screen's Send asks for it: queued to the sync thread.
         QMetaObject::invokeMethod(SyncObject::instance(), "onSyncJob", Qt::QueuedConnection,
                                   Q_ARG(QString, QStringLiteral("Red")));

@@ -286,6 +286,16 @@ bool FlowFixture::waitForText(const QString& text, int timeoutMs)
 {
     if (QTest::qWaitFor([&] { return findText(text) != nullptr; }, TestSupport::bound(timeoutMs)))
         return true;
+    // Say whether it is there but covered, and by what.
+    if (m_master) {
+        for (QWidget* candidate : m_master->findChildren<QWidget*>()) {
+            if (textOf(candidate) == text && candidate->isVisible()) {
+                const QPoint centre = candidate->mapTo(m_master.get(), candidate->rect().center());
+                return failWith(QStringLiteral("\"%1\" on %2 is covered by %3")
+                                    .arg(text, topName(), describe(m_master->childAt(centre))));
+            }
+        }
+    }
     return failWith(QStringLiteral("nothing shown reads \"%1\" on %2").arg(text, topName()));
 }
 
