@@ -4,12 +4,15 @@
 #include "PowerRecorder.h"
 #include "SoundRecorder.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QThread>
 #include <QFont>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVector>
 
+#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -18,11 +21,25 @@ std::mutex s_mutex;
 QVector<QRegularExpression> s_allowed;
 QtMessageHandler s_previous = nullptr;
 
+bool inMainThread()
+{
+    return !QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
 void guardHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    const bool quiet = type == QtDebugMsg || type == QtInfoMsg;
+    if (quiet && !inMainThread()) {
+        // Qt Test's logger names the line after the current row, whose name
+        // the test's thread frees when the row ends: a worker's line (the
+        // audio thread's, the poll thread's) goes out without it.
+        const QByteArray text = message.toLocal8Bit();
+        std::fprintf(stderr, "QDEBUG : (worker thread) %s\n", text.constData());
+        return;
+    }
     if (s_previous)
         s_previous(type, context, message);
-    if (type == QtDebugMsg || type == QtInfoMsg)
+    if (quiet)
         return;
     // A name that did not resolve is a fault of the program, whatever the
     // test allows: a connection or call is missing.
