@@ -466,7 +466,7 @@ void ScreenMaster::sayPowerNotDone(POWER_T action)
         reboot ? tr("The instrument could not be rebooted.") : tr("The instrument could not be shut down."));
     if (!popup)
         return;
-    // Not "ErrorPopup": no screen restarts its own work when this one closes.
+    // Named for what it says, so the log and a reader tell it from an error.
     popup->setObjectName(QStringLiteral("PowerFailedPopup"));
     ByName::connect(popup, "btnClicked()", screen, "onClosePopup()");
     screen->onAddPopup(popup);
