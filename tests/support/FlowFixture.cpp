@@ -296,7 +296,17 @@ bool FlowFixture::waitForText(const QString& text, int timeoutMs)
             }
         }
     }
-    return failWith(QStringLiteral("nothing shown reads \"%1\" on %2").arg(text, topName()));
+    // Say what is shown instead, top layer first.
+    QStringList shown;
+    for (QWidget* layer : layers()) {
+        for (QWidget* candidate : layer->findChildren<QWidget*>()) {
+            const QString t = textOf(candidate).simplified();
+            if (!t.isEmpty() && isShown(candidate))
+                shown << QStringLiteral("%1: \"%2\"").arg(describe(layer), t);
+        }
+    }
+    return failWith(QStringLiteral("nothing shown reads \"%1\" on %2; shown: %3")
+                        .arg(text, topName(), shown.isEmpty() ? QStringLiteral("no text") : shown.join(QStringLiteral(", "))));
 }
 
 bool FlowFixture::waitForWidget(const QString& objectName, int timeoutMs)
