@@ -921,60 +921,47 @@ void TargetingScreen::restartLoopForOpenJob()
     TargetingAPI_StartPolling();
 }
 
+void TargetingScreen::changeRuleInput(bool& input, bool value)
+{
+    if (input == value)
+        return;
+    input = value;
+    restartLoopForOpenJob();
+}
+
 void TargetingScreen::setLeaving()
 {
-    if (m_leaving)
-        return;
-    m_leaving = true;
-    restartLoopForOpenJob();
+    changeRuleInput(m_leaving, true);
 }
 
 void TargetingScreen::setJobEnding()
 {
-    if (m_jobEnding)
-        return;
-    m_jobEnding = true;
-    restartLoopForOpenJob();
+    changeRuleInput(m_jobEnding, true);
 }
 
 void TargetingScreen::setStarting(bool starting)
 {
-    if (m_starting == starting)
-        return;
-    m_starting = starting;
-    restartLoopForOpenJob();
+    changeRuleInput(m_starting, starting);
 }
 
 void TargetingScreen::setTriggerPending(bool pending)
 {
-    if (m_triggerPending == pending)
-        return;
-    m_triggerPending = pending;
-    restartLoopForOpenJob();
+    changeRuleInput(m_triggerPending, pending);
 }
 
 void TargetingScreen::setMeasurementInFlight(bool inFlight)
 {
-    if (m_measurementInFlight == inFlight)
-        return;
-    m_measurementInFlight = inFlight;
-    restartLoopForOpenJob();
+    changeRuleInput(m_measurementInFlight, inFlight);
 }
 
 void TargetingScreen::setServiceLocked(bool locked)
 {
-    if (m_serviceLocked == locked)
-        return;
-    m_serviceLocked = locked;
-    restartLoopForOpenJob();
+    changeRuleInput(m_serviceLocked, locked);
 }
 
 void TargetingScreen::setStartRefused(bool refused)
 {
-    if (m_startRefused == refused)
-        return;
-    m_startRefused = refused;
-    restartLoopForOpenJob();
+    changeRuleInput(m_startRefused, refused);
 }
 
 void TargetingScreen::showStartRefused()

@@ -233,6 +233,7 @@ private:
     // top again, the job's refresh.
     void restartLoopForOpenJob();
     // The rule's inputs, each changed only here; a change asks the rule.
+    void changeRuleInput(bool& input, bool value);
     void setLeaving();
     void setJobEnding();
     void setStarting(bool starting);
