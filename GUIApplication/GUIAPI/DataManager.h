@@ -26,6 +26,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <optional>
 
 class UserParams;
 
@@ -77,13 +78,16 @@ public:
     // ---- jobs and samples
     unsigned int getNumberOfJobs();
     QVector<Job> getAllJobs();
+    // The listed job of that database index, wherever a re-read has put it;
+    // none once the list no longer holds it.
+    std::optional<Job> getJobOfDBIndex(int jobDBIndex);
     unsigned int getActiveJob();
     Job getAJobObject(unsigned int JobIndex);
     Job getActiveJobObject();
     void setActiveJob(unsigned int JobIndex);
     // Selects the listed job of that database index, wherever a re-read has
-    // put it; none when the list no longer holds it.
-    void setActiveJobOfDBIndex(int jobDBIndex);
+    // put it; none when the list no longer holds it (false).
+    bool setActiveJobOfDBIndex(int jobDBIndex);
     // Selects the listed job of that database index and, in it, the sample
     // of that database index (sampleIndex, its place when the row was built,
     // is preferred while it still holds it; 255 for the averaged sample),

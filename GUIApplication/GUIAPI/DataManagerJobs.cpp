@@ -129,10 +129,20 @@ void DataManager::setActiveJob(unsigned int JobIndex)
     m_CurrentJobIndex = jobExists(JobIndex) ? JobIndex : kNoIndex;
 }
 
-void DataManager::setActiveJobOfDBIndex(int jobDBIndex)
+bool DataManager::setActiveJobOfDBIndex(int jobDBIndex)
 {
     RankedLocker locker(dataManagerLock());
     m_CurrentJobIndex = jobIndexOfDBIndex(jobDBIndex);
+    return m_CurrentJobIndex != kNoIndex;
+}
+
+std::optional<Job> DataManager::getJobOfDBIndex(int jobDBIndex)
+{
+    RankedLocker locker(dataManagerLock());
+    const unsigned int jobIndex = jobIndexOfDBIndex(jobDBIndex);
+    if (jobIndex == kNoIndex)
+        return std::nullopt;
+    return m_JobList.at(int(jobIndex));
 }
 
 void DataManager::setActiveSampleOfDBIndex(int jobDBIndex, unsigned int sampleIndex, int sampleDBIndex)

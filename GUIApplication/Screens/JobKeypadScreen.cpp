@@ -121,11 +121,7 @@ std::optional<Job> JobKeypadScreen::editedJob() const
 {
     if (!m_jobDBIndex)
         return std::nullopt;
-    for (const Job& job : DataManager::instance()->getAllJobs()) {
-        if (job.getDBIndex() == *m_jobDBIndex)
-            return job;
-    }
-    return std::nullopt;
+    return DataManager::instance()->getJobOfDBIndex(*m_jobDBIndex);
 }
 
 bool JobKeypadScreen::sendEdit(const Job& job)

@@ -619,18 +619,13 @@ std::optional<Job> JobListScreen::listedJob(const Job& job)
 {
     if (!job.isJobValid())
         return std::nullopt;
-    for (const Job& listed : DataManager::instance()->getAllJobs()) {
-        if (listed.getDBIndex() == job.getDBIndex())
-            return listed;
-    }
-    return std::nullopt;
+    return DataManager::instance()->getJobOfDBIndex(job.getDBIndex());
 }
 
 bool JobListScreen::selectShownJob(const Job& job)
 {
-    DataManager* data = DataManager::instance();
-    data->setActiveJobOfDBIndex(job.isJobValid() ? job.getDBIndex() : DataManager::kNoJobDBIndex);
-    if (data->getActiveJob() != DataManager::kNoIndex)
+    const int jobDBIndex = job.isJobValid() ? job.getDBIndex() : DataManager::kNoJobDBIndex;
+    if (DataManager::instance()->setActiveJobOfDBIndex(jobDBIndex))
         return true;
     onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));
     return false;

@@ -266,11 +266,7 @@ std::optional<Job> JobMeasureScreen::shownJob() const
 {
     if (!m_shownJobDBIndex)
         return std::nullopt;
-    for (const Job& job : DataManager::instance()->getAllJobs()) {
-        if (job.getDBIndex() == *m_shownJobDBIndex)
-            return job;
-    }
-    return std::nullopt;
+    return DataManager::instance()->getJobOfDBIndex(*m_shownJobDBIndex);
 }
 
 bool JobMeasureScreen::isJobEditConfirmed() const
@@ -441,9 +437,7 @@ PopupPanel* JobMeasureScreen::onMeasurementIssue(int issue)
 void JobMeasureScreen::measureShownJob(const Job& job)
 {
     // The targeting screen measures the active job: make it the one shown.
-    DataManager* data = DataManager::instance();
-    data->setActiveJobOfDBIndex(job.getDBIndex());
-    if (data->getActiveJob() == DataManager::kNoIndex) {
+    if (!DataManager::instance()->setActiveJobOfDBIndex(job.getDBIndex())) {
         onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));
         return;
     }
