@@ -457,19 +457,37 @@ void ScreenMaster::onPowerOutageOver()
 
 void ScreenMaster::sayPowerNotDone(POWER_T action)
 {
+    const bool reboot = action == POWER_REBOOT;
+    // Named for what it says, so the log and a reader tell it from an error.
+    addNotice(reboot ? tr("Reboot Failed") : tr("Shutdown Failed"),
+              reboot ? tr("The instrument could not be rebooted.") : tr("The instrument could not be shut down."),
+              QStringLiteral("PowerFailedPopup"));
+}
+
+void ScreenMaster::addNotice(const QString& header, const QString& message, const QString& objectName)
+{
     auto* screen = asScreen(currentScreen());
     if (!screen)
         return;
-    const bool reboot = action == POWER_REBOOT;
-    PopupPanel* popup = DaddyPanel::popupFactory().notificationPopup(
-        this, DaddyPanelPopupFactory::Error, tr("OK"), reboot ? tr("Reboot Failed") : tr("Shutdown Failed"),
-        reboot ? tr("The instrument could not be rebooted.") : tr("The instrument could not be shut down."));
+    PopupPanel* popup =
+        DaddyPanel::popupFactory().notificationPopup(this, DaddyPanelPopupFactory::Error, tr("OK"), header, message);
     if (!popup)
         return;
-    // Named for what it says, so the log and a reader tell it from an error.
-    popup->setObjectName(QStringLiteral("PowerFailedPopup"));
+    popup->setObjectName(objectName);
     ByName::connect(popup, "btnClicked()", screen, "onClosePopup()");
     screen->onAddPopup(popup);
+}
+
+void ScreenMaster::dropNotice(DaddyPanel* screen, PopupPanel* popup)
+{
+    // Its screen closes it as any popup of its own; one whose screen has let
+    // it go (or has gone) just goes.
+    if (screen && screen->popups().contains(popup)) {
+        screen->onClosePopup(popup);
+        return;
+    }
+    popup->hide();
+    popup->deleteLater();
 }
 
 void ScreenMaster::onLinkBack()
@@ -555,14 +573,8 @@ void ScreenMaster::showUploadNotice()
             return;
         }
     }
-    if (m_uploadNotice) {
-        if (m_uploadNoticeScreen && m_uploadNoticeScreen->popups().contains(m_uploadNotice.data())) {
-            m_uploadNoticeScreen->onClosePopup(m_uploadNotice.data());
-        } else {
-            m_uploadNotice->hide();
-            m_uploadNotice->deleteLater();
-        }
-    }
+    if (m_uploadNotice)
+        dropNotice(m_uploadNoticeScreen, m_uploadNotice);
     m_uploadNotice = nullptr;
     m_uploadNoticeScreen = nullptr;
     // The screen on top says so, whichever it is: the upload may have been
@@ -586,17 +598,8 @@ void ScreenMaster::showUploadNotice()
 void ScreenMaster::onShowNotice(const QString& header, const QString& message)
 {
     RankedLocker guard(lock);
-    auto* screen = asScreen(currentScreen());
-    if (!screen)
-        return;
-    PopupPanel* popup =
-        DaddyPanel::popupFactory().notificationPopup(this, DaddyPanelPopupFactory::Error, tr("OK"), header, message);
-    if (!popup)
-        return;
-    // Not "ErrorPopup", as for the upload notice: nothing to restart for it.
-    popup->setObjectName(QStringLiteral("NoticePopup"));
-    ByName::connect(popup, "btnClicked()", screen, "onClosePopup()");
-    screen->onAddPopup(popup);
+    // Named apart from the screens' own error popups, as the upload notice is.
+    addNotice(header, message, QStringLiteral("NoticePopup"));
 }
 
 void ScreenMaster::onUploadNoticeTaken()
@@ -609,12 +612,7 @@ void ScreenMaster::onUploadNoticeTaken()
         m_refusedUploads.clear();
         m_unconfirmedUploads.clear();
     }
-    if (m_uploadNoticeScreen && m_uploadNoticeScreen->popups().contains(popup)) {
-        m_uploadNoticeScreen->onClosePopup(popup);
-    } else {
-        popup->hide();
-        popup->deleteLater();
-    }
+    dropNotice(m_uploadNoticeScreen, popup);
     if (popup != m_uploadNotice)
         return;
     m_uploadNotice = nullptr;

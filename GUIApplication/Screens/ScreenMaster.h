@@ -110,6 +110,10 @@ private:
     bool outageHeld() const;
     void endPowerOutage();
     void sayPowerNotDone(POWER_T action);
+    // An error notice on the screen on top, which its OK closes.
+    void addNotice(const QString& header, const QString& message, const QString& objectName);
+    // A notice closed by its screen while that still holds it, else just removed.
+    static void dropNotice(DaddyPanel* screen, PopupPanel* popup);
     // The one notice of the uploads that failed since the last one was
     // taken, on the screen on top; it follows to the next screen when its
     // own leaves the stack before the operator has seen it.
