@@ -408,12 +408,5 @@ QStringList SettingsMeasurementPage::writeParameters()
 
 void SettingsMeasurementPage::on_BtnBack_clicked()
 {
-    const QStringList refusals = writeParameters();
-    if (!refusals.isEmpty()) {
-        // The page stays, showing what the instrument holds under the notice.
-        onUpdatePage();
-        tellRefusal(tr("Measurement Options Not Changed"), refusals.join(QLatin1Char(' ')));
-        return;
-    }
-    SettingsPage::on_BtnBack_clicked();
+    backUnlessRefused(tr("Measurement Options Not Changed"), writeParameters());
 }

@@ -124,6 +124,16 @@ void SettingsPage::refreshSignalMapper()
     m_signalMapper = new QSignalMapper(this);
 }
 
+void SettingsPage::backUnlessRefused(const QString& header, const QStringList& refusals)
+{
+    if (!refusals.isEmpty()) {
+        onUpdatePage();
+        tellRefusal(header, refusals.join(QLatin1Char(' ')));
+        return;
+    }
+    SettingsPage::on_BtnBack_clicked();
+}
+
 void SettingsPage::tellRefusal(const QString& header, const QString& message)
 {
     if (m_refusal)

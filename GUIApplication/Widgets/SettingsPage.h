@@ -5,6 +5,7 @@
 #include "VelmarinPanel.h"
 
 #include <QPointer>
+#include <QStringList>
 
 class FlickList;
 class PopupPanel;
@@ -59,6 +60,10 @@ protected:
     // A notice with an OK button that the service did not take a change;
     // a newer one replaces it.
     void tellRefusal(const QString& header, const QString& message);
+    // Back once the page's edits were written: with refusals (one sentence
+    // each) the page stays, showing what the instrument holds under the
+    // notice; without, it goes back.
+    void backUnlessRefused(const QString& header, const QStringList& refusals);
 
     QSignalMapper* m_signalMapper = nullptr;
 

@@ -207,12 +207,5 @@ QStringList SettingsPowerOptionsPage::writeParameters()
 
 void SettingsPowerOptionsPage::on_BtnBack_clicked()
 {
-    const QStringList refusals = writeParameters();
-    if (!refusals.isEmpty()) {
-        // The page stays, showing what the instrument holds under the notice.
-        onUpdatePage();
-        tellRefusal(tr("Power Saving Not Changed"), refusals.join(QLatin1Char(' ')));
-        return;
-    }
-    SettingsPage::on_BtnBack_clicked();
+    backUnlessRefused(tr("Power Saving Not Changed"), writeParameters());
 }
