@@ -111,6 +111,8 @@ public:
     bool isStartWaiting() const { return m_starting; }
     // Online mode: the service did not let targeting start; the operator was told.
     bool isStartRefused() const { return m_startRefused; }
+    // A popup or overlay of the screen is open over it.
+    bool coveredByPopup() const;
 
     // The countdown of automatic measurement: the setting in seconds,
     // truncated to milliseconds; a negative one counts as 0.
@@ -215,8 +217,6 @@ private:
     void armAutoMeasureDelay(int ms, void (TargetingScreen::*slot)());
     void cancelAutoMeasureDelay();
     void setAutoMeasureState(TARGETING_AUTO_MEASURE_STATES_T state);
-    // A popup or overlay of the screen is open over it.
-    bool coveredByPopup() const;
     // Job-complete sound, loop stopped, a pause, then the job's end.
     void completeJob();
     void goToJobDetails();

@@ -56,14 +56,6 @@ class tst_Flows : public QObject
 private:
     FlowFixture m_flow;
 
-    // From the job list, a job's row and its actions popup's first button.
-    bool openJob(const QString& name, bool completedTab)
-    {
-        if (completedTab && !m_flow.tap(QStringLiteral("BtnRightTab")))
-            return false;
-        return m_flow.waitForText(name) && m_flow.tapText(name) && m_flow.waitForPopup(QStringLiteral("JobActionsPopup"))
-               && m_flow.tap(QStringLiteral("BtnViewEditStart"));
-    }
 
     // With VELMARIN_SCREENSHOT_DIR set, the main window as it stands.
     void shoot(const QString& name)
@@ -117,7 +109,7 @@ private slots:
 
     void completedJobToItsDetailsAndSavedBackToTheList()
     {
-        QVERIFY2(openJob(QStringLiteral("Hood"), true), m_flow.why());
+        QVERIFY2(m_flow.openJob(QStringLiteral("Hood"), true), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobMeasureScreen")), m_flow.why());
         QVERIFY2(m_flow.waitForText(QStringLiteral("Hood")), m_flow.why());
         // The sync overlay of a slow sample load may stand between them for a moment.
@@ -135,7 +127,7 @@ private slots:
 
     void openJobToTargetingAndBackWithoutLosingIt()
     {
-        QVERIFY2(openJob(QStringLiteral("Fender"), false), m_flow.why());
+        QVERIFY2(m_flow.openJob(QStringLiteral("Fender"), false), m_flow.why());
         QVERIFY2(targetingRuns(), m_flow.why());
         QCOMPARE(m_flow.history(kTargetingOn).size(), 1);
         QVERIFY2(m_flow.findText(QStringLiteral("Fender")), "the targeting title does not name the job");
@@ -376,7 +368,7 @@ private slots:
     void lostConnectionDuringTargetingShowsTheErrorScreenAndTheWayBack()
     {
         QFETCH(bool, tapOkWhileAway);
-        QVERIFY2(openJob(QStringLiteral("Fender"), false), m_flow.why());
+        QVERIFY2(m_flow.openJob(QStringLiteral("Fender"), false), m_flow.why());
         QVERIFY2(targetingRuns(), m_flow.why());
 
         m_flow.sim().stop();
@@ -397,7 +389,7 @@ private slots:
         QCOMPARE(m_flow.stackNames(), QStringList{QStringLiteral("JobListScreen")});
 
         // And the way on works again over the new connection.
-        QVERIFY2(openJob(QStringLiteral("Fender"), false), m_flow.why());
+        QVERIFY2(m_flow.openJob(QStringLiteral("Fender"), false), m_flow.why());
         QVERIFY2(targetingRuns(), m_flow.why());
         QCOMPARE(m_flow.history(kTargetingOn).size(), 1);
     }

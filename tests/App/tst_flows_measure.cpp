@@ -61,12 +61,6 @@ private:
         return m_flow.sim().sendControl(QStringLiteral("job-state ") + name);
     }
 
-    // From the job list, a job's row and its actions popup's first button.
-    bool openJob(const QString& name)
-    {
-        return m_flow.waitForText(name) && m_flow.tapText(name) && m_flow.waitForPopup(QStringLiteral("JobActionsPopup"))
-               && m_flow.tap(QStringLiteral("BtnViewEditStart"));
-    }
 
     // The targeting screen shown and its live loop asking the service.
     bool targetingRuns()
@@ -105,7 +99,7 @@ private slots:
 
     void averagingJobMeasuredToItsEndOnTheDetailsAndSaved()
     {
-        QVERIFY2(openJob(QStringLiteral("Bonnet")), m_flow.why());
+        QVERIFY2(m_flow.openJob(QStringLiteral("Bonnet")), m_flow.why());
         QVERIFY2(targetingRuns(), m_flow.why());
         const QString name = QStringLiteral("Bonnet");
         QCOMPARE(int(DataManager::instance()->getActiveJobObject().getJobAveragingMode()), int(JOB_AVG_MODE_SIMPLE_3));
@@ -134,7 +128,7 @@ private slots:
     void smcSeriesTerminatedStoresItsAverage()
     {
         const int measurementsBefore = m_flow.received(kMeasure);
-        QVERIFY2(openJob(QStringLiteral("Door")), m_flow.why());
+        QVERIFY2(m_flow.openJob(QStringLiteral("Door")), m_flow.why());
         QVERIFY2(targetingRuns(), m_flow.why());
         // Terminate is offered from the third measurement.
         QVERIFY(!m_flow.find(QStringLiteral("BtnSMCDone")));
@@ -162,7 +156,7 @@ private slots:
         UserParams::instance()->setAutoMeasure(true);
         UserParams::instance()->setAutoMeasureTimeout(1.0f);
         const int measurementsBefore = m_flow.received(kMeasure);
-        QVERIFY2(openJob(QStringLiteral("Roof")), m_flow.why());
+        QVERIFY2(m_flow.openJob(QStringLiteral("Roof")), m_flow.why());
         QVERIFY2(targetingRuns(), m_flow.why());
         QPointer<TargetingScreen> screen(m_flow.targeting());
         QVERIFY(screen);
@@ -194,7 +188,7 @@ private slots:
         // Long enough for the taps to fall inside it.
         UserParams::instance()->setAutoMeasureTimeout(3.0f);
         const int measurementsBefore = m_flow.received(kMeasure);
-        QVERIFY2(openJob(QStringLiteral("Roof")), m_flow.why());
+        QVERIFY2(m_flow.openJob(QStringLiteral("Roof")), m_flow.why());
         QVERIFY2(targetingRuns(), m_flow.why());
         QPointer<TargetingScreen> screen(m_flow.targeting());
         QVERIFY(screen);
@@ -230,7 +224,7 @@ private slots:
     void refusedTriggerLeavesNoTargetingReadsBehindTheScreen()
     {
         // Leaving by Back clears the job's samples: no later flow measures "Roof".
-        QVERIFY2(openJob(QStringLiteral("Roof")), m_flow.why());
+        QVERIFY2(m_flow.openJob(QStringLiteral("Roof")), m_flow.why());
         QVERIFY2(targetingRuns(), m_flow.why());
         // Refused as not calibrated (0x407); the service stays in targeting mode.
         QVERIFY2(m_flow.control(QStringLiteral("calibration-status required")), m_flow.why());
@@ -258,7 +252,7 @@ private slots:
     void lostConnectionDuringAMeasurementShowsTheErrorScreenAndTheWayBack()
     {
         QVERIFY2(m_flow.control(QStringLiteral("set measurement.measuring_ms 5000")), m_flow.why());
-        QVERIFY2(openJob(QStringLiteral("Trunk")), m_flow.why());
+        QVERIFY2(m_flow.openJob(QStringLiteral("Trunk")), m_flow.why());
         QVERIFY2(targetingRuns(), m_flow.why());
         QVERIFY2(m_flow.measure(true), m_flow.why());
 
@@ -278,7 +272,7 @@ private slots:
         // The service started again from its scenario; measuring works over
         // the new connection.
         QVERIFY2(m_flow.control(QStringLiteral("set measurement.measuring_ms 200")), m_flow.why());
-        QVERIFY2(openJob(QStringLiteral("Trunk")), m_flow.why());
+        QVERIFY2(m_flow.openJob(QStringLiteral("Trunk")), m_flow.why());
         QVERIFY2(targetingRuns(), m_flow.why());
         QVERIFY2(m_flow.measure(true), m_flow.why());
         QTRY_COMPARE_WITH_TIMEOUT(jobState(QStringLiteral("Trunk")), QStringLiteral("OK 2001 2 0"), 10000);
@@ -296,7 +290,7 @@ private slots:
         poller.setIntervals(shortKill);
         auto restore = qScopeGuard([&] { poller.setIntervals(before); });
         QVERIFY2(m_flow.control(QStringLiteral("set measurement.measuring_ms 5000")), m_flow.why());
-        QVERIFY2(openJob(QStringLiteral("Trunk")), m_flow.why());
+        QVERIFY2(m_flow.openJob(QStringLiteral("Trunk")), m_flow.why());
         QVERIFY2(targetingRuns(), m_flow.why());
         QVERIFY2(m_flow.measure(true), m_flow.why());
 

@@ -219,10 +219,7 @@ private slots:
 
     void jobRenamedOnTheKeyboardAndItsMakePickedFromTheDetails()
     {
-        QVERIFY2(m_flow.tap(QStringLiteral("BtnRightTab")), m_flow.why());
-        QVERIFY2(m_flow.waitForText(QStringLiteral("Door")) && m_flow.tapText(QStringLiteral("Door")), m_flow.why());
-        QVERIFY2(m_flow.waitForPopup(QStringLiteral("JobActionsPopup")), m_flow.why());
-        QVERIFY2(m_flow.tap(QStringLiteral("BtnViewEditStart")), m_flow.why());
+        QVERIFY2(m_flow.openJob(QStringLiteral("Door"), true), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobMeasureScreen")), m_flow.why());
 
         // The name row opens the keyboard on the name.
@@ -267,9 +264,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getCalState().nextExternalWhiteCal, 0, 5000);
 
         // The job asks for a calibration first.
-        QVERIFY2(m_flow.waitForText(QStringLiteral("Fender")) && m_flow.tapText(QStringLiteral("Fender")), m_flow.why());
-        QVERIFY2(m_flow.waitForPopup(QStringLiteral("JobActionsPopup")), m_flow.why());
-        QVERIFY2(m_flow.tap(QStringLiteral("BtnViewEditStart")), m_flow.why());
+        QVERIFY2(m_flow.openJob(QStringLiteral("Fender")), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("CalibrationWizard")), m_flow.why());
         QVERIFY2(m_flow.waitForText(QStringLiteral("Calibration Required")), m_flow.why());
         QVERIFY2(m_flow.tap(QStringLiteral("BtnConfirm")), m_flow.why());
@@ -294,9 +289,7 @@ private slots:
         QCOMPARE(m_flow.history(kCalibrate).size(), 1);
 
         // Calibrated now: the job opens in targeting.
-        QVERIFY2(m_flow.waitForText(QStringLiteral("Fender")) && m_flow.tapText(QStringLiteral("Fender")), m_flow.why());
-        QVERIFY2(m_flow.waitForPopup(QStringLiteral("JobActionsPopup")), m_flow.why());
-        QVERIFY2(m_flow.tap(QStringLiteral("BtnViewEditStart")), m_flow.why());
+        QVERIFY2(m_flow.openJob(QStringLiteral("Fender")), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("TargetingScreen")), m_flow.why());
         QTRY_COMPARE(m_flow.history(kTargetingOn).size(), 1);
     }

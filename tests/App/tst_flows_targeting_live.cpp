@@ -80,12 +80,6 @@ private:
         return words.size() >= 3 ? words.at(2).toInt() : -1;
     }
 
-    bool openJob(const QString& name)
-    {
-        return m_flow.waitForText(name) && m_flow.tapText(name) && m_flow.waitForPopup(QStringLiteral("JobActionsPopup"))
-               && m_flow.tap(QStringLiteral("BtnViewEditStart"));
-    }
-
     // The targeting screen on top with its live loop asking the service.
     bool targetingRuns(const QString& screenName = QStringLiteral("TargetingScreen"))
     {
@@ -250,7 +244,7 @@ private slots:
         QFETCH(QString, cover);
         QFETCH(QString, meanwhile);
         const QString job = cover == QLatin1String("terminate") ? QStringLiteral("Series") : QStringLiteral("Hood");
-        QVERIFY2(openJob(job), m_flow.why());
+        QVERIFY2(m_flow.openJob(job), m_flow.why());
         QVERIFY2(targetingRuns(), m_flow.why());
         QPointer<TargetingScreen> screen(m_flow.targeting());
         QVERIFY(screen);
@@ -354,7 +348,7 @@ private slots:
     void lockStopsTheLoopBehindIt()
     {
         const QString job = QStringLiteral("Hood");
-        QVERIFY2(openJob(job), m_flow.why());
+        QVERIFY2(m_flow.openJob(job), m_flow.why());
         QVERIFY2(targetingRuns(), m_flow.why());
         QVERIFY2(m_flow.control(QStringLiteral("state state LOCK")), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("LockScreen")), m_flow.why());
@@ -365,7 +359,7 @@ private slots:
         QCOMPARE(m_flow.received(kTargetingInfo), reads);
         QVERIFY2(m_flow.control(QStringLiteral("state state INIT")), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());
-        QVERIFY2(openJob(job), m_flow.why());
+        QVERIFY2(m_flow.openJob(job), m_flow.why());
         liveAgain(job);
     }
 
@@ -388,7 +382,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, message);
         const QString job = QStringLiteral("Hood");
-        QVERIFY2(openJob(job), m_flow.why());
+        QVERIFY2(m_flow.openJob(job), m_flow.why());
         QVERIFY2(targetingRuns(), m_flow.why());
         const int samples = samplesOf(job);
         // The newest recorder records, from here to the end of the flow.

@@ -51,11 +51,6 @@ private:
             .arg(m_steps.mid(qMax(0, m_steps.size() - 8)).join(QStringLiteral(" | ")));
     }
 
-    bool coveredByAPopup(TargetingScreen* screen) const
-    {
-        return !screen->popups().isEmpty() || screen->messageBox() || screen->calScreen() || screen->lockScreen();
-    }
-
     // Nothing under way that the next step must wait for: the sync screen
     // gone, no measurement in flight, no start waiting, the service not
     // measuring.
@@ -94,10 +89,7 @@ private slots:
         QRandomGenerator random(m_seed);
         qInfo("seed %u", m_seed);
 
-        QVERIFY2(m_flow.waitForText(QStringLiteral("Hood")) && m_flow.tapText(QStringLiteral("Hood"))
-                     && m_flow.waitForPopup(QStringLiteral("JobActionsPopup"))
-                     && m_flow.tap(QStringLiteral("BtnViewEditStart")),
-                 m_flow.why());
+        QVERIFY2(m_flow.openJob(QStringLiteral("Hood")), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("TargetingScreen")), m_flow.why());
         QPointer<TargetingScreen> screen(m_flow.targeting());
         QVERIFY(screen);
@@ -110,7 +102,7 @@ private slots:
         for (int step = 0; step < kSteps; ++step) {
             QString did;
             const bool onTop = m_flow.top() == screen.data();
-            const bool covered = onTop && coveredByAPopup(screen);
+            const bool covered = onTop && screen->coveredByPopup();
             switch (random.bounded(11)) {
             case 0:
                 did = QStringLiteral("issue popup");
@@ -183,7 +175,7 @@ private slots:
             QVERIFY2(m_flow.top() == screen.data(),
                      qPrintable(QStringLiteral("the targeting screen left; ") + where()));
 
-            if (!coveredByAPopup(screen)) {
+            if (!screen->coveredByPopup()) {
                 const int reads = m_flow.received(kTargetingInfo);
                 const bool read = QTest::qWaitFor([&] { return m_flow.received(kTargetingInfo) > reads + 1; },
                                                   TestSupport::bound(1000));

@@ -69,19 +69,11 @@ private:
 
     NotificationPopup* notice() const { return qobject_cast<NotificationPopup*>(m_flow.topPopup()); }
 
-    // From the job list, the job's row and its actions popup's first button.
-    bool openJob(const QString& name, bool completedTab)
-    {
-        if (completedTab && !m_flow.tap(QStringLiteral("BtnRightTab")))
-            return false;
-        return m_flow.waitForText(name) && m_flow.tapText(name) && m_flow.waitForPopup(QStringLiteral("JobActionsPopup"))
-               && m_flow.tap(QStringLiteral("BtnViewEditStart"));
-    }
 
     // A completed job's details, usable (the sample load's overlay gone).
     bool openDetails(const QString& name)
     {
-        if (!openJob(name, true) || !m_flow.waitForScreen(QStringLiteral("JobMeasureScreen")))
+        if (!m_flow.openJob(name, true) || !m_flow.waitForScreen(QStringLiteral("JobMeasureScreen")))
             return false;
         return QTest::qWaitFor(
             [this] {
@@ -167,7 +159,7 @@ private slots:
         if (newJob)
             QVERIFY2(m_flow.tap(QStringLiteral("BtnAddJob")), m_flow.why());
         else
-            QVERIFY2(openJob(QStringLiteral("Fender"), false), m_flow.why());
+            QVERIFY2(m_flow.openJob(QStringLiteral("Fender"), false), m_flow.why());
         QVERIFY2(m_flow.waitForPopup(QStringLiteral("NotificationPopup")), m_flow.why());
         QCOMPARE(notice()->headerText(), QStringLiteral("Instrument Is Full"));
         QCOMPARE(notice()->messageText(), message);
@@ -237,7 +229,7 @@ private slots:
 
     void targetingBackAsksBeforeDeletingTheSamples()
     {
-        QVERIFY2(openJob(QStringLiteral("Fender"), false), m_flow.why());
+        QVERIFY2(m_flow.openJob(QStringLiteral("Fender"), false), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("TargetingScreen")), m_flow.why());
         QVERIFY2(m_flow.tap(QStringLiteral("BtnBack")), m_flow.why());
         QVERIFY2(m_flow.waitForPopup(QStringLiteral("DeletePopup")), m_flow.why());

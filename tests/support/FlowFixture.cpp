@@ -316,6 +316,16 @@ bool FlowFixture::waitForWidget(const QString& objectName, int timeoutMs)
     return failWith(QStringLiteral("no shown widget %1 on %2").arg(objectName, topName()));
 }
 
+// ------------------------------------------------------------ jobs
+
+bool FlowFixture::openJob(const QString& name, bool completedTab)
+{
+    if (completedTab && !tap(QStringLiteral("BtnRightTab")))
+        return false;
+    return waitForText(name) && tapText(name) && waitForPopup(QStringLiteral("JobActionsPopup"))
+           && tap(QStringLiteral("BtnViewEditStart"));
+}
+
 // ------------------------------------------------------------ the finger and the keys
 
 bool FlowFixture::tap(const QString& objectName)

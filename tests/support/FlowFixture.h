@@ -102,6 +102,11 @@ public:
     bool keyDown(Qt::Key key);
     bool keyUp(Qt::Key key);
 
+    // ------------------------------------------------------------ jobs
+    // From the job list (its completed tab first when asked), the job's row
+    // and its actions popup's first button.
+    bool openJob(const QString& name, bool completedTab = false);
+
     // ------------------------------------------------------------ targeting
     // The targeting screen on top (also in online mode); null when none.
     TargetingScreen* targeting() const;
