@@ -92,16 +92,7 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, problem);
         QProcess program;
-        struct Ender {
-            QProcess& process;
-            ~Ender()
-            {
-                if (process.state() != QProcess::NotRunning) {
-                    process.kill();
-                    process.waitForFinished(TestSupport::bound(10000));
-                }
-            }
-        } ender{program};
+        TestSupport::EndProcessOnExit ender(program);
         QTemporaryDir root;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

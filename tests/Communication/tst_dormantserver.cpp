@@ -87,16 +87,7 @@ void tst_DormantServer::programHoldsNoListeningSocket()
 
     QProcess app;
     // Ended however the test ends.
-    struct Ender {
-        QProcess& process;
-        ~Ender()
-        {
-            if (process.state() != QProcess::NotRunning) {
-                process.kill();
-                process.waitForFinished(TestSupport::bound(10000));
-            }
-        }
-    } ender{app};
+    TestSupport::EndProcessOnExit ender(app);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("velmarin.*.debug=true"));

@@ -32,6 +32,29 @@ QString makeTemporaryDeviceRoot();
 // the test's main thread.
 void startChildOfTest(QProcess& process, const QString& program, const QStringList& arguments);
 
+// Kills the process, should it still run, when the scope ends however the
+// test ends (a failed check returns from the test function).
+class EndProcessOnExit
+{
+public:
+    explicit EndProcessOnExit(QProcess& process)
+        : m_process(process)
+    {
+    }
+    ~EndProcessOnExit()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(bound(10000));
+        }
+    }
+    EndProcessOnExit(const EndProcessOnExit&) = delete;
+    EndProcessOnExit& operator=(const EndProcessOnExit&) = delete;
+
+private:
+    QProcess& m_process;
+};
+
 } // namespace TestSupport
 
 // Under the thread sanitizer a child forked by QProcess can spin before it
