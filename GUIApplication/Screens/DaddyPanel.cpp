@@ -304,10 +304,14 @@ void DaddyPanel::watchCover(QWidget* cover)
     // Deleted by someone else while it covers the screen (its parent, its
     // own self-close): gone all the same. Told from the event loop, not from
     // inside a destructor. One closed here is cut off from the screen first
-    // and says nothing twice.
+    // and says nothing twice. The list is tidied then too: while destroyed()
+    // is raised the widget is half destroyed and its guard not yet cleared,
+    // so comparing the guards would read it as the popup it no longer is.
     connect(cover, &QObject::destroyed, this, [this] {
-        m_popups.removeAll(QPointer<PopupPanel>());
-        QTimer::singleShot(0, this, [this] { onCoverGone(); });
+        QTimer::singleShot(0, this, [this] {
+            m_popups.removeAll(QPointer<PopupPanel>());
+            onCoverGone();
+        });
     });
 }
 

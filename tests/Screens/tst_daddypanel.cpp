@@ -1,5 +1,6 @@
 #include "DaddyPanel.h"
 #include "GUIAPI.h"
+#include "NotificationPopup.h"
 #include "SoundRecorder.h"
 #include "TestAnimationDriver.h"
 #include "TestSupport.h"
@@ -27,6 +28,10 @@ public:
         return nullptr;
     }
     void onUpdateScreen() override { ++updates; }
+    int coversGone = 0;
+
+protected:
+    void onCoverGone() override { ++coversGone; }
 };
 
 // A parent offering only some of the navigation slots.
@@ -380,6 +385,24 @@ private slots:
             QVERIFY(p && p->isHidden());
         flushDeletes();
         QCOMPARE(destroyedOrder, (QStringList{"3", "2", "1"}));
+    }
+
+    // Deleted by someone else while listed (its parent going, as the screen
+    // manager's children go at its end): off the list, and the screen hears
+    // once the popup is gone, never reading it while it is half destroyed.
+    void popupDeletedWhileListedLeavesTheListAndIsTold()
+    {
+        QWidget window;
+        auto* screen = new CountingScreen(&window);
+        auto* kept = new PopupPanel(&window);
+        auto* holder = new QWidget(&window);
+        auto* doomed = new NotificationPopup(holder);
+        screen->onAddPopup(kept);
+        screen->onAddPopup(doomed);
+        delete holder;
+        QCOMPARE(screen->popups(), (QVector<PopupPanel*>{kept}));
+        QTRY_COMPARE(screen->coversGone, 1);
+        QCOMPARE(screen->popups(), (QVector<PopupPanel*>{kept}));
     }
 
     void popupClosedFromItsOwnButtonIsDeletedLater()
