@@ -232,6 +232,8 @@ void DaddyPanel::leaveStack()
     m_ScreenIsClosing = true;
     m_powerDownTimer.stop();
     SetActiveStatus(false);
+    // Gone with the screen, even while it is still the current one.
+    hideCovers();
     QObject::disconnect(API_SignalMaster::instance(), nullptr, this, nullptr);
     if (DataManager* data = DataManager::instance())
         QObject::disconnect(data, nullptr, this, nullptr);
@@ -259,6 +261,12 @@ void DaddyPanel::onStatusBarBtn_clicked()
 void DaddyPanel::SetActiveStatus(bool active)
 {
     m_ActiveStatus = active;
+    // Before the screen hears of it: what it decides sees its covers where
+    // the operator does.
+    if (active)
+        raiseCovers();
+    else if (!isOnTop())
+        hideCovers();
     emit setActiveStatusSignal(active);
     if (active)
         grabKeyboard();
@@ -293,6 +301,7 @@ void DaddyPanel::discard(QWidget* widget)
 {
     if (!widget)
         return;
+    m_coverOrder.removeAll(QPointer<QWidget>(widget));
     widget->hide();
     QObject::disconnect(this, nullptr, widget, nullptr);
     QObject::disconnect(widget, nullptr, this, nullptr);
@@ -310,9 +319,60 @@ void DaddyPanel::watchCover(QWidget* cover)
     connect(cover, &QObject::destroyed, this, [this] {
         QTimer::singleShot(0, this, [this] {
             m_popups.removeAll(QPointer<PopupPanel>());
+            m_coverOrder.removeAll(QPointer<QWidget>());
             onCoverGone();
         });
     });
+}
+
+bool DaddyPanel::isOnTop() const
+{
+    if (auto* master = qobject_cast<ScreenMaster*>(parent()))
+        return master->currentScreen() == this;
+    return true;
+}
+
+void DaddyPanel::addCover(QWidget* cover)
+{
+    m_coverOrder.removeAll(QPointer<QWidget>());
+    m_coverOrder.append(cover);
+    watchCover(cover);
+    if (isOnTop()) {
+        cover->raise();
+        cover->show();
+    } else {
+        cover->hide();
+    }
+    onCoverAdded();
+}
+
+void DaddyPanel::raiseCovers()
+{
+    m_coverOrder.removeAll(QPointer<QWidget>());
+    for (const QPointer<QWidget>& cover : qAsConst(m_coverOrder)) {
+        cover->raise();
+        cover->show();
+    }
+}
+
+void DaddyPanel::hideCovers()
+{
+    for (const QPointer<QWidget>& cover : qAsConst(m_coverOrder)) {
+        if (cover)
+            cover->hide();
+    }
+}
+
+QVector<QWidget*> DaddyPanel::covers() const
+{
+    QVector<QWidget*> list;
+    for (const QPointer<QWidget>& cover : m_coverOrder) {
+        if (cover)
+            list.append(cover.data());
+    }
+    if (m_powerDownPopup)
+        list.append(m_powerDownPopup.data());
+    return list;
 }
 
 QVector<PopupPanel*> DaddyPanel::popups() const
@@ -330,9 +390,7 @@ void DaddyPanel::onAddPopup(PopupPanel* popup)
     if (!popup)
         return;
     m_popups.append(popup);
-    watchCover(popup);
-    popup->raise();
-    popup->show();
+    addCover(popup);
 }
 
 void DaddyPanel::onClosePopup(PopupPanel* popup)
@@ -385,14 +443,19 @@ PopupPanel* DaddyPanel::onShowNotificationPopup(QString btnText, QString headerT
 
 PopupPanel* DaddyPanel::onShowMessageBoxPopup(QString headerText, QString messageText)
 {
+    // Every screen hears the service's text; the operator reads it once, on
+    // the screen that is on top (or comes on top first, should that one be
+    // leaving or be no screen of this kind).
+    if (auto* master = qobject_cast<ScreenMaster*>(parent())) {
+        if (master->topPanel() != this)
+            return nullptr;
+    }
     onCloseMessageBox();
     PopupPanel* box = popupFactory().notificationPopup(parentWidget(), DaddyPanelPopupFactory::Notification,
                                                        tr("OK"), headerText, messageText);
     m_messageBox = box;
-    watchCover(box);
     ByName::connect(box, "btnClicked()", this, "onCloseMessageBox()");
-    box->raise();
-    box->show();
+    addCover(box);
     return box;
 }
 
@@ -411,9 +474,7 @@ void DaddyPanel::onShowCalScreen()
 {
     onCloseCalScreen();
     m_calPopup = popupFactory().lockScreen(parentWidget(), tr("Calibrating"));
-    watchCover(m_calPopup);
-    m_calPopup->raise();
-    m_calPopup->show();
+    addCover(m_calPopup);
 }
 
 void DaddyPanel::onCloseCalScreen()
@@ -430,9 +491,7 @@ void DaddyPanel::onShowLockScreen()
     if (m_lockScreen)
         return;
     m_lockScreen = popupFactory().lockScreen(parentWidget(), QString());
-    watchCover(m_lockScreen);
-    m_lockScreen->raise();
-    m_lockScreen->show();
+    addCover(m_lockScreen);
     // Drawn at once, before the caller goes on.
     QCoreApplication::processEvents();
 }
@@ -442,9 +501,7 @@ void DaddyPanel::onShowSyncScreen()
     if (m_lockScreen)
         return;
     m_lockScreen = popupFactory().syncScreen(parentWidget());
-    watchCover(m_lockScreen);
-    m_lockScreen->raise();
-    m_lockScreen->show();
+    addCover(m_lockScreen);
     QCoreApplication::processEvents();
 }
 
@@ -500,6 +557,7 @@ void DaddyPanel::onPowerDownTimeout()
     }
     popup->raise();
     popup->show();
+    onCoverAdded();
 }
 
 void DaddyPanel::onClosePowerDownPopup(PopupPanel* popup)

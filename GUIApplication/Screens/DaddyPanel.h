@@ -97,6 +97,13 @@ public:
     bool GetTransitionInComplete() const { return m_transitionDone; }
 
     QVector<PopupPanel*> popups() const;
+    // Everything over the screen, in the order it came (popups, the message
+    // box, the lock, sync and calibrating overlays), then the power-down
+    // popup, which lies on the screen itself.
+    QVector<QWidget*> covers() const;
+    // The screen the operator sees: the current one of its screen manager,
+    // or, outside one, the screen itself whenever it is shown.
+    bool isOnTop() const;
     PopupPanel* messageBox() const { return m_messageBox; }
     PopupPanel* powerDownPopup() const { return m_powerDownPopup; }
     QWidget* lockScreen() const { return m_lockScreen; }
@@ -158,6 +165,9 @@ protected:
     // covered by it when this runs. A screen whose work depends on being
     // uncovered decides again here.
     virtual void onCoverGone() {}
+    // Something now lies over the screen (shown at once when the screen is
+    // on top, else when it is on top again).
+    virtual void onCoverAdded() {}
 
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -180,6 +190,15 @@ private:
     void discard(QWidget* widget);
     // Tells onCoverGone() should the widget be deleted while it covers the screen.
     void watchCover(QWidget* cover);
+    // A cover of the main window's, beside the screens, comes over this
+    // screen: shown above it when the screen is on top; otherwise it waits,
+    // hidden, until it is, so that nothing of a screen below lies over the
+    // one the operator sees.
+    void addCover(QWidget* cover);
+    // On top again: the stack raised the screen above its own covers, so
+    // they are raised above it again, in the order they came.
+    void raiseCovers();
+    void hideCovers();
     // Processes events until the animation stops, for at most its duration
     // plus a margin; false when this screen was destroyed meanwhile.
     bool waitForAnimation(QPropertyAnimation* animation, bool untilTransitionDone);
@@ -203,6 +222,8 @@ private:
     QPointer<PopupPanel> m_messageBox;
     QPointer<PopupPanel> m_powerDownPopup;
     QPointer<QWidget> m_lockScreen;
+    // Every cover beside the screens, oldest first: the order they are raised in.
+    QVector<QPointer<QWidget>> m_coverOrder;
 };
 
 #endif

@@ -127,6 +127,18 @@ QWidget* ScreenMaster::currentScreen() const
     return m_ScreenStack ? m_ScreenStack->currentWidget() : nullptr;
 }
 
+DaddyPanel* ScreenMaster::topPanel() const
+{
+    if (!m_ScreenStack)
+        return nullptr;
+    for (int i = m_ScreenStack->count() - 1; i >= 0; --i) {
+        DaddyPanel* screen = asScreen(m_ScreenStack->widget(i));
+        if (screen && !screen->isCloseRequested())
+            return screen;
+    }
+    return nullptr;
+}
+
 QString ScreenMaster::currentClassName() const
 {
     QWidget* current = currentScreen();

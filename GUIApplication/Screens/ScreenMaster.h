@@ -37,6 +37,9 @@ public:
     // The screens, bottom first (tests and screenshots).
     QList<QWidget*> screens() const;
     QWidget* currentScreen() const;
+    // The screen that takes what is said to the operator: the highest one of
+    // the stack that is a screen of the base kind and not leaving.
+    DaddyPanel* topPanel() const;
 
     // How long a replacement waits for the new screen's in transition.
     static constexpr int kTransitionInWaitMs = 2000;

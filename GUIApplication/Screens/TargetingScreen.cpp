@@ -72,6 +72,8 @@ bool usesSmcLine(const Job& job, bool online)
 TargetingScreen::TargetingScreen(QWidget* parent)
     : DaddyPanel(parent)
     , ui(new Ui::TargetingScreen)
+    , m_run({[] { return isJobOpen(activeJob()); }, [this] { return m_TargetingTimer.isActive(); },
+             [this] { return isCloseRequested(); }, [this] { haltLoop(); }})
 {
     SetTransitionOutEffect(TRANSITION_EFFECT_POP);
     // The form names the screen only when it has no name yet.
@@ -187,7 +189,7 @@ void TargetingScreen::stopServiceTargeting()
 
 void TargetingScreen::leaveTargeting()
 {
-    setLeaving();
+    m_run.setLeaving();
     m_TargetingTimer.stop();
     stopServiceTargeting();
     // Nothing of a measurement outlives the screen's stay.
@@ -222,50 +224,66 @@ void TargetingScreen::leaveStack()
 
 void TargetingScreen::onSetActiveStatus(bool active)
 {
-    // From the event loop, after the stack has finished pushing or removing
-    // screens: it deactivates every screen before it activates the top one,
-    // so a screen that stays on top sees both at once.
-    if (!active) {
-        QTimer::singleShot(0, this, &TargetingScreen::onCovered);
-        return;
-    }
-    if (!m_firstActiveSeen) {
+    if (active && !m_firstActiveSeen) {
         m_firstActiveSeen = true;
         QTimer::singleShot(0, this, &TargetingScreen::onFirstActive);
         return;
     }
-    // On top again after something covered it: whatever stopped the loop
-    // meanwhile (a wizard that left targeting mode, a lock, a measurement
-    // that ended unseen), it runs again if it may.
-    QTimer::singleShot(0, this, &TargetingScreen::restartLoopForOpenJob);
+    // From the event loop, after the stack has finished pushing or removing
+    // screens: it deactivates every screen before it activates the top one,
+    // so a screen that stays on top sees both at once.
+    QTimer::singleShot(0, this, &TargetingScreen::onOnTopChanged);
+}
+
+void TargetingScreen::onOnTopChanged()
+{
+    if (m_run.held().leaving || isCloseRequested())
+        return;
+    const bool onTop = GetActiveStatus();
+    // On top again: a countdown that ran out behind another screen measured
+    // nothing, and the automatic measurement starts over from a lift.
+    if (onTop && !m_run.held().onTop && m_firstActiveSeen)
+        onAutoGotoStateOff();
+    m_run.setOnTop(onTop);
+}
+
+void TargetingScreen::onCoverAdded()
+{
+    m_run.setCovered(true);
 }
 
 void TargetingScreen::onCoverGone()
 {
-    restartLoopForOpenJob();
+    // However it went (closed here, by the screen manager, or deleted by
+    // its parent), the screen's own account of it is settled first.
+    m_run.setOverrideShown(m_overridePopup && popups().contains(m_overridePopup.data()));
+    RestartDebounce(kPopupDebounceMs);
+    // Whatever the instrument did behind it does not count: the automatic
+    // measurement starts over from a lift.
+    onAutoGotoStateOff();
+    m_run.setCovered(coveredByPopup());
+    m_run.decide();
 }
 
-void TargetingScreen::onCovered()
+void TargetingScreen::haltLoop()
 {
-    if (GetActiveStatus() || m_leaving || isScreenClosing())
-        return;
     m_TargetingTimer.stop();
     // A measurement's own course is the service's; no stop is sent into it.
-    if (!m_triggerPending && !m_measurementInFlight)
+    if (!m_run.held().triggerPending && !m_run.held().measurementInFlight)
         stopServiceTargeting();
 }
 
 void TargetingScreen::onFirstActive()
 {
-    if (m_leaving || isScreenClosing())
+    if (m_run.held().leaving || isCloseRequested())
         return;
     QPointer<TargetingScreen> self(this);
-    m_firstStartAsked = true;
-    TargetingAPI_StartPolling();
-    if (!self || m_leaving || isScreenClosing())
+    m_run.setOnTop(GetActiveStatus());
+    m_run.askFirstStart();
+    if (!self || m_run.held().leaving || isScreenClosing())
         return;
     onUpdateSampleInfo();
-    if (self && !m_leaving)
+    if (self && !m_run.held().leaving)
         m_initTimer.start(kInitDelayMs);
 }
 
@@ -281,12 +299,12 @@ void TargetingScreen::onTriggerTargetingStart()
 {
     trace(Q_FUNC_INFO, " beginning");
     // A start's wait processes events, in which another start may come.
-    if (m_starting || m_leaving || isScreenClosing())
+    if (m_run.held().starting || m_run.held().leaving || isScreenClosing())
         return;
     QPointer<TargetingScreen> self(this);
     // Under way until the loop runs or the start gave up: the rule asks for
     // no second one meanwhile.
-    setStarting(true);
+    m_run.setStarting(true);
     m_pressureSwitch = PRESSURE_SWITCH_T();
     m_serviceTargeting = true;
     const STATUS_T result = CmdOut_StartTargetingMode();
@@ -307,8 +325,8 @@ void TargetingScreen::onTriggerTargetingStart()
             Delay(kStartRetryPauseMs);
             if (!self)
                 return;
-            if (m_leaving || isScreenClosing()) {
-                setStarting(false);
+            if (m_run.held().leaving || isScreenClosing()) {
+                m_run.setStarting(false);
                 return;
             }
         }
@@ -318,8 +336,8 @@ void TargetingScreen::onTriggerTargetingStart()
                 // would bring this one back, again and again. The operator
                 // is told, and the next start waits for the OK.
                 qCDebug(lcUi) << "Targeting: the service did not become idle; measuring is not possible now";
-                setStartRefused(true);
-                setStarting(false);
+                m_run.setStartRefused(true);
+                m_run.setStarting(false);
                 if (self)
                     showStartRefused();
                 return;
@@ -327,7 +345,7 @@ void TargetingScreen::onTriggerTargetingStart()
             qCDebug(lcUi) << "Targeting: the service did not become idle; closing";
             CloseScreen();
             if (self)
-                setStarting(false);
+                m_run.setStarting(false);
             return;
         }
         CmdOut_StartTargetingMode();
@@ -335,8 +353,8 @@ void TargetingScreen::onTriggerTargetingStart()
     DelayBlocking(kStartPauseMs);
     m_targetingStarted = true;
     m_TargetingTimer.start(kTickMs);
-    setStartRefused(false);
-    setStarting(false);
+    m_run.setStartRefused(false);
+    m_run.setStarting(false);
     // Targeting is allowed: the notice that said otherwise goes.
     if (m_startRefusedNotice)
         onClosePopup(m_startRefusedNotice);
@@ -354,8 +372,8 @@ void TargetingScreen::onTriggerTargetingPause()
 {
     m_TargetingTimer.stop();
     m_failureUnshown = false;
-    setTriggerPending(true);
-    setMeasurementInFlight(true);
+    m_run.setTriggerPending(true);
+    m_run.setMeasurementInFlight(true);
 }
 
 void TargetingScreen::triggerMeasurement()
@@ -369,10 +387,10 @@ void TargetingScreen::triggerMeasurement()
 
 void TargetingScreen::onTargetingStopped()
 {
-    if (!GetActiveStatus() || m_leaving || isScreenClosing())
+    if (!GetActiveStatus() || m_run.held().leaving || isScreenClosing())
         return;
     if (monotonicMs() - m_screenBeenShowing <= kRestartWindowMs && !m_targetingStarted)
-        TargetingAPI_StartPolling();
+        m_run.requestStart();
     else
         onShowIdlePopup();
 }
@@ -381,7 +399,7 @@ void TargetingScreen::onTargetingTimer()
 {
     // A start that was waiting while the screen got covered.
     if (!GetActiveStatus()) {
-        onCovered();
+        haltLoop();
         return;
     }
     QPointer<TargetingScreen> self(this);
@@ -400,7 +418,7 @@ void TargetingScreen::onTargetingTimer()
         return;
 
     if (CmdOut_GetState(m_statusInfo) != STATUS_OK) {
-        TargetingAPI_StopPolling();
+        m_run.stop();
         return;
     }
     if (s_checkCalStatus == 0)
@@ -408,7 +426,7 @@ void TargetingScreen::onTargetingTimer()
     m_statusInfo.setCalState(m_calState);
     API_SignalMaster::instance()->emitStatusUpdated(m_statusInfo);
     if (self && m_statusInfo.getSystemState() == STATE_INIT)
-        TargetingAPI_StopPolling();
+        m_run.stop();
 }
 
 // ------------------------------------------------------------- live view
@@ -539,7 +557,7 @@ void TargetingScreen::onDebounceTimeut()
 void TargetingScreen::onReadSwitchPressed()
 {
     trace(Q_FUNC_INFO, " beginning");
-    if (m_leaving || isCloseRequested())
+    if (m_run.held().leaving || isCloseRequested())
         return;
     // A press behind a popup is not meant for the sample. Refused there, an
     // automatic request would leave its countdown spent and nothing to arm
@@ -550,7 +568,7 @@ void TargetingScreen::onReadSwitchPressed()
     }
     // Online mode, the service not letting the screen target: the press is
     // answered with why and the way out.
-    if (m_startRefused || (m_starting && UserParams::instance()->getLabModeEnabled())) {
+    if (m_run.held().startRefused || (m_run.held().starting && UserParams::instance()->getLabModeEnabled())) {
         showStartRefused();
         return;
     }
@@ -564,15 +582,15 @@ void TargetingScreen::onReadSwitchPressed()
     if (!self || busy)
         return;
     RestartDebounce(kTriggerDebounceMs);
-    if (m_showingOverride)
+    if (m_run.held().overrideShown)
         return;
     if (allPressed(m_pressureSwitch)) {
         stopAllSounds();
         m_autoMeasTimer.stop();
         triggerMeasurement();
     } else if (anyPressed(m_pressureSwitch)) {
-        TargetingAPI_StartPolling();
-        if (!self || m_leaving)
+        m_run.requestStart();
+        if (!self || m_run.held().leaving)
             return;
         if (UserParams::instance()->getOverridePressureSensors())
             onShowOverridePopup();
@@ -641,9 +659,9 @@ void TargetingScreen::onAutoGotoStatePressedAndWaiting()
 
 void TargetingScreen::onAutoGotoStatePressedAndMeasuring()
 {
-    // Run out behind a popup: nothing is measured, and the next lift and
-    // contact count down afresh.
-    if (coveredByPopup()) {
+    // Run out behind a popup or another screen: nothing is measured, and
+    // the next lift and contact count down afresh.
+    if (coveredByPopup() || !GetActiveStatus()) {
         onAutoGotoStateOff();
         return;
     }
@@ -657,6 +675,11 @@ void TargetingScreen::onAutoGotoStatePressedAndMeasuring()
     }
     setAutoMeasureState(TARGETING_AUTO_MEASURE_PRESSED_AND_MEASURING);
     onReadSwitchPressed();
+    // A press that measured nothing (the loop not running, the sample not
+    // under all three sensors any more) leaves nothing waiting for an end
+    // that will not come.
+    if (self && m_autoMeasState == TARGETING_AUTO_MEASURE_PRESSED_AND_MEASURING && !isMeasurementInFlight())
+        onAutoGotoStateOff();
 }
 
 void TargetingScreen::autoMeasureStep(const PRESSURE_SWITCH_T& reading)
@@ -698,8 +721,9 @@ void TargetingScreen::onShowOverridePopup()
     ui->labelAutoMeasure->hide();
     if (m_autoMeasState == TARGETING_AUTO_MEASURE_PRESSED_AND_MEASURING)
         return;
-    m_showingOverride = true;
     auto* popup = new OverridePopup(parentWidget());
+    m_overridePopup = popup;
+    m_run.setOverrideShown(true);
     connect(popup, &PopupPanel::closePopup, this, &TargetingScreen::onCloseOverridePopup);
     connect(popup, &OverridePopup::confirmClicked, this, &TargetingScreen::onDoTheOverrideThing);
     onAddPopup(popup);
@@ -710,12 +734,12 @@ void TargetingScreen::onShowCantOverridePopup()
     ui->labelAutoMeasure->hide();
     if (m_autoMeasState == TARGETING_AUTO_MEASURE_PRESSED_AND_MEASURING)
         return;
-    m_showingOverride = true;
     // Its handler closes it.
-    addNotification(
+    m_overridePopup = addNotification(
         tr("Information"),
         tr("Not all pressure sensors are active. Please ensure all pressure sensors are active before measuring"),
         &TargetingScreen::onCloseCantOverridePopup, false);
+    m_run.setOverrideShown(true);
 }
 
 void TargetingScreen::onCloseOverridePopup(PopupPanel* popup)
@@ -724,7 +748,6 @@ void TargetingScreen::onCloseOverridePopup(PopupPanel* popup)
     onClosePopup(popup);
     if (!self)
         return;
-    m_showingOverride = false;
     SystemStatus state;
     if (CmdOut_GetState(state) == STATUS_OK && self && state.getSystemState() == STATE_INIT)
         onCloseIdlePopup();
@@ -736,7 +759,6 @@ void TargetingScreen::onCloseCantOverridePopup()
     onClosePopup(qobject_cast<PopupPanel*>(sender()));
     if (!self)
         return;
-    m_showingOverride = false;
     SystemStatus state;
     if (CmdOut_GetState(state) == STATUS_OK && self && state.getSystemState() == STATE_INIT)
         onCloseIdlePopup();
@@ -746,7 +768,7 @@ void TargetingScreen::onDoTheOverrideThing(PopupPanel* popup)
 {
     QPointer<TargetingScreen> self(this);
     onCloseOverridePopup(popup);
-    if (!self || m_leaving)
+    if (!self || m_run.held().leaving)
         return;
     stopAllSounds();
     PRESSURE_SWITCH_T pressure;
@@ -763,11 +785,11 @@ void TargetingScreen::onUpdateSystemState(SYSTEM_STATE_T state)
     onCloseCalScreen();
     if (!self)
         return;
-    setServiceLocked(state == STATE_LOCK);
+    m_run.setServiceLocked(state == STATE_LOCK);
     switch (state) {
     case STATE_MEASURING:
-        setTriggerPending(false);
-        if (GetActiveStatus() && !m_leaving && !m_measuringPopup) {
+        m_run.setTriggerPending(false);
+        if (GetActiveStatus() && !m_run.held().leaving && !m_measuringPopup) {
             onShowMeasuringPopup();
             playSoundMeasurementStarted();
         }
@@ -802,21 +824,21 @@ void TargetingScreen::onShowMeasuringPopup()
 
 void TargetingScreen::onMeasurementStarted()
 {
-    setTriggerPending(false);
+    m_run.setTriggerPending(false);
 }
 
 PopupPanel* TargetingScreen::onMeasurementIssue(int issue)
 {
     qCDebug(lcUi).noquote() << QStringLiteral("onMeasurementIssue: %1").arg(issue);
     QPointer<TargetingScreen> self(this);
-    const bool refusedTrigger = m_triggerPending && issue != kIssueWithoutError;
+    const bool refusedTrigger = m_run.held().triggerPending && issue != kIssueWithoutError;
     const bool wasActive = GetActiveStatus();
     PopupPanel* popup = issue == kTimeoutIssue ? onShowTimeoutPopup() : DaddyPanel::onMeasurementIssue(issue);
     if (!self)
         return nullptr;
     if (issue == kIssueWithoutError && !activeJob().isJobValid()) {
-        setTriggerPending(false);
-        TargetingAPI_StopPolling();
+        m_run.setTriggerPending(false);
+        m_run.stop();
         if (self)
             CloseScreen();
         return nullptr;
@@ -838,11 +860,11 @@ PopupPanel* TargetingScreen::onMeasurementIssue(int issue)
     // An error with nothing shown for it: told at the measurement's end,
     // unless a sample was stored after all. One that covered the screen (the
     // calibration screen) was shown.
-    if (m_measurementInFlight && !refusedTrigger && issue != kIssueWithoutError && !popup && wasActive
+    if (m_run.held().measurementInFlight && !refusedTrigger && issue != kIssueWithoutError && !popup && wasActive
         && GetActiveStatus())
         m_failureUnshown = true;
     // Decided with the issue's popup, if any, already over the screen.
-    setTriggerPending(false);
+    m_run.setTriggerPending(false);
     // A refused trigger is the measurement's end.
     if (refusedTrigger && self)
         endMeasurement();
@@ -860,7 +882,7 @@ void TargetingScreen::onMeasurementComplete()
     if (!self)
         return;
     // Covered meanwhile: the loop runs again once the screen is on top.
-    if (!GetActiveStatus() || m_leaving || isCloseRequested()) {
+    if (!GetActiveStatus() || m_run.held().leaving || isCloseRequested()) {
         endMeasurement();
         return;
     }
@@ -889,9 +911,9 @@ void TargetingScreen::endMeasurement()
     closeMeasuringPopup();
     if (!self)
         return;
-    setTriggerPending(false);
+    m_run.setTriggerPending(false);
     if (self)
-        setMeasurementInFlight(false);
+        m_run.setMeasurementInFlight(false);
 }
 
 bool TargetingScreen::isJobOpen(const Job& job)
@@ -906,67 +928,9 @@ bool TargetingScreen::isJobOpen(const Job& job)
     return mode != JOB_AVG_MODE_SIMPLE_3 && mode != JOB_AVG_MODE_SIMPLE_5 && mode != JOB_AVG_MODE_SMC;
 }
 
-void TargetingScreen::restartLoopForOpenJob()
-{
-    // The first start is the first activation's.
-    if (!m_firstStartAsked || !GetActiveStatus() || m_leaving || isCloseRequested() || m_jobEnding)
-        return;
-    if (m_starting || m_startRefused)
-        return;
-    if (m_TargetingTimer.isActive() || m_triggerPending || m_measurementInFlight || m_measuringPopup
-        || m_serviceLocked)
-        return;
-    if (coveredByPopup() || !isJobOpen(activeJob()))
-        return;
-    TargetingAPI_StartPolling();
-}
-
-void TargetingScreen::changeRuleInput(bool& input, bool value)
-{
-    if (input == value)
-        return;
-    input = value;
-    restartLoopForOpenJob();
-}
-
-void TargetingScreen::setLeaving()
-{
-    changeRuleInput(m_leaving, true);
-}
-
-void TargetingScreen::setJobEnding()
-{
-    changeRuleInput(m_jobEnding, true);
-}
-
-void TargetingScreen::setStarting(bool starting)
-{
-    changeRuleInput(m_starting, starting);
-}
-
-void TargetingScreen::setTriggerPending(bool pending)
-{
-    changeRuleInput(m_triggerPending, pending);
-}
-
-void TargetingScreen::setMeasurementInFlight(bool inFlight)
-{
-    changeRuleInput(m_measurementInFlight, inFlight);
-}
-
-void TargetingScreen::setServiceLocked(bool locked)
-{
-    changeRuleInput(m_serviceLocked, locked);
-}
-
-void TargetingScreen::setStartRefused(bool refused)
-{
-    changeRuleInput(m_startRefused, refused);
-}
-
 void TargetingScreen::showStartRefused()
 {
-    if (m_startRefusedNotice || m_leaving || isCloseRequested())
+    if (m_startRefusedNotice || m_run.held().leaving || isCloseRequested())
         return;
     playSoundErrorUser();
     m_startRefusedNotice = addNotification(tr("Measuring Not Possible"),
@@ -980,8 +944,8 @@ void TargetingScreen::onCloseStartRefused()
 {
     // The OK is the operator's go-ahead for one more start, which the
     // notice's closing asks for.
-    if (!m_starting)
-        setStartRefused(false);
+    if (!m_run.held().starting)
+        m_run.setStartRefused(false);
 }
 
 void TargetingScreen::showMeasurementFailed()
@@ -1003,17 +967,10 @@ void TargetingScreen::onClosePopup(PopupPanel* popup)
         m_idlePopup = nullptr;
     if (popup == m_measuringPopup)
         m_measuringPopup = nullptr;
-    QPointer<TargetingScreen> self(this);
-    // Off the list first; the base then tells onCoverGone(), which asks the
-    // rule with the popup gone, whoever added it and whatever it was.
+    // Off the list first; the base then tells onCoverGone(), which settles
+    // what the popup meant here and asks the rule with it gone, whoever
+    // added it and whatever it was.
     DaddyPanel::onClosePopup(popup);
-    if (!self)
-        return;
-    RestartDebounce(kPopupDebounceMs);
-    m_showingOverride = false;
-    // Whatever the instrument did behind the popup does not count: the
-    // automatic measurement starts over from a lift.
-    onAutoGotoStateOff();
 }
 
 // ---------------------------------------------------------- job progress
@@ -1078,10 +1035,10 @@ void TargetingScreen::goToJobDetails()
 
 void TargetingScreen::completeJob()
 {
-    setJobEnding();
+    m_run.setJobEnding(true);
     playSoundJobComplete();
     QPointer<TargetingScreen> self(this);
-    TargetingAPI_StopPolling();
+    m_run.stop();
     if (!self)
         return;
     DelayBlocking(kJobEndPauseMs);
@@ -1094,13 +1051,13 @@ void TargetingScreen::completeJob()
 void TargetingScreen::onUpdateSampleInfo()
 {
     trace(Q_FUNC_INFO, " beginning");
-    if (m_leaving || isCloseRequested() || m_jobEnding)
+    if (m_run.held().leaving || isCloseRequested() || m_run.held().jobEnding)
         return;
     QPointer<TargetingScreen> self(this);
     const Job job = activeJob();
     const bool online = UserParams::instance()->getLabModeEnabled();
     if (!job.isJobValid() && !online) {
-        TargetingAPI_StopPolling();
+        m_run.stop();
         API_SignalMaster::instance()->emitGoHome();
         return;
     }
@@ -1128,7 +1085,7 @@ void TargetingScreen::onUpdateSampleInfo()
     case JOB_AVG_MODE_SMC:
         if (isSmcEndState(job.getJobState())) {
             if (!m_smcEndShown) {
-                TargetingAPI_StopPolling();
+                m_run.stop();
                 if (!self)
                     return;
                 if (online)
@@ -1193,7 +1150,7 @@ void TargetingScreen::showDisplay(const Job& job)
 void TargetingScreen::onUpdateTargettingScreen()
 {
     trace(Q_FUNC_INFO, " beginning");
-    if (m_leaving || isCloseRequested())
+    if (m_run.held().leaving || isCloseRequested())
         return;
     if (GetActiveStatus())
         createScreen();
@@ -1201,7 +1158,7 @@ void TargetingScreen::onUpdateTargettingScreen()
     onUpdateSampleInfo();
     // The job may be open again (its samples deleted), or no longer.
     if (self)
-        restartLoopForOpenJob();
+        m_run.decide();
     trace(Q_FUNC_INFO, " end");
 }
 
@@ -1266,7 +1223,7 @@ void TargetingScreen::onDelete(const Job& job)
     disconnect(API_SignalMaster::instance(), &API_SignalMaster::TriggerTargetingStop, this,
                &TargetingScreen::onTargetingStopped);
     QPointer<TargetingScreen> self(this);
-    TargetingAPI_StopPolling();
+    m_run.stop();
     if (!self)
         return;
     setEnabled(false);
@@ -1285,7 +1242,7 @@ void TargetingScreen::onExitLabMode()
 {
     QPointer<TargetingScreen> self(this);
     const bool looping = m_TargetingTimer.isActive();
-    TargetingAPI_StopPolling();
+    m_run.stop();
     if (!self)
         return;
     if (!DataManager::instance()->turnOffLabMode(false)) {
@@ -1293,7 +1250,7 @@ void TargetingScreen::onExitLabMode()
         addNotification(tr("Information"), tr("Online mode could not be ended. Press Exit to try again."), nullptr,
                         true);
         if (looping)
-            TargetingAPI_StartPolling();
+            m_run.requestStart();
         return;
     }
     if (self)
@@ -1306,12 +1263,12 @@ void TargetingScreen::onContinueMeasuring()
     const bool complete = activeJob().isJobComplete();
     onUpdateSampleInfo();
     if (self && !complete)
-        restartLoopForOpenJob();
+        m_run.decide();
 }
 
 void TargetingScreen::onShowTempWarningPopup()
 {
-    if (m_tempWarningShown || m_leaving || isCloseRequested())
+    if (m_tempWarningShown || m_run.held().leaving || isCloseRequested())
         return;
     // Set before the pause: a second warning during it must not open another.
     m_tempWarningShown = true;
@@ -1342,21 +1299,21 @@ void TargetingScreen::onShowTempWarningPopup()
     connect(popup, &DeletePopup::cancelClicked, this, &TargetingScreen::onClosePopup);
     connect(popup, &PopupPanel::closePopup, this, &TargetingScreen::onClosePopup);
     onAddPopup(popup);
-    TargetingAPI_StopPolling();
+    m_run.stop();
 }
 
 void TargetingScreen::on_BtnSMCDone_clicked()
 {
     onShowTerminatePopup();
-    TargetingAPI_StopPolling();
+    m_run.stop();
 }
 
 void TargetingScreen::onShowTerminatePopup()
 {
-    // The job whose samples a restart deletes is taken now.
+    // The job the operator ends, by a restart or by its average, is taken now.
     const Job job = activeJob();
     auto* popup = new TerminateJobPopup(parentWidget());
-    connect(popup, &TerminateJobPopup::averageJob, this, &TargetingScreen::onAverageJobComplete);
+    connect(popup, &TerminateJobPopup::averageJob, this, [this, job] { onAverageJobComplete(job); });
     connect(popup, &TerminateJobPopup::averageJob, this, qOverload<>(&DaddyPanel::onClosePopup));
     connect(popup, &TerminateJobPopup::restartJob, this, [this, job] { onRestartJob(job); });
     connect(popup, &TerminateJobPopup::restartJob, this, qOverload<>(&DaddyPanel::onClosePopup));
@@ -1367,26 +1324,25 @@ void TargetingScreen::onShowTerminatePopup()
 
 void TargetingScreen::onTerminateJobCanceled()
 {
-    TargetingAPI_StartPolling();
+    m_run.requestStart();
 }
 
 void TargetingScreen::onRestartJob(const Job& job)
 {
     if (job.isJobValid())
         API_SignalMaster::instance()->emitJobDeleteAllSamples(job.getDBIndex());
-    TargetingAPI_StartPolling();
+    m_run.requestStart();
 }
 
-void TargetingScreen::onAverageJobComplete()
+void TargetingScreen::onAverageJobComplete(const Job& job)
 {
     QPointer<TargetingScreen> self(this);
-    const Job job = activeJob();
     if (!SysAPI_ForceFinishSMC(job.getName())) {
         if (!self)
             return;
         // Said, and the loop goes on: the operator can measure on or try again.
         addNotification(tr("Information"), tr("The average could not be stored"), nullptr, true);
-        TargetingAPI_StartPolling();
+        m_run.requestStart();
         return;
     }
     if (self)
@@ -1402,7 +1358,7 @@ void TargetingScreen::decideSmcEnd()
         if (!self)
             return;
     }
-    if (m_leaving || isCloseRequested() || m_jobEnding)
+    if (m_run.held().leaving || isCloseRequested() || m_run.held().jobEnding)
         return;
     if (!reread) {
         // Not decided from a stale job: asked again until a read succeeds.
@@ -1414,7 +1370,7 @@ void TargetingScreen::decideSmcEnd()
     }
     const Job job = activeJob();
     if (!(isSmcEndState(job.getJobState()) || job.isJobComplete()))
-        restartLoopForOpenJob();
+        m_run.decide();
     // Online mode ends its series as it does when the service ends one: the
     // job details are not its way out.
     else if (UserParams::instance()->getLabModeEnabled())
@@ -1456,11 +1412,11 @@ void TargetingScreen::onCloseSMCPopup()
             return;
         }
     }
-    setJobEnding();
+    m_run.setJobEnding(true);
     playSoundJobComplete();
     DelayBlocking(kJobEndPauseMs);
     QPointer<TargetingScreen> self(this);
-    TargetingAPI_StopPolling();
+    m_run.stop();
     if (self)
         goToJobDetails();
     trace(Q_FUNC_INFO, " end");
@@ -1495,6 +1451,9 @@ void TargetingScreen::onCloseLabModeJobCompletePopup()
 {
     trace(Q_FUNC_INFO, " beginning");
     if (!activeJob().isJobComplete()) {
+        // The service opened the job again: its end is off, and the screen
+        // measures on once the popup has gone.
+        m_run.setJobEnding(false);
         RestartDebounce(kPopupDebounceMs);
         return;
     }
@@ -1513,7 +1472,7 @@ void TargetingScreen::onShowIdlePopup()
 {
     onAutoGotoStateOff();
     const Job job = activeJob();
-    if (!isJobOpen(job) || !popups().isEmpty() || m_jobEnding)
+    if (!isJobOpen(job) || !popups().isEmpty() || m_run.held().jobEnding)
         return;
     m_idlePopup = addNotification(tr("Continue Measuring?"), tr("To continue with measurements, press OK"),
                                   &TargetingScreen::onCloseIdlePopup, true);
@@ -1523,7 +1482,7 @@ void TargetingScreen::onCloseIdlePopup()
 {
     trace(Q_FUNC_INFO, " beginning");
     RestartDebounce(kPopupDebounceMs);
-    TargetingAPI_StartPolling();
+    m_run.requestStart();
     trace(Q_FUNC_INFO, " end");
 }
 
@@ -1540,7 +1499,7 @@ void TargetingScreen::onCloseTimeoutPopup()
 {
     RestartDebounce(kPopupDebounceMs);
     QPointer<TargetingScreen> self(this);
-    TargetingAPI_StopPolling();
+    m_run.stop();
     if (self)
         CloseScreen();
 }

@@ -7,6 +7,7 @@
 #include "NotificationPopup.h"
 #include "StepTimer.h"
 #include "SystemStatus.h"
+#include "TargetingRun.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -106,11 +107,16 @@ public:
     QVector<KLabel*> sampleLabels() const { return m_sampleNumbers; }
     NotificationPopup* idlePopup() const { return m_idlePopup; }
     // From a trigger until its measurement has ended, however it ended.
-    bool isMeasurementInFlight() const { return m_measurementInFlight || m_triggerPending; }
+    bool isMeasurementInFlight() const
+    {
+        return m_run.held().measurementInFlight || m_run.held().triggerPending;
+    }
     // A start waits for the service to let it target.
-    bool isStartWaiting() const { return m_starting; }
+    bool isStartWaiting() const { return m_run.held().starting; }
     // Online mode: the service did not let targeting start; the operator was told.
-    bool isStartRefused() const { return m_startRefused; }
+    bool isStartRefused() const { return m_run.held().startRefused; }
+    // What decides whether the loop runs.
+    const TargetingRun& run() const { return m_run; }
     // A popup or overlay of the screen is open over it.
     bool coveredByPopup() const;
 
@@ -170,7 +176,7 @@ public slots:
     virtual void on_BtnBack_clicked();
     virtual void on_BtnSMCDone_clicked();
     virtual void onRestartJob(const Job& job);
-    virtual void onAverageJobComplete();
+    virtual void onAverageJobComplete(const Job& job);
     virtual void onTerminateJobCanceled();
     virtual void onReadSwitchPressed();
     virtual void onMeasurementComplete();
@@ -193,6 +199,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Whatever covered the screen has gone: the rule is asked again.
     void onCoverGone() override;
+    void onCoverAdded() override;
 
 private slots:
     // The first activation: the loop and the first progress check start
@@ -200,15 +207,17 @@ private slots:
     void onFirstActive();
     // Hub GoHome: the stack drops this screen without closing it.
     void onLeaving();
-    // Covered by another screen: the loop and the service's targeting mode
-    // stop until the screen is on top again.
-    void onCovered();
+    // The screen came on top, or another screen came over it.
+    void onOnTopChanged();
 
 private:
     // Stops the loop and, when a start was sent and not yet undone, the
     // service's targeting mode. Every way out runs it.
     void leaveTargeting();
     void stopServiceTargeting();
+    // Covered by another screen: the loop and the service's targeting mode
+    // stop until the screen is on top again.
+    void haltLoop();
     void showPicture(const QImage& image);
     void setSensor(QLabel* label, unsigned int value);
     void setBars(bool onSample);
@@ -225,22 +234,6 @@ private:
     // closeAfterAct, the popup closes.
     NotificationPopup* addNotification(const QString& header, const QString& message, void (TargetingScreen::*act)(),
                                        bool closeAfterAct);
-    // The one rule for starting the loop again: the screen on top and not
-    // leaving, its job open and not ending, no start waiting or refused, no
-    // measurement in flight, the service not locked, nothing over the screen
-    // and the loop not running. Asked again on every change of its inputs:
-    // the setters below, whatever covered the screen going, the screen on
-    // top again, the job's refresh.
-    void restartLoopForOpenJob();
-    // The rule's inputs, each changed only here; a change asks the rule.
-    void changeRuleInput(bool& input, bool value);
-    void setLeaving();
-    void setJobEnding();
-    void setStarting(bool starting);
-    void setTriggerPending(bool pending);
-    void setMeasurementInFlight(bool inFlight);
-    void setServiceLocked(bool locked);
-    void setStartRefused(bool refused);
     // The measurement is over, however it ended: its popup goes with it,
     // and the rule is asked once nothing of it is left.
     void endMeasurement();
@@ -266,7 +259,8 @@ private:
     QPixmap m_pixmapTargetingImage;
     QPoint m_centerPoint;
     QVector<KLabel*> m_sampleNumbers;
-    bool m_showingOverride = false;
+    // The override question, or the word that it cannot be overridden.
+    QPointer<PopupPanel> m_overridePopup;
     bool m_bDebounced = true;
     bool m_tempWarningShown = false;
     bool m_targetingStarted = false;
@@ -288,31 +282,17 @@ private:
 
     // A start was sent and no stop has gone through since.
     bool m_serviceTargeting = false;
-    // A start is waiting for the idle state (its waits process events).
-    bool m_starting = false;
     bool m_firstActiveSeen = false;
-    bool m_firstStartAsked = false;
-    bool m_leaving = false;
     QPointer<MeasuringPopup> m_measuringPopup;
     // The popup of an ended SMC series was shown; cleared while the series runs.
     bool m_smcEndShown = false;
-    // A trigger paused the loop and the service has not yet started measuring.
-    bool m_triggerPending = false;
-    // The job's end is under way: later refreshes change nothing.
-    bool m_jobEnding = false;
-    // From a trigger until its measurement ends, is refused or a lock cuts
-    // its sequence short.
-    bool m_measurementInFlight = false;
     // The measurement in flight reported an error that showed nothing.
     bool m_failureUnshown = false;
     short m_measureCounterAtTrigger = 0;
     int m_samplesAtTrigger = 0;
-    // The last state the service reported was its lock.
-    bool m_serviceLocked = false;
-    // Online mode: the service did not let targeting start; the next start
-    // waits for the operator's OK.
-    bool m_startRefused = false;
     QPointer<NotificationPopup> m_startRefusedNotice;
+    // Declared last: its probes read the members above.
+    TargetingRun m_run;
 };
 
 #endif

@@ -11,6 +11,7 @@
 #include "LockScreen.h"
 #include "CalibrationWizard.h"
 #include "CalibrationWizardScreen.h"
+#include "CoverCheck.h"
 #include "SelfTestScreen.h"
 #include "SadPuppyScreen.h"
 #include "ScreenMaster.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -570,6 +572,118 @@ private slots:
         master.onGotoHomeScreen();
         flushDeletes();
         QVERIFY(!popup);
+    }
+
+    // A screen's covers rise with it. Pushed over, none of them is shown
+    // over the screen on top; on top again they lie over it in the order
+    // they came, where a tap reaches them. What a covered screen adds
+    // meanwhile waits, hidden, until it is on top.
+    void coversRiseWithTheirScreen_data()
+    {
+        QTest::addColumn<QStringList>("kinds");
+        QTest::addColumn<bool>("addedWhileCovered");
+        const QString popup = QStringLiteral("popup");
+        QTest::newRow("a popup") << QStringList{popup} << false;
+        QTest::newRow("two popups, the newer over the older") << QStringList{popup, popup} << false;
+        QTest::newRow("the message box") << QStringList{QStringLiteral("message box")} << false;
+        QTest::newRow("a popup, then the lock overlay") << QStringList{popup, QStringLiteral("lock")} << false;
+        QTest::newRow("the calibrating overlay, then a popup") << QStringList{QStringLiteral("calibrating"), popup}
+                                                               << false;
+        QTest::newRow("a popup added while covered") << QStringList{popup} << true;
+        QTest::newRow("the lock overlay and a popup added while covered")
+            << QStringList{QStringLiteral("lock"), popup} << true;
+    }
+
+    void coversRiseWithTheirScreen()
+    {
+        QFETCH(QStringList, kinds);
+        QFETCH(bool, addedWhileCovered);
+        // A shown screen holds the keyboard, which the offscreen platform cannot grab.
+        TestSupport::allowWarning(QRegularExpression(QStringLiteral("does not support grabbing the keyboard")));
+        StandInBuilder builder;
+        ScreenMaster master;
+        master.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&master));
+        QPointer<DaddyPanel> lower(qobject_cast<DaddyPanel*>(master.onAddScreenToStack(kListeningId)));
+        QVERIFY(lower);
+        QVector<QWidget*> held;
+        auto addAll = [&] {
+            for (const QString& kind : kinds) {
+                if (kind == QLatin1String("popup")) {
+                    PopupPanel* popup = DaddyPanel::popupFactory().notificationPopup(
+                        &master, DaddyPanelPopupFactory::Notification, QStringLiteral("OK"), QStringLiteral("Header"),
+                        QStringLiteral("Message %1").arg(held.size()));
+                    lower->onAddPopup(popup);
+                    held << popup;
+                } else if (kind == QLatin1String("message box")) {
+                    emit DataManager::instance()->showMessageBox(QStringLiteral("Service"), QStringLiteral("Note"));
+                    QCoreApplication::processEvents();
+                    held << lower->messageBox();
+                } else if (kind == QLatin1String("lock")) {
+                    lower->onShowLockScreen();
+                    held << lower->lockScreen();
+                } else {
+                    lower->onShowCalScreen();
+                    held << lower->calScreen();
+                }
+                QVERIFY(held.last());
+            }
+        };
+        if (!addedWhileCovered) {
+            addAll();
+            QVERIFY2(coverFault(master).isEmpty(), qPrintable(coverFault(master)));
+        }
+        QPointer<QWidget> upper = master.onAddScreenToStack(kListeningId);
+        QVERIFY(upper);
+        if (addedWhileCovered)
+            addAll();
+        QCOMPARE(lower->covers(), held);
+        QVERIFY2(coverFault(master).isEmpty(), qPrintable(coverFault(master)));
+        for (QWidget* cover : qAsConst(held))
+            QVERIFY2(!cover->isVisible(), qPrintable(cover->metaObject()->className()));
+        // The operator's tap lands on the screen on top.
+        QWidget* hit = QApplication::widgetAt(upper->mapToGlobal(upper->rect().center()));
+        QVERIFY(hit && (hit == upper || upper->isAncestorOf(hit)));
+
+        qobject_cast<DaddyPanel*>(upper.data())->CloseScreen();
+        QCOMPARE(master.currentScreen(), lower.data());
+        QCOMPARE(lower->covers(), held);
+        QVERIFY2(coverFault(master).isEmpty(), qPrintable(coverFault(master)));
+        for (QWidget* cover : qAsConst(held))
+            QVERIFY(cover->isVisible());
+    }
+
+    // The service's text message reaches every screen; it is shown once, on
+    // the screen on top, or on the one below a screen that is leaving.
+    void oneTextMessageOnTheTopScreen_data()
+    {
+        QTest::addColumn<bool>("topLeaving");
+        QTest::newRow("the top screen stays") << false;
+        QTest::newRow("the top screen is leaving") << true;
+    }
+
+    void oneTextMessageOnTheTopScreen()
+    {
+        QFETCH(bool, topLeaving);
+        StandInBuilder builder;
+        ScreenMaster master;
+        master.onAddScreenToStack(kListeningId);
+        auto* upper = qobject_cast<DaddyPanel*>(master.onAddScreenToStack(kListeningId));
+        QVERIFY(upper);
+        QWidget* shownOn = upper;
+        if (topLeaving) {
+            // Asked to close; the stack has not yet taken it off.
+            QObject::disconnect(upper, nullptr, &master, nullptr);
+            upper->onGoHome();
+            shownOn = master.screens().at(1);
+        }
+        emit DataManager::instance()->showMessageBox(QStringLiteral("Service"), QStringLiteral("Lamp change due"));
+        QCoreApplication::processEvents();
+        for (QWidget* w : master.screens()) {
+            auto* screen = qobject_cast<DaddyPanel*>(w);
+            QVERIFY(screen);
+            QCOMPARE(bool(screen->messageBox()), w == shownOn);
+        }
     }
 
     // A screen leaves the stack inactive and cut off before anything else
