@@ -150,7 +150,8 @@ public:
     // the web server (size 5, no averaging unless the options say otherwise);
     // job-samples COUNT NAME...: COUNT more samples in
     // the named job; job-averaged NAME...: the named job gets its averaged
-    // sample; jobs: the number of jobs; job-sample-indexes NAME...: the
+    // sample; job-reopen NAME...: the named job open again, without
+    // samples; jobs: the number of jobs; job-sample-indexes NAME...: the
     // database indexes of the job's samples.
     bool control(const QStringList& words, QString& answer, SimContext& context) override
     {
@@ -188,6 +189,21 @@ public:
             SimSample sample;
             sample.time = s.clock();
             store.setAveraged(*job, sample);
+            noteSamplesChanged(s, job->name);
+            answer = QStringLiteral("OK");
+            return true;
+        }
+        if (verb == QLatin1String("job-reopen")) {
+            SimJob* job = store.find(words.mid(1).join(QLatin1Char(' ')));
+            if (!job) {
+                answer = QStringLiteral("ERR usage: job-reopen NAME (an existing job)");
+                return true;
+            }
+            // As the service opens a job again: no samples, no average, taking measurements.
+            job->samples.clear();
+            job->hasAveraged = false;
+            job->averaged = SimSample();
+            job->state = SimJob::kStateNew;
             noteSamplesChanged(s, job->name);
             answer = QStringLiteral("OK");
             return true;

@@ -586,7 +586,7 @@ void DaddyPanel::showEvent(QShowEvent* event)
         emit pageInView();
         break;
     }
-    VelmarinPanel::showEvent(event);
+    VelmarinFullScreenPanel::showEvent(event);
 }
 
 QRect DaddyPanel::GetGeometry(TRANSITION_DIRECTION_T direction)

@@ -119,6 +119,9 @@ public:
     const TargetingRun& run() const { return m_run; }
     // A popup or overlay of the screen is open over it.
     bool coveredByPopup() const;
+    // A job that still takes measurements here: incomplete, or in online
+    // mode one this screen never ends (the service decides).
+    static bool isJobOpen(const Job& job);
 
     // The countdown of automatic measurement: the setting in seconds,
     // truncated to milliseconds; a negative one counts as 0.
@@ -242,9 +245,6 @@ private:
     // the way out; once, however often asked while it shows.
     void showStartRefused();
     void onCloseStartRefused();
-    // A job that still takes measurements here: incomplete, or in online
-    // mode one this screen never ends (the service decides).
-    static bool isJobOpen(const Job& job);
     // After a measurement that ended with errors the program has no popup
     // for and without a sample: the operator is told it failed.
     void showMeasurementFailed();

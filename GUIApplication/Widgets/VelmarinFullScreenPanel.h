@@ -20,9 +20,12 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A child added later (a form's widget, a page pushed once shown) would
+    // lie over the corner: the corner stays the topmost child.
+    void childEvent(QChildEvent* event) override;
 
 private:
-    XPushButton* m_debugButton;
+    XPushButton* m_debugButton = nullptr;
 };
 
 #endif

@@ -14,7 +14,6 @@
 // and how to leave; a service that never lets it target says so and the
 // screen stays. Time runs for real here; every wait is bounded.
 
-#include "CalibrationWizardScreen.h"
 #include "DataManager.h"
 #include "FlowFixture.h"
 #include "GUIAPI.h"
@@ -40,7 +39,6 @@
 namespace {
 constexpr long kMeasure = 0x41000000;
 constexpr long kTargetingInfo = 0x41000220;
-constexpr long kCalibrate = 0x60000021;
 constexpr long kTargetingOn = 0x41000200;
 constexpr long kJobList = 0x40010000;
 // The external white calibration's validity every flow starts with, in
@@ -147,21 +145,6 @@ private:
         return m_flow.waitForPopup(QStringLiteral("MeasuringPopup"));
     }
 
-    // The wizard's white calibration and reference check, run to its end.
-    void calibrateThroughTheWizard()
-    {
-        QVERIFY2(m_flow.waitForScreen(QStringLiteral("CalibrationWizardScreen")), m_flow.why());
-        QPointer<CalibrationWizardScreen> step = qobject_cast<CalibrationWizardScreen*>(m_flow.top());
-        QVERIFY(step);
-        const int calibrations = m_flow.history(kCalibrate).size();
-        QVERIFY2(m_flow.tap(QStringLiteral("BtnCalibrate")), m_flow.why());
-        QTRY_COMPARE_WITH_TIMEOUT(m_flow.history(kCalibrate).size(), calibrations + 1, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(step && step->state() == CALIBRATION_REFERENCE_CHECK_STATE, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(step && !step->calibrationPopup(), 10000);
-        QVERIFY2(m_flow.tap(QStringLiteral("BtnCalibrate")), m_flow.why());
-        QTRY_VERIFY_WITH_TIMEOUT(!step, 20000);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -190,6 +173,9 @@ private slots:
 
     void cleanup()
     {
+        // Whatever the row left: what covers a screen is what the operator
+        // sees, and a free targeting screen reads its picture.
+        QVERIFY2(m_flow.operatorSeesTheTruth(), m_flow.why());
         QTRY_VERIFY_WITH_TIMEOUT(!DataManager::instance()->isMeasurementInProgress(), 10000);
         // No online-mode job is left imposed on the next flow.
         if (!UserParams::instance()->getLabModeJob().isEmpty()) {
@@ -270,9 +256,7 @@ private slots:
                     QVERIFY2(m_flow.tapText(QStringLiteral("Ignore")), m_flow.why());
                 } else {
                     QVERIFY2(m_flow.tapText(QStringLiteral("Calibrate")), m_flow.why());
-                    calibrateThroughTheWizard();
-                    if (QTest::currentTestFailed())
-                        return;
+                    QVERIFY2(m_flow.calibrateThroughTheWizard(), m_flow.why());
                 }
             } else {
                 const QString header = cover.contains(QLatin1String("2032")) ? QStringLiteral("Measurement Cancelled")
@@ -342,6 +326,158 @@ private slots:
         liveAgain(job);
     }
 
+    // Something over the screen when another screen (the calibration
+    // question) comes over it and goes again: on top again, it lies over the
+    // screen where the operator sees and reaches it, and its answer leaves
+    // the screen live.
+    void whatCoveredItComesBackAboveIt_data()
+    {
+        QTest::addColumn<QString>("cover");
+        QTest::newRow("a text message during the measurement, then the calibration question after error 2044")
+            << "text message";
+        QTest::newRow("the upload-failed notice, then the calibration question of issue 15") << "upload notice";
+        QTest::newRow("the temperature warning, then the calibration question of issue 15") << "temperature warning";
+    }
+
+    void whatCoveredItComesBackAboveIt()
+    {
+        QFETCH(QString, cover);
+        const QString job = QStringLiteral("Hood");
+        QVERIFY2(m_flow.openJob(job), m_flow.why());
+        QVERIFY2(targetingRuns(), m_flow.why());
+        QPointer<TargetingScreen> screen(m_flow.targeting());
+        QVERIFY(screen);
+        QString answer = QStringLiteral("OK");
+        if (cover == QLatin1String("text message")) {
+            QVERIFY2(m_flow.control(QStringLiteral("measure-error 2044 1 1 due")), m_flow.why());
+            QVERIFY2(m_flow.control(QStringLiteral("set measurement.measuring_ms 1500")), m_flow.why());
+            QVERIFY2(measuringPopupUp(), m_flow.why());
+            QVERIFY2(m_flow.control(QStringLiteral("parameter-set %1 Service note").arg(PARAMETER_TEXT_MESSAGE)),
+                     m_flow.why());
+            QTRY_VERIFY_WITH_TIMEOUT(screen && screen->messageBox(), 10000);
+        } else if (cover == QLatin1String("upload notice")) {
+            emit SyncObject::instance()->syncJobFailed(QStringLiteral("local_0001"), true);
+            QVERIFY2(m_flow.waitForPopup(QStringLiteral("UploadFailedPopup")), m_flow.why());
+            API_SignalMaster::instance()->emitMeasurementIssue(15);
+        } else {
+            // Raised as the screen raises it for a sample out of range.
+            API_SignalMaster::instance()->emitTemperatureWarning();
+            QVERIFY2(m_flow.waitForPopup(QStringLiteral("TempWarning")), m_flow.why());
+            answer = QStringLiteral("Continue");
+            API_SignalMaster::instance()->emitMeasurementIssue(15);
+        }
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("CalibrationWizard")), m_flow.why());
+        QVERIFY2(m_flow.waitForPopup(QStringLiteral("CalibrationNeededPopup")), m_flow.why());
+        // Nothing of the screen below shows over the question.
+        QVERIFY2(m_flow.coversAgree(), m_flow.why());
+        QVERIFY2(m_flow.tapText(QStringLiteral("Ignore")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("TargetingScreen")), m_flow.why());
+        QCOMPARE(m_flow.targeting(), screen.data());
+        QVERIFY2(m_flow.coversAgree(), m_flow.why());
+        QVERIFY2(m_flow.tapText(answer), m_flow.why());
+        QTRY_VERIFY_WITH_TIMEOUT(!screen || screen->covers().isEmpty(), 5000);
+        liveAgain(job);
+    }
+
+    // The override question, or the word that the sensors cannot be
+    // overridden, deleted by its parent, not closed by the screen: the press
+    // after it measures.
+    void overrideQuestionDeletedByItsParent_data()
+    {
+        QTest::addColumn<int>("override");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the override question") << 1 << "OverridePopup";
+        QTest::newRow("the word that the sensors cannot be overridden") << 0 << "NotificationPopup";
+    }
+
+    void overrideQuestionDeletedByItsParent()
+    {
+        QFETCH(int, override);
+        QFETCH(QString, shown);
+        const QString job = QStringLiteral("Hood");
+        QVERIFY2(m_flow.openJob(job), m_flow.why());
+        QVERIFY2(targetingRuns(), m_flow.why());
+        // As the measurement options left it; the screen ends the override
+        // when it goes.
+        UserParams* params = UserParams::instance();
+        auto restore = qScopeGuard([params] { params->setOverridePressureSensors(false); });
+        params->setOverridePressureSensors(override == 1);
+        QPointer<TargetingScreen> screen(m_flow.targeting());
+        QVERIFY(screen);
+        QVERIFY2(m_flow.control(QStringLiteral("switches 1 0 1")), m_flow.why());
+        QTRY_VERIFY_WITH_TIMEOUT(screen && screen->lastPressureSwitch().Switch2 == 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen && screen->isDebounced(), 10000);
+        QVERIFY2(m_flow.press(Qt::Key_Return), m_flow.why());
+        QVERIFY2(m_flow.waitForPopup(shown), m_flow.why());
+        delete m_flow.topPopup();
+        QVERIFY2(m_flow.control(QStringLiteral("switches 1 1 1")), m_flow.why());
+        QTRY_VERIFY_WITH_TIMEOUT(!screen || screen->covers().isEmpty(), 5000);
+        liveAgain(job);
+    }
+
+    // The automatic measurement's countdown runs out while another screen
+    // covers the targeting screen: nothing is measured then, and on top
+    // again the next lift and contact measure by themselves.
+    void countdownRunOutBehindAnotherScreen()
+    {
+        UserParams* params = UserParams::instance();
+        const float timeout = params->getAutoMeasureTimeout();
+        auto restore = qScopeGuard([params, timeout] { params->setAutoMeasureTimeout(timeout); });
+        params->setAutoMeasure(true);
+        params->setAutoMeasureTimeout(0.3f);
+        const QString job = QStringLiteral("Hood");
+        QVERIFY2(m_flow.openJob(job), m_flow.why());
+        QVERIFY2(targetingRuns(), m_flow.why());
+        QPointer<TargetingScreen> screen(m_flow.targeting());
+        QVERIFY(screen);
+        auto liftAndPlace = [&] {
+            QVERIFY2(m_flow.control(QStringLiteral("switches 0 0 0")), m_flow.why());
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !screen || screen->autoMeasureState() == TARGETING_AUTO_MEASURE_PRESSED_AND_WAITING, 10000);
+            QVERIFY(screen);
+            QVERIFY2(m_flow.control(QStringLiteral("switches 1 1 1")), m_flow.why());
+        };
+        liftAndPlace();
+        QTRY_VERIFY_WITH_TIMEOUT(!screen || screen->isAutoMeasureDelayArmed(), 10000);
+        QVERIFY(screen);
+        const int samples = samplesOf(job);
+        // The sync screen, which closes itself after 1500 ms.
+        API_SignalMaster::instance()->emitSyncScreen();
+        QVERIFY2(m_flow.top() && m_flow.top()->inherits("SyncScreen"), qPrintable(m_flow.topName()));
+        QTRY_VERIFY_WITH_TIMEOUT(!screen || !screen->autoMeasureTimer().isActive(), 10000);
+        QVERIFY2(m_flow.top() && m_flow.top()->inherits("SyncScreen"), "the countdown ran out after the sync screen");
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("TargetingScreen")), m_flow.why());
+        QVERIFY2(targetingRuns(), m_flow.why());
+        QCOMPARE(samplesOf(job), samples);
+        liftAndPlace();
+        QTRY_COMPARE_WITH_TIMEOUT(samplesOf(job), samples + 1, 15000);
+    }
+
+    // Online mode: the job completes, and before the operator confirms its
+    // end the job is open again (its samples deleted): the OK leaves the
+    // screen measuring on, not dropping every press.
+    void onlineJobOpenAgainBeforeItsEndIsConfirmed()
+    {
+        const QString job = QStringLiteral("Lab Trio");
+        QVERIFY2(m_flow.control(QStringLiteral("job-add f11 Lab Trio size=3 mode=AVERAGE")), m_flow.why());
+        QVERIFY2(m_flow.waitForJobList(), m_flow.why());
+        QVERIFY2(m_flow.control(QStringLiteral("parameter-set %1 Lab Trio").arg(PARAMETER_ONLINE_MODE_JOB)),
+                 m_flow.why());
+        QVERIFY2(targetingRuns(QStringLiteral("TargetingScreenLabMode")), m_flow.why());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(m_flow.measure(), qPrintable(QStringLiteral("measurement %1: %2").arg(i + 1).arg(m_flow.why())));
+        QVERIFY2(m_flow.waitForText(QStringLiteral("The job has completed.  Press OK to exit online mode")),
+                 m_flow.why());
+        QCOMPARE(DataManager::instance()->getActiveJobObject().getName(), job);
+        QVERIFY2(m_flow.control(QStringLiteral("job-reopen Lab Trio")), m_flow.why());
+        QTRY_VERIFY_WITH_TIMEOUT(!DataManager::instance()->getActiveJobObject().isJobComplete(), 10000);
+        QVERIFY2(m_flow.tapText(QStringLiteral("OK")), m_flow.why());
+        QVERIFY2(targetingRuns(QStringLiteral("TargetingScreenLabMode")), "the online screen does not come live");
+        QVERIFY2(m_flow.measure(), m_flow.why());
+        QTRY_COMPARE_WITH_TIMEOUT(samplesOf(job), 1, 10000);
+        QCOMPARE(m_flow.topName(), QStringLiteral("TargetingScreenLabMode"));
+    }
+
     // The lock screen covers the screen: its loop stops asking while it
     // shows. The lock's end goes home, as a lock ends every screen; the job
     // opens again live.
@@ -352,10 +488,13 @@ private slots:
         QVERIFY2(targetingRuns(), m_flow.why());
         QVERIFY2(m_flow.control(QStringLiteral("state state LOCK")), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("LockScreen")), m_flow.why());
-        // Settled: at most a tick already under way when the lock came.
-        QTest::qWait(400);
+        QPointer<TargetingScreen> screen = qobject_cast<TargetingScreen*>(m_flow.master()->screens().value(1));
+        QTRY_VERIFY_WITH_TIMEOUT(!screen || !screen->isLoopRunning(), 5000);
+        // Settled: at most a tick already under way when the lock came, which
+        // a loaded service-sim may answer late; then nothing more.
+        QTest::qWait(TestSupport::bound(400));
         const int reads = m_flow.received(kTargetingInfo);
-        QTest::qWait(1000);
+        QTest::qWait(TestSupport::bound(1000));
         QCOMPARE(m_flow.received(kTargetingInfo), reads);
         QVERIFY2(m_flow.control(QStringLiteral("state state INIT")), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());

@@ -215,6 +215,35 @@ private slots:
         QCOMPARE(inView.count(), 1);
     }
 
+    // The go-home corner takes a tap at the top left over whatever the
+    // screen holds there: its form's widgets, made with it, and a page
+    // added once it is shown, as the settings screen adds its pages.
+    void goHomeCornerTakesTheTapOverWhatTheScreenHolds_data()
+    {
+        QTest::addColumn<bool>("addedWhenShown");
+        QTest::newRow("a widget of the screen's form") << false;
+        QTest::newRow("a page added once the screen is shown") << true;
+    }
+
+    void goHomeCornerTakesTheTapOverWhatTheScreenHolds()
+    {
+        QFETCH(bool, addedWhenShown);
+        DaddyPanel screen;
+        QTest::ignoreMessage(QtDebugMsg, "Now Showing panel CornerScreen");
+        screen.setObjectName(QStringLiteral("CornerScreen"));
+        auto cover = [&screen] {
+            auto* page = new QWidget(&screen);
+            page->setGeometry(screen.rect());
+            page->show();
+        };
+        if (!addedWhenShown)
+            cover();
+        screen.show();
+        if (addedWhenShown)
+            cover();
+        QCOMPARE(screen.childAt(1, 1), static_cast<QWidget*>(screen.hotCorner()));
+    }
+
     void closeScreenTwiceEmitsOnce()
     {
         DaddyPanel screen;

@@ -2,9 +2,11 @@
 
 #include "ApplicationCore.h"
 #include "AudioPlayer.h"
+#include "CalibrationWizardScreen.h"
 #include "BackEndStart.h"
 #include "Commands.h"
 #include "ConfigMainScreen.h"
+#include "CoverCheck.h"
 #include "DaddyPanel.h"
 #include "DataManager.h"
 #include "FlickList.h"
@@ -474,6 +476,58 @@ bool FlowFixture::tapSettingsRow(QWidget* row)
 }
 
 // ------------------------------------------------------------ the service's side
+
+bool FlowFixture::calibrateThroughTheWizard()
+{
+    constexpr long kCalibrate = 0x60000021;
+    if (!waitForScreen(QStringLiteral("CalibrationWizardScreen")))
+        return false;
+    QPointer<CalibrationWizardScreen> step = qobject_cast<CalibrationWizardScreen*>(top());
+    if (!step)
+        return failWith(QStringLiteral("the wizard's step is no CalibrationWizardScreen"));
+    const int calibrations = history(kCalibrate).size();
+    if (!tap(QStringLiteral("BtnCalibrate")))
+        return false;
+    if (!QTest::qWaitFor([&] { return history(kCalibrate).size() > calibrations; }, TestSupport::bound(15000)))
+        return failWith(QStringLiteral("the service received no calibration"));
+    if (!QTest::qWaitFor([&] { return !step || step->state() == CALIBRATION_REFERENCE_CHECK_STATE; },
+                         TestSupport::bound(15000))
+        || !step)
+        return failWith(QStringLiteral("the wizard did not come to the reference check"));
+    if (!QTest::qWaitFor([&] { return !step || !step->calibrationPopup(); }, TestSupport::bound(10000)))
+        return failWith(QStringLiteral("the calibration's popup stayed"));
+    if (!tap(QStringLiteral("BtnCalibrate")))
+        return false;
+    if (!QTest::qWaitFor([&] { return !step; }, TestSupport::bound(20000)))
+        return failWith(QStringLiteral("the wizard did not end (stack: %1)").arg(stackNames().join(QLatin1Char(' '))));
+    return true;
+}
+
+bool FlowFixture::coversAgree()
+{
+    if (!m_master)
+        return failWith(QStringLiteral("no main window"));
+    const QString fault = coverFault(*m_master);
+    return fault.isEmpty() || failWith(fault);
+}
+
+bool FlowFixture::targetingLiveWhenFree(int withinMs)
+{
+    constexpr long kTargetingInfo = 0x41000220;
+    QPointer<TargetingScreen> screen(targeting());
+    if (!screen || !screen->covers().isEmpty() || screen->isStartWaiting() || screen->isMeasurementInFlight()
+        || DataManager::instance()->isMeasurementInProgress()
+        || !TargetingScreen::isJobOpen(DataManager::instance()->getActiveJobObject()))
+        return true;
+    const int reads = received(kTargetingInfo);
+    if (QTest::qWaitFor([&] { return received(kTargetingInfo) > reads + 1; }, TestSupport::bound(withinMs)))
+        return true;
+    if (!screen || top() != screen.data() || !screen->covers().isEmpty())
+        return true;
+    return failWith(QStringLiteral("the targeting screen is on top with nothing over it, its job open and nothing "
+                                   "under way, and reads no picture (loop %1)")
+                        .arg(screen->isLoopRunning() ? QStringLiteral("running") : QStringLiteral("stopped")));
+}
 
 int FlowFixture::received(long code) const
 {

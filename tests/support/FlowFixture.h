@@ -117,6 +117,22 @@ public:
     // screen's readiness by a tick, so a refused trigger is given again.
     bool measure(bool byKey = true);
 
+    // ------------------------------------------------------------ calibration
+    // From the wizard's first step, the white calibration and the reference
+    // check, each by its button, until the wizard has gone.
+    bool calibrateThroughTheWizard();
+
+    // ------------------------------------------------------------ what the operator sees
+    // What the screens count as covering them is what is shown, and nothing
+    // of a screen below lies over the top one (CoverCheck.h).
+    bool coversAgree();
+    // The targeting screen on top with nothing over it, no measurement or
+    // start under way and its job open reads the targeting picture twice
+    // within the time; true at once when it is not so placed.
+    bool targetingLiveWhenFree(int withinMs = 1000);
+    // Both of the above.
+    bool operatorSeesTheTruth() { return coversAgree() && targetingLiveWhenFree(); }
+
     // ------------------------------------------------------------ settings
     // The settings screen's navigator on top, and its main page; null when
     // the settings screen is not on top.
