@@ -87,7 +87,6 @@ private slots:
     // where it would look like a service that is down.
     void programCommandLine()
     {
-        VELMARIN_SKIP_CHILD_PROCESS_UNDER_TSAN();
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, problem);

@@ -81,7 +81,6 @@ void tst_DormantServer::listenersAreSeenFromOutside()
 
 void tst_DormantServer::programHoldsNoListeningSocket()
 {
-    VELMARIN_SKIP_CHILD_PROCESS_UNDER_TSAN();
     ServiceSimRunner sim;
     QVERIFY(sim.start());
 

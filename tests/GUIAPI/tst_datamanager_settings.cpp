@@ -291,7 +291,6 @@ void tst_DataManagerSettings::pressureAndOrientationReadings()
 
 void tst_DataManagerSettings::missingDataManagerStopsTheProgram()
 {
-    VELMARIN_SKIP_CHILD_PROCESS_UNDER_TSAN();
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VELMARIN_DM_CHILD"), QStringLiteral("1"));

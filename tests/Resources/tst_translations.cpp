@@ -128,7 +128,6 @@ private slots:
     }
     void lupdateAddsNoText()
     {
-        VELMARIN_SKIP_CHILD_PROCESS_UNDER_TSAN();
         QFETCH(QString, ts);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());

@@ -236,7 +236,6 @@ private slots:
 
     void theWarningGuardFailsATestOnABadName()
     {
-        VELMARIN_SKIP_CHILD_PROCESS_UNDER_TSAN();
         QFETCH(QString, row);
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -44,7 +44,6 @@ private slots:
         const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
         if (xmllint.isEmpty())
             QSKIP("xmllint (libxml2-utils) is not installed");
-        VELMARIN_SKIP_CHILD_PROCESS_UNDER_TSAN();
         QProcess p;
         TestSupport::startChildOfTest(p, xmllint, {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"), schema, document});
         QVERIFY(p.waitForFinished(TestSupport::bound(30000)));

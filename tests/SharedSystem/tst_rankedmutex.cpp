@@ -60,7 +60,6 @@ private slots:
             RankedLocker b(dm); // must abort
             return;
         }
-        VELMARIN_SKIP_CHILD_PROCESS_UNDER_TSAN();
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("VELMARIN_RANK_CHILD"), QStringLiteral("1"));

@@ -12,7 +12,6 @@
 
 #include <unistd.h>
 
-#ifndef VELMARIN_TSAN
 namespace {
 // True while the process exists and has not ended.
 bool processAlive(qint64 pid)
@@ -39,7 +38,6 @@ QVector<QStringList> loggedPlays(const QString& log)
     return result;
 }
 } // namespace
-#endif
 
 class tst_AudioPlayer : public QObject
 {
@@ -188,13 +186,9 @@ private slots:
                  (QStringList{QStringLiteral("-N"), dir.path() + QStringLiteral("/opt/GUI/Sounds/click.wav")}));
     }
 
-    // The one test of the real process start, with a stand-in program. Not
-    // under the thread sanitizer: a child forked there can spin before it execs.
+    // The one test of the real process start, with a stand-in program.
     void playerRunsAsAProcess()
     {
-#ifdef VELMARIN_TSAN
-        QSKIP("no child processes under the thread sanitizer");
-#else
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString log = dir.filePath(QStringLiteral("plays.log"));
@@ -242,7 +236,6 @@ private slots:
         flushAudioThread();
         QTRY_VERIFY(!processAlive(second.value(0).toLongLong()));
         QCOMPARE(loggedPlays(log).size(), 2);
-#endif
     }
 };
 

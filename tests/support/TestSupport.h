@@ -57,16 +57,6 @@ private:
 
 } // namespace TestSupport
 
-// Under the thread sanitizer a child forked by QProcess can spin before it
-// execs; a test that starts one (service-sim aside) skips there.
-#ifdef VELMARIN_TSAN
-#define VELMARIN_SKIP_CHILD_PROCESS_UNDER_TSAN() QSKIP("starts a child process: not under the thread sanitizer")
-#else
-#define VELMARIN_SKIP_CHILD_PROCESS_UNDER_TSAN() \
-    do {                                         \
-    } while (false)
-#endif
-
 #define VELMARIN_TEST_MAIN(TestObject)                                   \
     int main(int argc, char* argv[])                                     \
     {                                                                    \
