@@ -114,10 +114,12 @@ void SettingsPowerOptionsPage::onCreatePage()
 
     DataManager* dm = DataManager::instance();
     connect(dm, &DataManager::powerManagementLevelChanged, this, &SettingsPowerOptionsPage::onUpdatePage);
-    connect(dm, &DataManager::powerDisplayOffTimeChanged, this, &SettingsPowerOptionsPage::onServiceTimesChanged);
-    connect(dm, &DataManager::powerStandbyTimeChanged, this, &SettingsPowerOptionsPage::onServiceTimesChanged);
-    connect(dm, &DataManager::powerOffTimeChanged, this, &SettingsPowerOptionsPage::onServiceTimesChanged);
-    takeHeldTimes();
+    connect(dm, &DataManager::powerDisplayOffTimeChanged, this, [this] { onServiceTimeChanged(0); });
+    connect(dm, &DataManager::powerStandbyTimeChanged, this, [this] { onServiceTimeChanged(1); });
+    connect(dm, &DataManager::powerOffTimeChanged, this, [this] { onServiceTimeChanged(2); });
+    const UserParams* params = UserParams::instance();
+    for (int i = 0; i < kTimes; ++i)
+        m_heldTimes[i] = powerTime(params, i);
     onUpdatePage();
 }
 
@@ -131,18 +133,12 @@ void SettingsPowerOptionsPage::onUpdatePage()
     m_powerSlider->setValue(minutesPosition(params->getPowerOffTime()));
 }
 
-void SettingsPowerOptionsPage::onServiceTimesChanged()
+void SettingsPowerOptionsPage::onServiceTimeChanged(int place)
 {
-    // The user parameters hold the service's times now, an edit's included.
-    takeHeldTimes();
+    // The user parameters hold the service's time now, in place of an edit
+    // of it; the other two may still hold the operator's unsent edits.
+    m_heldTimes[place] = powerTime(UserParams::instance(), place);
     onUpdatePage();
-}
-
-void SettingsPowerOptionsPage::takeHeldTimes()
-{
-    const UserParams* params = UserParams::instance();
-    for (int i = 0; i < kTimes; ++i)
-        m_heldTimes[i] = powerTime(params, i);
 }
 
 bool SettingsPowerOptionsPage::hasPendingEdits() const

@@ -35,17 +35,15 @@ protected slots:
     virtual void onPowerStandbyChanged(int value);
     virtual void onPowerSliderChanged(int value);
 
-private slots:
-    void onServiceTimesChanged();
-
 private:
+    // The service announced a new time at place (dimmer, standby, power off).
+    void onServiceTimeChanged(int place);
     SettingsListSelectionCompressedSliderItem* addSection(const QString& header, int minimum, int pageStep,
                                                          const QString& summary);
     // The changed times in order; a refused write is read back, so the user
     // parameters hold what the service holds. What the service did not
     // take, one sentence each.
     QStringList writeParameters();
-    void takeHeldTimes();
 
     static constexpr int kTimes = 3;
 

@@ -5,6 +5,7 @@
 #include "AudioPlayer.h"
 #include "CmdData.h"
 #include "DaddyPanel.h"
+#include "DataManager.h"
 #include "FakeClock.h"
 #include "GUIAPI.h"
 #include "KLabel.h"
@@ -17,6 +18,7 @@
 #include "SettingsPowerOptionsPage.h"
 #include "SliderGestures.h"
 #include "SoundRecorder.h"
+#include "SystemStatus.h"
 #include "TestSupport.h"
 #include "UserParams.h"
 #include "XPushButton.h"
@@ -366,6 +368,62 @@ private slots:
         tapBack(page);
         QCOMPARE(previous.count(), 1);
         QCOMPARE(writes(), before);
+    }
+
+    // The service changes one time while the operator has edited the other
+    // two: the page shows the service's time, and Back still writes the
+    // operator's others.
+    void serviceChangeOfOneTimeKeepsTheOtherEdits_data()
+    {
+        QTest::addColumn<Which>("changed");
+        QTest::newRow("the service changes the dimmer time") << Dimmer;
+        QTest::newRow("the service changes the standby time") << Standby;
+        QTest::newRow("the service changes the power-off time") << PowerOff;
+    }
+    void serviceChangeOfOneTimeKeepsTheOtherEdits()
+    {
+        QFETCH(Which, changed);
+        // The operator's positions and the seconds they store; the service's time and its position.
+        const int edited[] = {115, 20, 90};
+        const int editedSeconds[] = {115, 1200, 5400};
+        const int service[] = {45, 900, 2700};
+        const int servicePosition[] = {45, 15, 45};
+        const QList<Which> all{Dimmer, Standby, PowerOff};
+        QWidget parent;
+        auto* page = new SettingsPowerOptionsPage(&parent);
+        parent.show();
+        for (Which which : all) {
+            if (which != changed)
+                QVERIFY(SliderGestures::dragTo(slider(page, which), edited[which]));
+        }
+        // As the instrument announces it: the time stored on its side, its
+        // settings bit in the next status.
+        m_sim.control(QStringLiteral("parameter-set %1 %2").arg(parameterOf(changed)).arg(service[changed]));
+        SystemStatus status;
+        status.setSystemState(STATE_INIT);
+        status.setSettingsBits(1u << (16 + int(changed)));
+        DataManager::instance()->setSystemStatus(status);
+        QCOMPARE(held(changed), service[changed]);
+        QCOMPARE(sliderRow(page, changed)->getValue(), servicePosition[changed]);
+        for (Which which : all) {
+            if (which != changed)
+                QCOMPARE(sliderRow(page, which)->getValue(), edited[which]);
+        }
+        QVERIFY(page->hasPendingEdits());
+
+        m_sim.clearHistory();
+        tapBack(page);
+        QList<QByteArray> expected;
+        const QList<QByteArray> writes = backWrites(editedSeconds[0], editedSeconds[1], editedSeconds[2]);
+        for (Which which : all) {
+            if (which != changed)
+                expected << writes.at(which);
+        }
+        QCOMPARE(m_sim.history(0x400a0e10), expected);
+        for (Which which : all) {
+            QCOMPARE(stored(parameterOf(which)),
+                     QString::number(which == changed ? service[which] : editedSeconds[which]));
+        }
     }
 
     void leavingByTheGoHomeCornerStillWritesTheEdits()
