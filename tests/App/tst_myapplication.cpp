@@ -129,15 +129,7 @@ private slots:
         QVERIFY(sim.start());
         QProcess program;
         TestSupport::EndProcessOnExit ender(program);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("velmarin.*.debug=true"));
-        if (!env.contains(QStringLiteral("VELMARIN_ROOT")))
-            env.insert(QStringLiteral("VELMARIN_ROOT"), QStringLiteral(VELMARIN_DEVICE_DIR));
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        TestSupport::startChildOfTest(program, QStringLiteral(VELMARIN_APP_PATH),
-                                      {QStringLiteral("localhost:%1").arg(sim.port())});
+        TestSupport::startProgramOfTest(program, {QStringLiteral("localhost:%1").arg(sim.port())});
         QByteArray output;
         const bool connected = QTest::qWaitFor(
             [&] {
