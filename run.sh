@@ -3,6 +3,7 @@
 #   ./run.sh                      on this display (or under Xvfb when there is none)
 #   ./run.sh --screenshot FILE    under Xvfb: a PNG of the screen after a few seconds, then stop
 #   ./run.sh ADDRESS:PORT         the program talks to another service instead of starting service-sim
+#                                 (ADDRESS an IPv4 number or a name, e.g. localhost:6300)
 # The program's own reboot/poweroff fallback reaches only a stand-in that logs
 # (build/run-power.log), never this machine.
 set -euo pipefail

@@ -8,13 +8,16 @@
 #include "SystemStatus.h"
 
 #include <QDateTime>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QMetaType>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <QTimer>
 #include <QVector>
 
 #ifndef VELMARIN_REVISION
@@ -33,6 +36,39 @@ ServiceAddressArguments malformed(QString* problem, const QString& why)
     if (problem)
         *problem = why;
     return ServiceAddressArguments::Malformed;
+}
+
+// The link connects to IPv4 numbers only, so a name is looked up once, at
+// start, before there is a screen to hold; never for longer than this.
+constexpr int kLookupMs = 10000;
+
+// The IPv4 address the text names, or a null address.
+QHostAddress ipv4Of(const QString& address)
+{
+    const QHostAddress literal(address);
+    if (literal.protocol() == QAbstractSocket::IPv4Protocol)
+        return literal;
+    QEventLoop loop;
+    bool answered = false;
+    QHostInfo found;
+    const int lookup = QHostInfo::lookupHost(address, &loop, [&](const QHostInfo& info) {
+        found = info;
+        answered = true;
+        loop.quit();
+    });
+    QTimer::singleShot(kLookupMs, &loop, &QEventLoop::quit);
+    if (!answered)
+        loop.exec();
+    if (!answered) {
+        QHostInfo::abortHostLookup(lookup);
+        return QHostAddress();
+    }
+    const QList<QHostAddress> addresses = found.addresses();
+    for (const QHostAddress& candidate : addresses) {
+        if (candidate.protocol() == QAbstractSocket::IPv4Protocol)
+            return candidate;
+    }
+    return QHostAddress();
 }
 
 } // namespace
@@ -61,11 +97,15 @@ ServiceAddressArguments applyServiceAddressArguments(const QStringList& argument
     const int port = portText.toInt(&ok, 10);
     if (!ok || port < 1 || port > 65535)
         return malformed(problem, QStringLiteral("the port is 1 to 65535, not \"%1\"").arg(portText));
-    setIpAddress(address);
+    const QHostAddress host = ipv4Of(address);
+    if (host.isNull())
+        return malformed(problem, QStringLiteral("no IPv4 address for %1").arg(address));
+    setIpAddress(host.toString());
     setIpPort(port);
-    const QHostAddress host(address);
+    if (host.toString() != address)
+        qCInfo(lcCore, "Service address %s is %s", qPrintable(address), qPrintable(host.toString()));
     // The protocol carries Wi-Fi keys in the clear; anything off this machine can read them.
-    if (!host.isLoopback() && address != QLatin1String("localhost"))
+    if (!host.isLoopback())
         qCWarning(lcCore, "Service address %s is not loopback: the link is not encrypted", qPrintable(address));
     return ServiceAddressArguments::Taken;
 }
@@ -82,7 +122,8 @@ bool argumentsAskForHelp(int argc, const char* const* argv)
 QString serviceAddressUsage(const QString& program)
 {
     return QStringLiteral("Usage: %1 [ADDRESS:PORT]\n"
-                          "  ADDRESS:PORT  the system service to talk to (without it 127.0.0.1:6300)\n")
+                          "  ADDRESS:PORT  the system service to talk to, ADDRESS an IPv4 number or a name\n"
+                          "                (without it 127.0.0.1:6300)\n")
         .arg(program);
 }
 

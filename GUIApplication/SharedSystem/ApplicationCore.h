@@ -13,11 +13,13 @@ enum class ServiceAddressArguments {
     Defaults,  // no argument: the built-in address and port stay
     Taken,     // one argument "address:port", applied
     Help,      // --help or -h: nothing applied
-    Malformed, // anything else: nothing applied, problem says why
+    Malformed, // anything else, or a name with no IPv4 address: nothing applied, problem says why
 };
 
 // Applies "address:port" when it is the only argument after the program name;
 // the port is decimal, 1 to 65535, and both pieces may have blanks around them.
+// A name is looked up here, once and for a bounded time (an event loop runs
+// meanwhile), and the address it resolves to is what is applied.
 ServiceAddressArguments applyServiceAddressArguments(const QStringList& arguments, QString* problem = nullptr);
 // True when one of the arguments asks for the usage (checked before the
 // toolkit starts, so that it answers without a display).

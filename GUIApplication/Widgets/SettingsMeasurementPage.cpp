@@ -94,10 +94,11 @@ SettingsMeasurementPage::SettingsMeasurementPage(QWidget* parent)
 
 SettingsMeasurementPage::~SettingsMeasurementPage()
 {
-    // Left without Back (home, a lock, the service's calibration request):
-    // the edits still reach the service.
+    // Left without Back (home, a lock, the service's calibration request,
+    // online mode): the edits still reach the service, and what it did not
+    // take is said on the screen the operator comes to.
     if (hasPendingEdits())
-        writeParameters();
+        tellRefusalOnLeaving(tr("Measurement Options Not Changed"), writeParameters());
 }
 
 QString SettingsMeasurementPage::onOffText(const QString& pattern, bool state) const

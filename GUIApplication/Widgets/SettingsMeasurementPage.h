@@ -18,7 +18,9 @@ class SettingsListSelectionToggleItem;
 // edits stay in the user parameters and are written, in one fixed order, on
 // Back or, should the page be closed another way, when it goes away. Only
 // what the operator changed is written: a value the service changed
-// meanwhile is never written over with an old one.
+// meanwhile is never written over with an old one. What the service refuses
+// is said on the page after Back, or on the screen the operator comes to
+// when the page went another way.
 class SettingsMeasurementPage : public SettingsPage
 {
     Q_OBJECT

@@ -1,12 +1,15 @@
 #include "SettingsPage.h"
 
+#include "Logging.h"
 #include "NotificationPopup.h"
+#include "ScreenMaster.h"
 
 #include "ui_SettingsPage.h"
 
 #include <QFontMetrics>
 #include <QIcon>
 #include <QSignalMapper>
+#include <QTimer>
 
 SettingsPage::SettingsPage(QWidget* parent)
     : VelmarinPanel(parent)
@@ -132,6 +135,24 @@ void SettingsPage::backUnlessRefused(const QString& header, const QStringList& r
         return;
     }
     SettingsPage::on_BtnBack_clicked();
+}
+
+void SettingsPage::tellRefusalOnLeaving(const QString& header, const QStringList& refusals)
+{
+    if (refusals.isEmpty())
+        return;
+    // Called while the screens above are being taken down: the main window
+    // is the one ancestor that stays (one already in the widget destructor
+    // no longer answers to its own class, and is passed over).
+    ScreenMaster* master = nullptr;
+    for (QWidget* w = parentWidget(); w && !master; w = w->parentWidget())
+        master = qobject_cast<ScreenMaster*>(w);
+    const QString message = refusals.join(QLatin1Char(' '));
+    if (!master) {
+        qCInfo(lcUi).noquote() << header << message;
+        return;
+    }
+    QTimer::singleShot(0, master, [master, header, message] { master->onShowNotice(header, message); });
 }
 
 void SettingsPage::tellRefusal(const QString& header, const QString& message)

@@ -64,6 +64,11 @@ protected:
     // each) the page stays, showing what the instrument holds under the
     // notice; without, it goes back.
     void backUnlessRefused(const QString& header, const QStringList& refusals);
+    // For a page that goes without Back (its screen closed under it by the
+    // go-home corner, the lock, the service's calibration request or online
+    // mode): nothing of the page is left to show a refusal, so the screen on
+    // top says it once the way there is over.
+    void tellRefusalOnLeaving(const QString& header, const QStringList& refusals);
 
     QSignalMapper* m_signalMapper = nullptr;
 

@@ -77,10 +77,11 @@ SettingsPowerOptionsPage::SettingsPowerOptionsPage(QWidget* parent)
 
 SettingsPowerOptionsPage::~SettingsPowerOptionsPage()
 {
-    // Left without Back (home, a lock, the service's calibration request):
-    // the edits still reach the service.
+    // Left without Back (home, a lock, the service's calibration request,
+    // online mode): the edits still reach the service, and what it did not
+    // take is said on the screen the operator comes to.
     if (hasPendingEdits())
-        writeParameters();
+        tellRefusalOnLeaving(tr("Power Saving Not Changed"), writeParameters());
 }
 
 SettingsListSelectionCompressedSliderItem* SettingsPowerOptionsPage::addSection(const QString& header, int minimum,
@@ -102,22 +103,24 @@ SettingsListSelectionCompressedSliderItem* SettingsPowerOptionsPage::addSection(
 void SettingsPowerOptionsPage::onCreatePage()
 {
     getSettingsList()->clear();
-    m_dimmerSlider = addSection(tr("Dim Display"), 10, 5, tr("Seconds until display dims:"));
+    m_dimmerSlider = addSection(tr("Dim Display"), 10, 5, summaryText(0));
     connect(m_dimmerSlider, &SettingsListSelectionCompressedSliderItem::sliderChanged, this,
             &SettingsPowerOptionsPage::onPowerDimmerChanged);
-    m_standbySlider = addSection(tr("Standby Mode"), 1, 2, tr("Minutes until standby mode:"));
+    m_standbySlider = addSection(tr("Standby Mode"), 1, 2, summaryText(1));
     connect(m_standbySlider, &SettingsListSelectionCompressedSliderItem::sliderChanged, this,
             &SettingsPowerOptionsPage::onPowerStandbyChanged);
-    m_powerSlider = addSection(tr("Power Off"), 1, 2, tr("Minutes until power off:"));
+    m_powerSlider = addSection(tr("Power Off"), 1, 2, summaryText(2));
     connect(m_powerSlider, &SettingsListSelectionCompressedSliderItem::sliderChanged, this,
             &SettingsPowerOptionsPage::onPowerSliderChanged);
 
     DataManager* dm = DataManager::instance();
     connect(dm, &DataManager::powerManagementLevelChanged, this, &SettingsPowerOptionsPage::onUpdatePage);
-    connect(dm, &DataManager::powerDisplayOffTimeChanged, this, &SettingsPowerOptionsPage::onServiceTimesChanged);
-    connect(dm, &DataManager::powerStandbyTimeChanged, this, &SettingsPowerOptionsPage::onServiceTimesChanged);
-    connect(dm, &DataManager::powerOffTimeChanged, this, &SettingsPowerOptionsPage::onServiceTimesChanged);
-    takeHeldTimes();
+    connect(dm, &DataManager::powerDisplayOffTimeChanged, this, [this] { onServiceTimeChanged(0); });
+    connect(dm, &DataManager::powerStandbyTimeChanged, this, [this] { onServiceTimeChanged(1); });
+    connect(dm, &DataManager::powerOffTimeChanged, this, [this] { onServiceTimeChanged(2); });
+    const UserParams* params = UserParams::instance();
+    for (int i = 0; i < kTimes; ++i)
+        m_heldTimes[i] = powerTime(params, i);
     onUpdatePage();
 }
 
@@ -131,18 +134,12 @@ void SettingsPowerOptionsPage::onUpdatePage()
     m_powerSlider->setValue(minutesPosition(params->getPowerOffTime()));
 }
 
-void SettingsPowerOptionsPage::onServiceTimesChanged()
+void SettingsPowerOptionsPage::onServiceTimeChanged(int place)
 {
-    // The user parameters hold the service's times now, an edit's included.
-    takeHeldTimes();
+    // The user parameters hold the service's time now, in place of an edit
+    // of it; the other two may still hold the operator's unsent edits.
+    m_heldTimes[place] = powerTime(UserParams::instance(), place);
     onUpdatePage();
-}
-
-void SettingsPowerOptionsPage::takeHeldTimes()
-{
-    const UserParams* params = UserParams::instance();
-    for (int i = 0; i < kTimes; ++i)
-        m_heldTimes[i] = powerTime(params, i);
 }
 
 bool SettingsPowerOptionsPage::hasPendingEdits() const
@@ -173,10 +170,36 @@ void SettingsPowerOptionsPage::onPowerSliderChanged(int value)
     onUpdatePage();
 }
 
+QString SettingsPowerOptionsPage::summaryText(int place) const
+{
+    switch (place) {
+    case 0:
+        return tr("Seconds until display dims:");
+    case 1:
+        return tr("Minutes until standby mode:");
+    default:
+        return tr("Minutes until power off:");
+    }
+}
+
+QString SettingsPowerOptionsPage::keptText(int place, int seconds) const
+{
+    // The time as the service holds it, in the unit of its slider: the
+    // sentence is read on the page as well as on a screen without it.
+    QString time;
+    if (seconds == 0)
+        time = tr("never");
+    else if (place == 0)
+        time = QString::number(seconds);
+    else
+        time = QString::number(seconds / 60.0, 'f', seconds % 60 == 0 ? 0 : 1);
+    return tr("The instrument keeps the setting \"%1 %2\".").arg(summaryText(place), time);
+}
+
 QStringList SettingsPowerOptionsPage::writeParameters()
 {
     UserParams* params = UserParams::instance();
-    bool refused = false;
+    QStringList refusals;
     bool unconfirmed = false;
     for (int i = 0; i < kTimes; ++i) {
         const PARAMETER_TYPE_T param = kPowerTimeParams[i];
@@ -191,15 +214,12 @@ QStringList SettingsPowerOptionsPage::writeParameters()
             if (!SysAPI_GetParameter(param, value)) {
                 unconfirmed = true;
             } else if (value.parameterInt != wanted) {
-                refused = true;
+                refusals << keptText(i, value.parameterInt);
                 setPowerTime(params, i, value.parameterInt);
             }
         }
         m_heldTimes[i] = powerTime(params, i);
     }
-    QStringList refusals;
-    if (refused)
-        refusals << tr("The instrument keeps the times shown.");
     if (unconfirmed)
         refusals << tr("The instrument did not confirm every new time.");
     return refusals;

@@ -12,7 +12,8 @@ class SettingsListSelectionCompressedSliderItem;
 // parameters and are written on Back or, should the page be closed another
 // way, when it goes away: only the times that differ from those the service
 // holds. A time the service refuses on Back keeps the page, which then shows
-// what the service holds, and a notice says so.
+// what the service holds, and a notice says so; one refused as the page goes
+// another way is said on the screen the operator comes to.
 class SettingsPowerOptionsPage : public SettingsPage
 {
     Q_OBJECT
@@ -35,17 +36,19 @@ protected slots:
     virtual void onPowerStandbyChanged(int value);
     virtual void onPowerSliderChanged(int value);
 
-private slots:
-    void onServiceTimesChanged();
-
 private:
+    // The service announced a new time at place (dimmer, standby, power off).
+    void onServiceTimeChanged(int place);
     SettingsListSelectionCompressedSliderItem* addSection(const QString& header, int minimum, int pageStep,
                                                          const QString& summary);
+    // The slider's summary of the time at place.
+    QString summaryText(int place) const;
+    // A refusal: the service keeps seconds for the time at place.
+    QString keptText(int place, int seconds) const;
     // The changed times in order; a refused write is read back, so the user
     // parameters hold what the service holds. What the service did not
     // take, one sentence each.
     QStringList writeParameters();
-    void takeHeldTimes();
 
     static constexpr int kTimes = 3;
 

@@ -1,6 +1,7 @@
 #include "DataManager.h"
 #include "Instrument.h"
 #include "MyApplication.h"
+#include "ServiceSimRunner.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -82,6 +83,8 @@ private slots:
         QTest::newRow("no port") << QStringList{"10.0.0.2:"} << 2 << "the port is 1 to 65535";
         QTest::newRow("port that is no number") << QStringList{"127.0.0.1:63OO"} << 2 << "the port is 1 to 65535";
         QTest::newRow("two arguments") << QStringList{"127.0.0.1:6300", "x"} << 2 << "one argument at most";
+        QTest::newRow("a name that does not resolve") << QStringList{"no-such-host.invalid:6300"} << 2
+                                                      << "no IPv4 address for no-such-host.invalid";
     }
     // A mistyped address must not start the program against the built-in one,
     // where it would look like a service that is down.
@@ -115,6 +118,29 @@ private slots:
                      qPrintable(err));
             QVERIFY2(err.contains(usage), qPrintable(err));
         }
+    }
+
+    // The service named rather than numbered, as a newcomer types it.
+    void programReachesTheServiceByName()
+    {
+        VELMARIN_SKIP_CHILD_PROCESS_UNDER_TSAN();
+        ServiceSimRunner sim;
+        QVERIFY(sim.start());
+        QProcess program;
+        TestSupport::EndProcessOnExit ender(program);
+        TestSupport::startProgramOfTest(program, {QStringLiteral("localhost:%1").arg(sim.port())});
+        QByteArray output;
+        const bool connected = QTest::qWaitFor(
+            [&] {
+                output += program.readAll();
+                return output.contains("TCP: Connected") || program.state() == QProcess::NotRunning;
+            },
+            TestSupport::bound(30000));
+        QVERIFY2(connected && output.contains("TCP: Connected"), output.right(2000).constData());
+        // The service answered it: the first status poll arrived.
+        QTRY_VERIFY_WITH_TIMEOUT(sim.sendControl(QStringLiteral("received 0x10000000")) != QLatin1String("OK 0"),
+                                 TestSupport::bound(10000));
+        QCOMPARE(program.state(), QProcess::Running);
     }
 
     void workerThreadIsCreatedOnce()

@@ -87,14 +87,7 @@ void tst_DormantServer::programHoldsNoListeningSocket()
     QProcess app;
     // Ended however the test ends.
     TestSupport::EndProcessOnExit ender(app);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("velmarin.*.debug=true"));
-    if (!env.contains(QStringLiteral("VELMARIN_ROOT")))
-        env.insert(QStringLiteral("VELMARIN_ROOT"), QStringLiteral(VELMARIN_DEVICE_DIR));
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::MergedChannels);
-    TestSupport::startChildOfTest(app, QStringLiteral(VELMARIN_APP_PATH), {sim.address()});
+    TestSupport::startProgramOfTest(app, {sim.address()});
     QVERIFY2(app.waitForStarted(TestSupport::bound(10000)), qPrintable(app.errorString()));
     const qint64 pid = app.processId();
 

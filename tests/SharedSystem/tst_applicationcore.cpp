@@ -41,8 +41,11 @@ private slots:
                                                    << 7000 << true << taken;
         QTest::newRow("loopback elsewhere") << QStringList{prog, "127.0.0.1:7001"} << "127.0.0.1" << 7001 << false
                                             << taken;
-        QTest::newRow("the largest port") << QStringList{prog, "localhost:65535"} << "localhost" << 65535 << false
-                                          << taken;
+        // The link reads numbers only: a name is looked up once, here.
+        QTest::newRow("a name is taken as the address it resolves to")
+            << QStringList{prog, "localhost:65535"} << "127.0.0.1" << 65535 << false << taken;
+        QTest::newRow("a name that does not resolve is refused")
+            << QStringList{prog, "no-such-host.invalid:6300"} << "127.0.0.1" << 6300 << false << malformed;
         QTest::newRow("no colon is refused") << QStringList{prog, "10.0.0.2"} << "127.0.0.1" << 6300 << false
                                              << malformed;
         QTest::newRow("three pieces are refused") << QStringList{prog, "a:b:c"} << "127.0.0.1" << 6300 << false

@@ -6,11 +6,13 @@
 
 #include "AudioPlayer.h"
 #include "CmdData.h"
+#include "ConfigMainScreen.h"
 #include "DaddyPanel.h"
 #include "FakeClock.h"
 #include "FlickList.h"
 #include "GUIAPI.h"
 #include "KLabel.h"
+#include "MasterSteps.h"
 #include "NotificationPopup.h"
 #include "ParametersOutCommands.h"
 #include "ScreenMaster.h"
@@ -30,6 +32,7 @@
 #include "XPushButton.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
@@ -166,6 +169,8 @@ private slots:
     void initTestCase()
     {
         TestSupport::failOnUnexpectedWarnings();
+        // The main window shown offscreen (a notice on the screen on top is seen only there).
+        TestSupport::allowWarning(QRegularExpression(QStringLiteral("does not support grabbing the keyboard")));
         TestSupport::makeTemporaryDeviceRoot();
         registerWidgetQueuedMetaTypes();
         StringTables::instance()->Init();
@@ -185,6 +190,8 @@ private slots:
     {
         m_clock = std::make_unique<TestSupport::FakeClock>();
         m_sim.control(QStringLiteral("clear-faults"));
+        m_sim.control(QStringLiteral("parameter-refuse none"));
+        m_sim.control(QStringLiteral("parameter-fail none"));
         QCOMPARE(CmdOut_SetParametersToDefaults(), STATUS_OK);
         UserParams* params = UserParams::instance();
         params->setAutoMeasureSwitchAvailable(true);
@@ -649,6 +656,50 @@ private slots:
         QCOMPARE(writeHistory(), averagingWrites(QStringLiteral("AVERAGE"), 3, 5, 3));
         QCOMPARE(stored(PARAMETER_MEASUREMENT_MODE), QStringLiteral("AVERAGE"));
         QCOMPARE(stored(PARAMETER_AVERAGING_NUMBER_OF_SAMPLES), QStringLiteral("3"));
+    }
+
+    // Left by the go-home corner with an edit the service refuses: the
+    // screen the operator comes to says so, and the user parameters keep
+    // what the service holds for the page's next opening.
+    void refusalOnLeavingIsToldOnTheNextScreen_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("refuse");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the delay refused") << QStringLiteral("delay") << QStringLiteral("parameter-refuse 43 2")
+                                           << QStringLiteral("The instrument keeps the automatic measurement delay at 1 s.");
+        QTest::newRow("the measurement mode refused")
+            << QStringLiteral("mode") << QStringLiteral("parameter-refuse 1000 2")
+            << QStringLiteral("The instrument keeps the measurement mode No Averaging.");
+    }
+    void refusalOnLeavingIsToldOnTheNextScreen()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, refuse);
+        QFETCH(QString, message);
+        UserParams::instance()->setAutoMeasure(true);
+        ScreenMaster master;
+        QPointer<SettingsMeasurementPage> page = new SettingsMeasurementPage(nullptr);
+        ConfigMainScreen* screen = TestSupport::openInSettings(master, page);
+        QVERIFY(screen);
+        if (edit == QLatin1String("delay"))
+            SliderGestures::tapGroove(slider(sliderRow(page, kDelay)), true);
+        else
+            tapMode(page, 1);
+        QVERIFY(page->hasPendingEdits());
+        m_sim.control(refuse);
+
+        tap(screen->hotCorner());
+        QTRY_VERIFY(!page);
+        QCOMPARE(master.currentScreen(), master.screens().first());
+        NotificationPopup* notice
+            = TestSupport::theNoticeOnTop(master, QStringLiteral("Measurement Options Not Changed"), message);
+        QVERIFY(notice);
+        QCOMPARE(UserParams::instance()->getAutoMeasureTimeout(), 1.0f);
+        QCOMPARE(UserParams::instance()->getJobDefaultAvgInfo().mode, JOB_AVG_MODE_NONE);
+        QPointer<NotificationPopup> guard(notice);
+        tap(notice->findChild<QPushButton*>(QStringLiteral("Btn")));
+        QTRY_VERIFY(!guard);
     }
 };
 

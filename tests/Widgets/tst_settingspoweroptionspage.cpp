@@ -4,10 +4,13 @@
 
 #include "AudioPlayer.h"
 #include "CmdData.h"
+#include "ConfigMainScreen.h"
 #include "DaddyPanel.h"
+#include "DataManager.h"
 #include "FakeClock.h"
 #include "GUIAPI.h"
 #include "KLabel.h"
+#include "MasterSteps.h"
 #include "NotificationPopup.h"
 #include "ParametersOutCommands.h"
 #include "ScreenMaster.h"
@@ -17,11 +20,13 @@
 #include "SettingsPowerOptionsPage.h"
 #include "SliderGestures.h"
 #include "SoundRecorder.h"
+#include "SystemStatus.h"
 #include "TestSupport.h"
 #include "UserParams.h"
 #include "XPushButton.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
@@ -133,6 +138,8 @@ private slots:
     void initTestCase()
     {
         TestSupport::failOnUnexpectedWarnings();
+        // The main window shown offscreen (a notice on the screen on top is seen only there).
+        TestSupport::allowWarning(QRegularExpression(QStringLiteral("does not support grabbing the keyboard")));
         TestSupport::makeTemporaryDeviceRoot();
         registerWidgetQueuedMetaTypes();
         m_recorder = std::make_unique<SoundRecorder>();
@@ -151,6 +158,8 @@ private slots:
     {
         m_clock = std::make_unique<TestSupport::FakeClock>();
         m_sim.control(QStringLiteral("clear-faults"));
+        m_sim.control(QStringLiteral("parameter-refuse none"));
+        m_sim.control(QStringLiteral("parameter-fail none"));
         QCOMPARE(CmdOut_SetParametersToDefaults(), STATUS_OK);
         store(Dimmer, 60);
         store(Standby, 1800);
@@ -325,7 +334,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("the service refuses the dimmer time: it keeps 60 s")
             << QStringList{QStringLiteral("parameter-refuse 9 2")} << 60
-            << QStringLiteral("The instrument keeps the times shown.");
+            << QStringLiteral("The instrument keeps the setting \"Seconds until display dims: 60\".");
         QTest::newRow("the answer lost and the time not read back: as asked, not confirmed")
             << QStringList{QStringLiteral("fault status value=2 next=1 code=0x400a0e10"), QStringLiteral("parameter-fail 9")}
             << 115 << QStringLiteral("The instrument did not confirm every new time.");
@@ -368,6 +377,62 @@ private slots:
         QCOMPARE(writes(), before);
     }
 
+    // The service changes one time while the operator has edited the other
+    // two: the page shows the service's time, and Back still writes the
+    // operator's others.
+    void serviceChangeOfOneTimeKeepsTheOtherEdits_data()
+    {
+        QTest::addColumn<Which>("changed");
+        QTest::newRow("the service changes the dimmer time") << Dimmer;
+        QTest::newRow("the service changes the standby time") << Standby;
+        QTest::newRow("the service changes the power-off time") << PowerOff;
+    }
+    void serviceChangeOfOneTimeKeepsTheOtherEdits()
+    {
+        QFETCH(Which, changed);
+        // The operator's positions and the seconds they store; the service's time and its position.
+        const int edited[] = {115, 20, 90};
+        const int editedSeconds[] = {115, 1200, 5400};
+        const int service[] = {45, 900, 2700};
+        const int servicePosition[] = {45, 15, 45};
+        const QList<Which> all{Dimmer, Standby, PowerOff};
+        QWidget parent;
+        auto* page = new SettingsPowerOptionsPage(&parent);
+        parent.show();
+        for (Which which : all) {
+            if (which != changed)
+                QVERIFY(SliderGestures::dragTo(slider(page, which), edited[which]));
+        }
+        // As the instrument announces it: the time stored on its side, its
+        // settings bit in the next status.
+        m_sim.control(QStringLiteral("parameter-set %1 %2").arg(parameterOf(changed)).arg(service[changed]));
+        SystemStatus status;
+        status.setSystemState(STATE_INIT);
+        status.setSettingsBits(1u << (16 + int(changed)));
+        DataManager::instance()->setSystemStatus(status);
+        QCOMPARE(held(changed), service[changed]);
+        QCOMPARE(sliderRow(page, changed)->getValue(), servicePosition[changed]);
+        for (Which which : all) {
+            if (which != changed)
+                QCOMPARE(sliderRow(page, which)->getValue(), edited[which]);
+        }
+        QVERIFY(page->hasPendingEdits());
+
+        m_sim.clearHistory();
+        tapBack(page);
+        QList<QByteArray> expected;
+        const QList<QByteArray> writes = backWrites(editedSeconds[0], editedSeconds[1], editedSeconds[2]);
+        for (Which which : all) {
+            if (which != changed)
+                expected << writes.at(which);
+        }
+        QCOMPARE(m_sim.history(0x400a0e10), expected);
+        for (Which which : all) {
+            QCOMPARE(stored(parameterOf(which)),
+                     QString::number(which == changed ? service[which] : editedSeconds[which]));
+        }
+    }
+
     void leavingByTheGoHomeCornerStillWritesTheEdits()
     {
         ScreenMaster master;
@@ -384,6 +449,56 @@ private slots:
         QTRY_VERIFY(!page);
         QCOMPARE(m_sim.history(0x400a0e10), QList<QByteArray>{backWrites(60, 1800, 0).at(PowerOff)});
         QCOMPARE(stored(PARAMETER_DEFAULT_POWER_OFF_TIME), QStringLiteral("0"));
+    }
+
+    // Left by the go-home corner with a time the service does not take: the
+    // screen the operator comes to says so, and the user parameters keep
+    // what the service holds for the page's next opening.
+    void refusalOnLeavingIsToldOnTheNextScreen_data()
+    {
+        QTest::addColumn<Which>("which");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the dimmer time refused: kept in seconds")
+            << Dimmer << QStringList{QStringLiteral("parameter-refuse 9 2")} << 60
+            << QStringLiteral("The instrument keeps the setting \"Seconds until display dims: 60\".");
+        QTest::newRow("the standby time refused: kept in minutes")
+            << Standby << QStringList{QStringLiteral("parameter-refuse 10 2")} << 1800
+            << QStringLiteral("The instrument keeps the setting \"Minutes until standby mode: 30\".");
+        QTest::newRow("the power-off time refused while the service holds never")
+            << PowerOff << QStringList{QStringLiteral("parameter-set 11 0"), QStringLiteral("parameter-refuse 11 2")} << 0
+            << QStringLiteral("The instrument keeps the setting \"Minutes until power off: never\".");
+        QTest::newRow("the answer lost and the time not read back")
+            << Dimmer
+            << QStringList{QStringLiteral("fault status value=2 next=1 code=0x400a0e10"), QStringLiteral("parameter-fail 9")}
+            << 115 << QStringLiteral("The instrument did not confirm every new time.");
+    }
+    void refusalOnLeavingIsToldOnTheNextScreen()
+    {
+        QFETCH(Which, which);
+        QFETCH(QStringList, lines);
+        QFETCH(int, kept);
+        QFETCH(QString, message);
+        ScreenMaster master;
+        QPointer<SettingsPowerOptionsPage> page = new SettingsPowerOptionsPage(nullptr);
+        ConfigMainScreen* screen = TestSupport::openInSettings(master, page);
+        QVERIFY(screen);
+        QVERIFY(SliderGestures::dragTo(slider(page, which), 115));
+        for (const QString& line : lines)
+            m_sim.control(line);
+
+        m_clock->advance(1000);
+        QTest::mouseClick(screen->hotCorner(), Qt::LeftButton);
+        QTRY_VERIFY(!page);
+        QCOMPARE(master.currentScreen(), master.screens().first());
+        NotificationPopup* notice = TestSupport::theNoticeOnTop(master, QStringLiteral("Power Saving Not Changed"), message);
+        QVERIFY(notice);
+        QCOMPARE(held(which), kept);
+        QPointer<NotificationPopup> guard(notice);
+        m_clock->advance(1000);
+        QTest::mouseClick(notice->findChild<QPushButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+        QTRY_VERIFY(!guard);
     }
 };
 

@@ -123,4 +123,16 @@ void startChildOfTest(QProcess& process, const QString& program, const QStringLi
                                + arguments);
 }
 
+void startProgramOfTest(QProcess& process, const QStringList& arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("velmarin.*.debug=true"));
+    if (!env.contains(QStringLiteral("VELMARIN_ROOT")))
+        env.insert(QStringLiteral("VELMARIN_ROOT"), QStringLiteral(VELMARIN_DEVICE_DIR));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    startChildOfTest(process, QStringLiteral(VELMARIN_APP_PATH), arguments);
+}
+
 } // namespace TestSupport

@@ -31,6 +31,10 @@ QString makeTemporaryDeviceRoot();
 // signal. That signal follows the starting thread, so start children from
 // the test's main thread.
 void startChildOfTest(QProcess& process, const QString& program, const QStringList& arguments);
+// Starts the built program as such a child: offscreen, its debug lines on,
+// its output and errors in one channel, and VELMARIN_ROOT the demo device
+// tree unless this test's environment names one.
+void startProgramOfTest(QProcess& process, const QStringList& arguments);
 
 // Kills the process, should it still run, when the scope ends however the
 // test ends (a failed check returns from the test function).

@@ -1408,16 +1408,20 @@ optionen</translation>
         <translation>Minuten bis zum Ausschalten:</translation>
     </message>
     <message>
-        <source>The instrument keeps the times shown.</source>
-        <translation>Das Gerät behält die angezeigten Zeiten bei.</translation>
-    </message>
-    <message>
         <source>The instrument did not confirm every new time.</source>
         <translation>Das Gerät hat nicht jede neue Zeit bestätigt.</translation>
     </message>
     <message>
         <source>Power Saving Not Changed</source>
         <translation>Energiesparen nicht geändert</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>nie</translation>
+    </message>
+    <message>
+        <source>The instrument keeps the setting &quot;%1 %2&quot;.</source>
+        <translation>Das Gerät behält die Einstellung „%1 %2“ bei.</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,75 @@
+#include "MasterSteps.h"
+
+#include "ConfigMainScreen.h"
+#include "DaddyPanel.h"
+#include "NotificationPopup.h"
+#include "ScreenMaster.h"
+#include "SettingsNavigator.h"
+#include "SettingsPage.h"
+#include "TestTime.h"
+
+#include <QTest>
+
+namespace TestSupport {
+
+namespace {
+
+QVector<NotificationPopup*> noticesOf(const DaddyPanel* screen)
+{
+    QVector<NotificationPopup*> notices;
+    if (!screen)
+        return notices;
+    for (PopupPanel* popup : screen->popups()) {
+        if (auto* notice = qobject_cast<NotificationPopup*>(popup))
+            notices << notice;
+    }
+    return notices;
+}
+
+// The checks return from a void function on failure: the callers learn it
+// from the pointer.
+void open(ScreenMaster& master, SettingsPage* page, ConfigMainScreen*& opened)
+{
+    master.show();
+    auto* screen = qobject_cast<ConfigMainScreen*>(master.onAddScreenToStack(CONFIG_MAIN_SCREEN_ID));
+    QVERIFY(screen);
+    SettingsNavigator* navigator = screen->navigator();
+    navigator->topPage()->gotoNextPage(page);
+    QCOMPARE(navigator->topPage(), page);
+    opened = screen;
+}
+
+void findTheOne(const ScreenMaster& master, const QString& header, const QString& message, NotificationPopup*& found)
+{
+    auto top = [&master] { return qobject_cast<DaddyPanel*>(master.currentScreen()); };
+    QTRY_COMPARE(noticesOf(top()).size(), 1);
+    NotificationPopup* notice = noticesOf(top()).first();
+    QCOMPARE(notice->headerText(), header);
+    QCOMPARE(notice->messageText(), message);
+    QVERIFY(notice->isVisible());
+    const QWidget* parent = notice->parentWidget();
+    QVERIFY(parent);
+    const QWidget* hit = parent->childAt(notice->geometry().center());
+    QVERIFY2(hit == notice || notice->isAncestorOf(hit),
+             qPrintable(QStringLiteral("a tap at the notice's centre reaches %1")
+                            .arg(hit ? hit->objectName() : QStringLiteral("nothing"))));
+    found = notice;
+}
+
+} // namespace
+
+ConfigMainScreen* openInSettings(ScreenMaster& master, SettingsPage* page)
+{
+    ConfigMainScreen* opened = nullptr;
+    open(master, page, opened);
+    return opened;
+}
+
+NotificationPopup* theNoticeOnTop(const ScreenMaster& master, const QString& header, const QString& message)
+{
+    NotificationPopup* found = nullptr;
+    findTheOne(master, header, message, found);
+    return found;
+}
+
+} // namespace TestSupport

@@ -1,0 +1,30 @@
+#ifndef MASTERSTEPS_H
+#define MASTERSTEPS_H
+
+// Steps of a widget test on a whole main window: a settings page opened as
+// the operator opens it, and a notice said on the screen on top for
+// something that has already gone (a screen or page that left with a
+// refusal to tell), seen as the operator sees it.
+
+#include <QString>
+
+class ConfigMainScreen;
+class NotificationPopup;
+class ScreenMaster;
+class SettingsPage;
+
+namespace TestSupport {
+
+// Shows master, opens the settings screen on it and pushes page from the
+// main settings page. The settings screen, or null with the running test
+// failed.
+ConfigMainScreen* openInSettings(ScreenMaster& master, SettingsPage* page);
+
+// Waits (bounded) until the screen on top holds exactly one notice, then
+// checks that it says header and message, is shown and is what a tap at
+// its centre reaches. The notice, or null with the running test failed.
+NotificationPopup* theNoticeOnTop(const ScreenMaster& master, const QString& header, const QString& message);
+
+} // namespace TestSupport
+
+#endif
