@@ -223,6 +223,9 @@ public:
     MEMORY_INFO_T getUpdatedMemInfo();
     MEMORY_INFO_T getMemInfo();
     bool isThereEnoughRoomToMeasure(int jobIndex);
+    // The same for the listed job of that database index, found under the
+    // same lock as its room is read; none once the list no longer holds it.
+    std::optional<bool> isThereEnoughRoomToMeasureJobOfDBIndex(int jobDBIndex);
     bool isThereEnoughRoomToAddJob();
     QVector<TEST> getAllTests();
     QVector<TEST> getTests(SELF_TEST_TYPE testType);
@@ -321,6 +324,7 @@ private:
     bool jobExists(unsigned int jobIndex) const;
     bool activeJobExists() const;
     unsigned int jobIndexOfDBIndex(int jobDBIndex) const;
+    static bool roomToMeasure(const Job& job, const MEMORY_INFO_T& memory);
     void deleteJobSample(unsigned int JobIndex, unsigned int SampleIndex);
     // True, with a refusal reported, for a job whose name reads as empty:
     // the service would take it for every job.

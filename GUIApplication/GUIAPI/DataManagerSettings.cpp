@@ -546,7 +546,21 @@ bool DataManager::isThereEnoughRoomToMeasure(int jobIndex)
     const MEMORY_INFO_T memory = getUpdatedMemInfo();
     if (jobIndex < 0 || jobIndex >= m_JobList.size())
         return false;
-    const Job& job = m_JobList.at(jobIndex);
+    return roomToMeasure(m_JobList.at(jobIndex), memory);
+}
+
+std::optional<bool> DataManager::isThereEnoughRoomToMeasureJobOfDBIndex(int jobDBIndex)
+{
+    RankedLocker locker(dataManagerLock());
+    const MEMORY_INFO_T memory = getUpdatedMemInfo();
+    const unsigned int jobIndex = jobIndexOfDBIndex(jobDBIndex);
+    if (jobIndex == kNoIndex)
+        return std::nullopt;
+    return roomToMeasure(m_JobList.at(int(jobIndex)), memory);
+}
+
+bool DataManager::roomToMeasure(const Job& job, const MEMORY_INFO_T& memory)
+{
     const qint64 expected = job.getJobAveragingMode() == JOB_AVG_MODE_SMC ? qint64(job.getMaxSamples())
                                                                           : qint64(job.getJobSize());
     // A job holding more samples than expected still needs none beyond the

@@ -225,15 +225,20 @@ void JobListScreen::onJobInfosReloaded(bool ok)
 
 // ------------------------------------------------------------ rebuild
 
-JobListSelectionItem* JobListScreen::makeRow(int jobIndex, FlickList* list, void (JobListScreen::*tapSlot)())
+JobListSelectionItem* JobListScreen::makeRow(int jobIndex, FlickList* list, void (JobListScreen::*tapSlot)(const Job&))
 {
     // Born in the list's viewport: moved there later, every row would have
     // its style sheets resolved twice.
     auto* row = new JobListSelectionItem(jobIndex, list->viewport());
-    connect(row, &JobListSelectionItem::deleteJob, this, &JobListScreen::onDeleteJob);
-    connect(row, &JobListSelectionItem::jobClicked, this, &JobListScreen::onJobClicked);
-    connect(row, &JobListSelectionItem::startJob, this, &JobListScreen::onStartJob);
-    connect(row, &QPushButton::clicked, this, tapSlot);
+    // Each tap acts on the job the row shows, not on whichever job is active
+    // by then.
+    const auto withRowJob = [this, row](void (JobListScreen::*slot)(const Job&)) {
+        return [this, row, slot] { (this->*slot)(row->job()); };
+    };
+    connect(row, &JobListSelectionItem::deleteJob, this, withRowJob(&JobListScreen::onDeleteJob));
+    connect(row, &JobListSelectionItem::jobClicked, this, withRowJob(&JobListScreen::onJobClicked));
+    connect(row, &JobListSelectionItem::startJob, this, withRowJob(&JobListScreen::onStartJob));
+    connect(row, &QPushButton::clicked, this, withRowJob(tapSlot));
     list->appendWidget(row);
     list->item(list->count() - 1)->setHidden(true);
     return row;
@@ -429,34 +434,35 @@ void JobListScreen::onJobSyncAll()
 
 // ------------------------------------------------------------ rows
 
-void JobListScreen::onSelectedJob()
+void JobListScreen::onSelectedJob(const Job& job)
 {
     playSoundButtonClick();
     if (UserParams::instance()->getEnableViewMeasurements())
-        onShowJobActionsPopup();
+        onShowJobActionsPopup(job);
     else
-        enterTargetingMode();
+        enterTargetingMode(job);
 }
 
-void JobListScreen::onStartJob()
+void JobListScreen::onStartJob(const Job& job)
 {
     playSoundButtonClick();
-    enterTargetingMode();
+    enterTargetingMode(job);
 }
 
-void JobListScreen::onJobClicked()
+void JobListScreen::onJobClicked(const Job& job)
 {
     playSoundButtonClick();
     if (UserParams::instance()->getEnableViewMeasurements())
-        onShowJobActionsPopup();
-    else
-        onShowDeleteJobsPopup();
+        onShowJobActionsPopup(job);
+    else if (const std::optional<Job> listed = listedJob(job))
+        onShowDeleteJobsPopup(*listed);
 }
 
-void JobListScreen::onDeleteJob()
+void JobListScreen::onDeleteJob(const Job& job)
 {
     playSoundButtonClick();
-    onShowDeleteJobsPopup();
+    if (const std::optional<Job> listed = listedJob(job))
+        onShowDeleteJobsPopup(*listed);
 }
 
 void JobListScreen::onDeleteCompletedJobs()
@@ -467,14 +473,20 @@ void JobListScreen::onDeleteCompletedJobs()
 
 // ------------------------------------------------------------ targeting
 
-void JobListScreen::enterTargetingMode()
+void JobListScreen::enterTargetingMode(const Job& job)
 {
-    DataManager* data = DataManager::instance();
-    const unsigned int active = data->getActiveJob();
-    // The row's job may have gone with a reload since the tap.
-    if (active == DataManager::kNoIndex)
+    // The targeting screen measures the active job.
+    if (!selectShownJob(job))
         return;
-    if (!data->isThereEnoughRoomToMeasure(int(active))) {
+    DataManager* data = DataManager::instance();
+    // The room of that job, found by its database index as its room is read:
+    // a re-read since the selection may have put another job in its place.
+    const std::optional<bool> room = data->isThereEnoughRoomToMeasureJobOfDBIndex(job.getDBIndex());
+    if (!room) {
+        onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));
+        return;
+    }
+    if (!*room) {
         onShowMeasuresFullPopup();
         return;
     }
@@ -596,8 +608,12 @@ void JobListScreen::on_BtnSettings_clicked()
 
 // ------------------------------------------------------------ actions popup
 
-void JobListScreen::onShowJobActionsPopup()
+void JobListScreen::onShowJobActionsPopup(const Job& job)
 {
+    // The popup is built for the active job: the row's, selected again, as a
+    // job gone since the row was shown is said at the tap.
+    if (!selectShownJob(job))
+        return;
     auto* popup = new JobActionsPopup(parentWidget());
     // Every action is of the job the popup shows, the row tapped: the
     // data-manager thread may make another job active, or a re-read move
@@ -605,7 +621,7 @@ void JobListScreen::onShowJobActionsPopup()
     const Job shown = popup->job();
     connect(popup, &JobActionsPopup::jobViewEditStart, this, [this, shown] { onJobViewEditStart(shown); });
     connect(popup, &JobActionsPopup::jobViewEditStart, this, qOverload<>(&DaddyPanel::onClosePopup));
-    connect(popup, &JobActionsPopup::deleteJob, this, [this, shown] { showDeleteJobPopup(shown); });
+    connect(popup, &JobActionsPopup::deleteJob, this, [this, shown] { onShowDeleteJobsPopup(shown); });
     connect(popup, &JobActionsPopup::deleteJob, this, qOverload<>(&DaddyPanel::onClosePopup));
     connect(popup, &JobActionsPopup::copyJob, this, [this, shown] { onCopyJob(shown); });
     connect(popup, &JobActionsPopup::copyJob, this, qOverload<>(&DaddyPanel::onClosePopup));
@@ -617,9 +633,12 @@ void JobListScreen::onShowJobActionsPopup()
 
 std::optional<Job> JobListScreen::listedJob(const Job& job)
 {
-    if (!job.isJobValid())
-        return std::nullopt;
-    return DataManager::instance()->getJobOfDBIndex(job.getDBIndex());
+    std::optional<Job> listed;
+    if (job.isJobValid())
+        listed = DataManager::instance()->getJobOfDBIndex(job.getDBIndex());
+    if (!listed)
+        onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));
+    return listed;
 }
 
 bool JobListScreen::selectShownJob(const Job& job)
@@ -645,12 +664,7 @@ void JobListScreen::onJobViewEditStart(const Job& job)
         // The job is selected again then: another may have been made active
         // meanwhile.
         QMetaObject::invokeMethod(
-            this,
-            [this, job] {
-                if (selectShownJob(job))
-                    enterTargetingMode();
-            },
-            Qt::QueuedConnection);
+            this, [this, job] { enterTargetingMode(job); }, Qt::QueuedConnection);
     }
 }
 
@@ -661,10 +675,8 @@ void JobListScreen::onGotoJobSummaryScreen()
 
 void JobListScreen::onCopyJob(const Job& job)
 {
-    if (!listedJob(job)) {
-        onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));
+    if (!listedJob(job))
         return;
-    }
     DataManager* data = DataManager::instance();
     // A copy is a new job: the same room check as Add Job.
     if (!data->isThereEnoughRoomToAddJob()) {
@@ -680,10 +692,8 @@ void JobListScreen::onSyncJob(const Job& job)
 {
     // Its name as listed now: the identifier by which the service knows it.
     const std::optional<Job> listed = listedJob(job);
-    if (!listed) {
-        onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));
+    if (!listed)
         return;
-    }
     emit syncJob(listed->getName());
 }
 
@@ -702,15 +712,10 @@ void JobListScreen::showDeletePopup(const QString& header, const QString& messag
     onAddPopup(popup);
 }
 
-void JobListScreen::onShowDeleteJobsPopup()
+void JobListScreen::onShowDeleteJobsPopup(const Job& job)
 {
-    // The job the question is about is taken now: the data-manager thread
-    // may make another job active before the operator answers.
-    showDeleteJobPopup(DataManager::instance()->getActiveJobObject());
-}
-
-void JobListScreen::showDeleteJobPopup(const Job& job)
-{
+    // The question carries its job: the data-manager thread may make
+    // another job active before the operator answers.
     showDeletePopup(tr("Delete Job?"), tr("The entire job and all samples will be permanently deleted."),
                     [this, job] { onDeleteJobConfirmed(job); });
 }
@@ -728,17 +733,16 @@ void JobListScreen::onShowDeleteCompletedJobsPopup()
 
 void JobListScreen::onDeleteJobConfirmed(const Job& job)
 {
-    if (!job.isJobValid())
+    // A job no longer listed is not deleted.
+    if (!listedJob(job))
         return;
-    // Where the job stands now; a job no longer listed is not deleted.
+    // Where the job stands now, for the row to show after the reload.
     const QVector<Job> jobs = DataManager::instance()->getAllJobs();
     int place = -1;
     for (int i = 0; i < jobs.size() && place < 0; ++i) {
         if (jobs.at(i).getDBIndex() == job.getDBIndex())
             place = i;
     }
-    if (place < 0)
-        return;
     m_currentlyViewingJob = 0;
     // The first three job rows are not looked at: a delete there returns the
     // list to its top.

@@ -91,8 +91,10 @@ protected:
 
 private slots:
     void onClosePopup(PopupPanel* popup) override;
-    void onShowDeleteJobsPopup();
-    void onShowJobActionsPopup();
+    // The question whether to delete this job.
+    void onShowDeleteJobsPopup(const Job& job);
+    // The actions of the listed job of job's database index.
+    void onShowJobActionsPopup(const Job& job);
     void onShowJobsFullPopup();
     void onShowMeasuresFullPopup();
     void onShowDeleteCompletedJobsPopup();
@@ -102,10 +104,12 @@ private slots:
     void onDeleteJobConfirmed(const Job& job);
     void onUpdateTabTitles();
     void onUpdateTitleBar();
-    void onDeleteJob();
-    void onJobClicked();
-    void onStartJob();
-    void onSelectedJob();
+    // The taps on a row, with the job the row shows; the job is found again
+    // by its database index, wherever a re-read has put it since.
+    void onDeleteJob(const Job& job);
+    void onJobClicked(const Job& job);
+    void onStartJob(const Job& job);
+    void onSelectedJob(const Job& job);
     void onDeleteCompletedJobs();
     void on_BtnAddJob_clicked();
     void on_BtnSettings_clicked();
@@ -124,19 +128,18 @@ private slots:
 private:
     void setButtonState(XPushButton* button, bool selected);
     void stateChanged(bool showCompleted);
-    void enterTargetingMode();
+    // The targeting screen for the listed job of job's database index.
+    void enterTargetingMode(const Job& job);
     void setRowsEnabled(bool enabled);
     bool isTopScreen() const;
-    JobListSelectionItem* makeRow(int jobIndex, FlickList* list, void (JobListScreen::*tapSlot)());
+    JobListSelectionItem* makeRow(int jobIndex, FlickList* list, void (JobListScreen::*tapSlot)(const Job&));
     void wakeDisplayController();
     PopupPanel* showFullPopup(const QString& message);
     QWidget* startupMarkTarget() const;
     void showDeletePopup(const QString& header, const QString& message, const std::function<void()>& confirmed);
-    // The question whether to delete this job, as it is now.
-    void showDeleteJobPopup(const Job& job);
     // The listed job of job's database index, wherever a re-read has put it;
-    // none once it is gone.
-    static std::optional<Job> listedJob(const Job& job);
+    // once it is gone, none, and the operator is told.
+    std::optional<Job> listedJob(const Job& job);
     // Makes the listed job of job's database index the active one; when it
     // is gone, none is active and the operator is told.
     bool selectShownJob(const Job& job);

@@ -810,6 +810,9 @@ void tst_DataManagerJobs::roomToMeasure()
     const unsigned int index = m_dm->findJobByName(QStringLiteral("T"));
     QCOMPARE(m_dm->getAJobObject(index).getNumSamples(), unsigned(jobSamples));
     QCOMPARE(m_dm->isThereEnoughRoomToMeasure(int(index)), room);
+    // By database index the same, and none for a job no longer listed.
+    QCOMPARE(m_dm->isThereEnoughRoomToMeasureJobOfDBIndex(m_dm->getAJobObject(index).getDBIndex()), std::optional<bool>(room));
+    QCOMPARE(m_dm->isThereEnoughRoomToMeasureJobOfDBIndex(DataManager::kNoJobDBIndex), std::optional<bool>());
     QCOMPARE(m_dm->getMemInfo().maxNumMeasurements, maxMeasurements);
     QVERIFY(!m_dm->isThereEnoughRoomToMeasure(-1));
     QVERIFY(!m_dm->isThereEnoughRoomToMeasure(int(m_dm->getNumberOfJobs())));

@@ -40,6 +40,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -198,6 +199,34 @@ private:
     }
 
     int indexOf(const QString& name) const { return int(DataManager::instance()->findJobByName(name)); }
+
+    // The first memory read of this thread from tap() on (the room checks
+    // ask the service for it) first replaces the data manager's list by
+    // jobs, as a re-read that sorts the jobs anew replaces it; a re-read
+    // keeps the selection by database index, keptDBIndex here (none:
+    // kNoJobDBIndex). Returns once the list has been replaced.
+    void replaceTheListAtTheNextMemoryRead(const QVector<Job>& jobs, int keptDBIndex, const std::function<void()>& tap)
+    {
+        DataManager* data = DataManager::instance();
+        // Every exchange still goes to the service.
+        TcpClient* client = Commands::instance()->client();
+        QVERIFY(client);
+        QThread* const testThread = QThread::currentThread();
+        bool armed = true;
+        Commands::instance()->setExchange([&, client, testThread](const CmdData& command) {
+            if (QThread::currentThread() == testThread && armed && command.getCommandCode() == 0x400a0b00) {
+                armed = false;
+                data->setJobList(jobs);
+                if (keptDBIndex != DataManager::kNoJobDBIndex)
+                    data->setActiveJobOfDBIndex(keptDBIndex);
+            }
+            return client->sendAndReceive(command, TestSupport::bound(5000));
+        });
+        auto restore = qScopeGuard([] { Commands::instance()->setExchange(Commands::Exchange()); });
+        tap();
+        // Some taps check the room only after the popup they close has gone.
+        QTRY_VERIFY(!armed);
+    }
 
 private slots:
     void initTestCase()
@@ -1128,6 +1157,140 @@ private slots:
         }
     }
 
+    // The job of the row tapped was deleted on the instrument and the list
+    // re-read after the list was shown (or after the delete question was
+    // asked): the tap says so, and nothing is opened, asked or sent.
+    void tapOnAJobGoneSinceTheListWasShownSaysSo_data()
+    {
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<bool>("viewMeasurements");
+        QTest::addColumn<QString>("tap");
+        QTest::newRow("open row tap, acting at once") << false << false << QStringLiteral("row");
+        QTest::newRow("open row tap, the actions popup") << false << true << QStringLiteral("row");
+        QTest::newRow("open row arrow") << false << true << QStringLiteral("arrow");
+        QTest::newRow("completed row tap, the delete question") << true << false << QStringLiteral("row");
+        QTest::newRow("completed row tap, the actions popup") << true << true << QStringLiteral("row");
+        QTest::newRow("completed row delete arrow") << true << true << QStringLiteral("arrow");
+        QTest::newRow("completed row delete arrow, Yes after the job went") << true << true << QStringLiteral("yes");
+    }
+    void tapOnAJobGoneSinceTheListWasShownSaysSo()
+    {
+        QFETCH(bool, complete);
+        QFETCH(bool, viewMeasurements);
+        QFETCH(QString, tap);
+        UserParams::instance()->setEnableViewMeasurements(viewMeasurements);
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Keep samples=5"),
+                   QStringLiteral("job-add f2 Gone samples=%1").arg(complete ? 5 : 2)},
+                  2);
+        waitForCalibration(true);
+        const int gone = indexOf(QStringLiteral("Gone"));
+        JobListSelectionItem* row = complete ? jobList()->completedRow(gone) : jobList()->openRow(gone);
+        if (complete)
+            QTest::mouseClick(child<QPushButton>(jobList(), "BtnRightTab"), Qt::LeftButton);
+        QVERIFY(row && JobListScreen::isRowShown(complete ? jobList()->completedList() : jobList()->openList(), row));
+        QPointer<DeletePopup> question;
+        if (tap == QLatin1String("yes")) {
+            QTest::mouseClick(child<QPushButton>(row, "BtnAction"), Qt::LeftButton);
+            const auto questions = popupsOf<DeletePopup>(jobList());
+            QCOMPARE(questions.size(), 1);
+            question = questions.first();
+        }
+
+        DataManager* data = DataManager::instance();
+        {
+            std::promise<void> release = TestSupport::holdThreadOf(data);
+            QCOMPARE(CmdOut_DeleteJob(QStringLiteral("Gone")), STATUS_T(STATUS_OK));
+            QVERIFY(data->refreshJobInfos());
+            m_sim.clearHistory();
+            if (tap == QLatin1String("row")) {
+                QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
+            } else if (tap == QLatin1String("arrow")) {
+                QTest::mouseClick(child<QPushButton>(row, "BtnAction"), Qt::LeftButton);
+            } else {
+                QVERIFY(question);
+                QTest::mouseClick(child<QPushButton>(question, "BtnConfirm"), Qt::LeftButton);
+            }
+            release.set_value();
+        }
+
+        const auto errors = popupsOf<NotificationPopup>(jobList());
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first()->messageText(), QStringLiteral("The job does not exist"));
+        QVERIFY(errors.first()->isVisible());
+        QVERIFY(popupsOf<JobActionsPopup>(jobList()).isEmpty());
+        QVERIFY(popupsOf<DeletePopup>(jobList()).isEmpty());
+        QTest::mouseClick(child<QPushButton>(errors.first(), "Btn"), Qt::LeftButton);
+        // Whatever was queued has run: the data-manager thread's work, an
+        // entry into targeting.
+        TestSupport::callInThreadOf(data, [] {});
+        QCoreApplication::processEvents();
+        QCOMPARE(topClass(*m_master), QStringLiteral("JobListScreen"));
+        QVERIFY(m_sim.history(0x40010040).isEmpty());
+        QCOMPARE(simCount(QStringLiteral("jobs")), 1);
+    }
+
+    // The room check before targeting asks the service for its memory;
+    // meanwhile the list is re-read in another order. The room checked is
+    // that of the job tapped: of the two, one fits and the other does not.
+    void roomCheckIsOfTheTappedJobWhenTheListIsReRead_data()
+    {
+        QTest::addColumn<QString>("tap");
+        QTest::addColumn<bool>("tappedFits");
+        const struct {
+            const char* what;
+            const char* tap;
+        } taps[] = {{"open row tap", "row"}, {"open row arrow", "arrow"}, {"Execute in the actions popup", "execute"}};
+        for (const auto& t : taps) {
+            QTest::addRow("%s, the job tapped fits and the other does not", t.what) << QString::fromLatin1(t.tap) << true;
+            QTest::addRow("%s, the job tapped does not fit and the other does", t.what) << QString::fromLatin1(t.tap) << false;
+        }
+    }
+    void roomCheckIsOfTheTappedJobWhenTheListIsReRead()
+    {
+        QFETCH(QString, tap);
+        QFETCH(bool, tappedFits);
+        UserParams::instance()->setEnableViewMeasurements(tap == QLatin1String("execute"));
+        buildScreen();
+        resetJobs({QStringLiteral("job-add f1 Small size=1"), QStringLiteral("job-add f2 Large size=50")}, 2);
+        m_sim.control(QStringLiteral("set memory.max_measurements 20"));
+        waitForCalibration(true);
+        DataManager* data = DataManager::instance();
+        const QString tapped = tappedFits ? QStringLiteral("Small") : QStringLiteral("Large");
+        const int place = indexOf(tapped);
+        const int tappedDBIndex = data->getAJobObject(unsigned(place)).getDBIndex();
+        // Built here, outside every lock, and kept alive here.
+        const QVector<Job> listed = data->getAllJobs();
+        const QVector<Job> reordered{listed.at(1), listed.at(0)};
+
+        QPointer<JobActionsPopup> actions;
+        if (tap == QLatin1String("execute")) {
+            tapOpenRow(place);
+            QCOMPARE(popupsOf<JobActionsPopup>(jobList()).size(), 1);
+            actions = popupsOf<JobActionsPopup>(jobList()).first();
+        }
+        replaceTheListAtTheNextMemoryRead(reordered, tappedDBIndex, [&] {
+            if (tap == QLatin1String("row"))
+                tapOpenRow(place);
+            else if (tap == QLatin1String("arrow"))
+                tapOpenArrow(place);
+            else
+                QTest::mouseClick(child<QPushButton>(actions, "BtnViewEditStart"), Qt::LeftButton);
+        });
+        if (QTest::currentTestFailed())
+            return;
+
+        if (tappedFits) {
+            QTRY_COMPARE_WITH_TIMEOUT(topClass(*m_master), QStringLiteral("TargetingScreen"), 10000);
+            QCOMPARE(data->getActiveJobObject().getName(), tapped);
+            return;
+        }
+        const auto popups = popupsOf<NotificationPopup>(jobList());
+        QCOMPARE(popups.size(), 1);
+        QVERIFY(textOf(popups.first(), "labelTextSummary").startsWith(QStringLiteral("There is not enough memory")));
+        QCOMPARE(topClass(*m_master), QStringLiteral("JobListScreen"));
+    }
+
     // The room check before a copy asks the service; meanwhile the data
     // manager's list is replaced by one in another order, as a re-read that
     // sorts the jobs anew replaces it. The copy is still of the job the popup
@@ -1148,26 +1311,12 @@ private slots:
         const QVector<Job> listed = data->getAllJobs();
         const QVector<Job> reordered{listed.at(1), listed.at(0)};
 
-        // Every exchange still goes to the service; the first memory read of
-        // this thread (the room check) replaces the list first.
-        TcpClient* client = Commands::instance()->client();
-        QVERIFY(client);
-        QThread* const testThread = QThread::currentThread();
-        bool armed = true;
-        Commands::instance()->setExchange([&, client, testThread](const CmdData& command) {
-            if (QThread::currentThread() == testThread && armed && command.getCommandCode() == 0x400a0b00) {
-                armed = false;
-                data->setJobList(reordered);
-            }
-            return client->sendAndReceive(command, TestSupport::bound(5000));
-        });
-        auto restore = qScopeGuard([] { Commands::instance()->setExchange(Commands::Exchange()); });
         m_sim.clearHistory();
-        QTest::mouseClick(child<QPushButton>(actions.first(), "BtnCopy"), Qt::LeftButton);
-        Commands::instance()->setExchange(Commands::Exchange());
-        restore.dismiss();
-
-        QVERIFY(!armed);
+        replaceTheListAtTheNextMemoryRead(reordered, DataManager::kNoJobDBIndex, [&actions] {
+            QTest::mouseClick(child<QPushButton>(actions.first(), "BtnCopy"), Qt::LeftButton);
+        });
+        if (QTest::currentTestFailed())
+            return;
         const auto added = m_sim.history(0x40010030);
         QCOMPARE(added.size(), 1);
         QVERIFY2(added.first().contains("Source") && !added.first().contains("Keep"), added.first().toHex().constData());
