@@ -123,7 +123,6 @@ private slots:
     // The service named rather than numbered, as a newcomer types it.
     void programReachesTheServiceByName()
     {
-        VELMARIN_SKIP_CHILD_PROCESS_UNDER_TSAN();
         ServiceSimRunner sim;
         QVERIFY(sim.start());
         QProcess program;
