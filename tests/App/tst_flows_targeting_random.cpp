@@ -273,8 +273,9 @@ private slots:
             }
         }
 
-        // The end: every cover answered, the screen live, and a press measures.
-        for (int i = 0; i < 20 && screen && !screen->covers().isEmpty(); ++i) {
+        // The end: every cover answered (as many as the steps could have
+        // left), the screen live, and a press measures.
+        for (int i = 0; i < 2 * kSteps && screen && !screen->covers().isEmpty(); ++i) {
             if (!m_flow.tap(QStringLiteral("BtnCancel")))
                 QVERIFY2(m_flow.tapText(QStringLiteral("OK")),
                          qPrintable(QStringLiteral("%1; %2").arg(QString::fromLatin1(m_flow.why()), where())));
