@@ -486,6 +486,9 @@ private slots:
             QTest::addRow("Terminate, then Restart Job, %s", when)
                 << QStringLiteral("mode=SMC size=3 samples=3") << QString() << QStringLiteral("restart") << before
                 << false;
+            QTest::addRow("Terminate, then Store Average, %s", when)
+                << QStringLiteral("mode=SMC size=3 samples=3") << QString() << QStringLiteral("average") << before
+                << false;
         }
     }
 
@@ -507,6 +510,7 @@ private slots:
         QPointer<TargetingScreen> screen(open());
         QVERIFY(screen);
         const int deletes = received(kDeleteSample);
+        const int finishes = received(kForceFinish);
 
         PopupPanel* popup = nullptr;
         if (way == QLatin1String("delete")) {
@@ -521,13 +525,24 @@ private slots:
         std::promise<void> release = TestSupport::holdThreadOf(dm);
         if (beforeYes)
             dm->setActiveJob(dm->findJobByName(other));
-        QTest::mouseClick(button(popup, way == QLatin1String("delete") ? "BtnConfirm" : "BtnRestartJob"),
-                          Qt::LeftButton);
+        const char* yes = way == QLatin1String("delete")    ? "BtnConfirm"
+                          : way == QLatin1String("restart") ? "BtnRestartJob"
+                                                            : "BtnStoreAverage";
+        QTest::mouseClick(button(popup, yes), Qt::LeftButton);
         if (!beforeYes)
             dm->setActiveJob(dm->findJobByName(other));
         release.set_value();
 
-        if (jobGoes) {
+        if (way == QLatin1String("average")) {
+            // The force-finish names the series the popup was opened for.
+            QTRY_COMPARE_WITH_TIMEOUT(received(kForceFinish), finishes + 1, 10000);
+            const QByteArray sent =
+                QByteArray::fromHex(m_sim.sendControl(QStringLiteral("last 0x%1").arg(kForceFinish, 0, 16)).mid(2).trimmed().toLatin1());
+            QVERIFY2(sent.contains(name.toUtf8()) && !sent.contains(other.toUtf8()),
+                     qPrintable(QStringLiteral("asked for %1, the payload names %2")
+                                    .arg(name, sent.contains(other.toUtf8()) ? other : QString::fromLatin1(sent.toHex()))));
+            QCOMPARE(received(kDeleteSample), deletes);
+        } else if (jobGoes) {
             QTRY_VERIFY_WITH_TIMEOUT(
                 m_sim.sendControl(QStringLiteral("job-state ") + name).startsWith(QLatin1String("ERR")), 10000);
             QCOMPARE(m_sim.sendControl(QStringLiteral("jobs")), QStringLiteral("OK %1").arg(jobsStored - 1));
