@@ -1,7 +1,6 @@
 #include "FlowFixture.h"
 
 #include "ApplicationCore.h"
-#include "AudioPlayer.h"
 #include "BackEndStart.h"
 #include "Commands.h"
 #include "ConfigMainScreen.h"
@@ -17,7 +16,6 @@
 #include "SoundRecorder.h"
 #include "TargetingScreen.h"
 #include "TestSupport.h"
-#include "ThreadCall.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -148,7 +146,7 @@ void FlowFixture::finish()
         return;
     m_master.reset();
     // The last sound ended, so that no play outlives the recorder.
-    TestSupport::callInThreadOf(AudioPlayer::instance(), [] { AudioPlayer::instance()->playSound(eSoundNone); });
+    SoundRecorder::stopPlayer();
     m_recorder.reset();
 }
 
