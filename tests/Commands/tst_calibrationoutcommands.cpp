@@ -57,9 +57,12 @@ private:
 void tst_CalibrationOutCommands::initTestCase()
 {
     TestSupport::failOnUnexpectedWarnings();
-    QVERIFY(ServiceLink::startAndConnect(m_sim, QStringLiteral("set calibration.duration_ms 300\n"
-                                                               "set refcheck.duration_ms 300\n"
-                                                               "state clock 2024-03-05T08:15:00\n")));
+    // Each operation is read busy right after its trigger: long enough for
+    // that read in a slow build too.
+    QVERIFY(ServiceLink::startAndConnect(m_sim, QStringLiteral("set calibration.duration_ms %1\n"
+                                                               "set refcheck.duration_ms %1\n"
+                                                               "state clock 2024-03-05T08:15:00\n")
+                                                    .arg(TestSupport::bound(300))));
 }
 
 void tst_CalibrationOutCommands::init()

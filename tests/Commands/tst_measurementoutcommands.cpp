@@ -30,8 +30,11 @@
 
 namespace {
 
-const int kMeasuringMs = 700;
-const int kCalculatingMs = 500;
+// The phases a poller at kPollMs must see several times, as long as a plain
+// build writes them; a slower build stretches them (TestTime.h), the poll
+// stays: a loaded build's late ticks still fall inside them.
+const int kMeasuringMs = TestSupport::bound(700);
+const int kCalculatingMs = TestSupport::bound(500);
 const int kPollMs = 100;
 
 Job makeJob(const QString& name, JOB_AVERAGING_MODE_T mode, unsigned size)

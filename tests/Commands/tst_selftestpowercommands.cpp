@@ -84,11 +84,13 @@ void tst_SelfTestPowerCommands::initTestCase()
 {
     TestSupport::failOnUnexpectedWarnings();
     // The reboot's offline time outlasts the test's look at the refused
-    // port, in a slow build too.
-    QVERIFY(ServiceLink::startAndConnect(m_sim, QStringLiteral("set selftest.duration_ms 400\n"
+    // port, and a self test the reads of its running state after its
+    // trigger, in a slow build too.
+    QVERIFY(ServiceLink::startAndConnect(m_sim, QStringLiteral("set selftest.duration_ms %2\n"
                                                                "set power.reboot_offline_ms %1\n"
                                                                "set power.shutdown_offline_ms 500\n")
-                                                    .arg(TestSupport::bound(1500))));
+                                                    .arg(TestSupport::bound(1500))
+                                                    .arg(TestSupport::bound(400))));
 }
 
 void tst_SelfTestPowerCommands::init()

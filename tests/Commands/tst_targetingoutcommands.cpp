@@ -402,7 +402,8 @@ void tst_TargetingOutCommands::measuringFromTargetingEndsIt()
     job.setJobAveragingMode(JOB_AVG_MODE_NONE);
     int dbIndex = 0;
     QCOMPARE(CmdOut_AddJob(job, dbIndex), STATUS_OK);
-    control(QStringLiteral("set measurement.measuring_ms 300"));
+    // Read measuring right after the trigger, in a slow build too.
+    m_sim.setDuration("measurement.measuring_ms", 300);
     control(QStringLiteral("set measurement.calculating_ms 200"));
 
     QCOMPARE(CmdOut_StartTargetingMode(), STATUS_OK);

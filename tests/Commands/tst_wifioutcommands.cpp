@@ -530,7 +530,8 @@ void tst_WifiOutCommands::changesAndTheEndOfAScanAskForAReload()
 {
     QFETCH(QString, change);
     control(QStringLiteral("wifi-network Spare auth=WPA2 key=spare-key known=1"));
-    control(QStringLiteral("set wifi.scan_ms 50"));
+    // Short, but longer than the state read that must come before its end.
+    m_sim.setDuration("wifi.scan_ms", 50);
     nextSettingsBits(); // drops what is pending
     QCOMPARE(nextSettingsBits() & kWifiListBit, 0u);
 
@@ -561,7 +562,8 @@ void tst_WifiOutCommands::changesAndTheEndOfAScanAskForAReload()
 
 void tst_WifiOutCommands::scanKeepsTheServiceBusyWhileItRuns()
 {
-    control(QStringLiteral("set wifi.scan_ms 400"));
+    // Both refusals below come inside the scan, in a slow build too.
+    m_sim.setDuration("wifi.scan_ms", 400);
     QCOMPARE(CmdOut_TriggerWifiScan(), STATUS_OK);
     QCOMPARE(CmdOut_TriggerWifiScan(), STATUS_WIFI_BUSY);
     QCOMPARE(CmdOut_SetEnableWifi(true), STATUS_WIFI_BUSY);

@@ -62,8 +62,12 @@ public:
 };
 
 const QString kJob = QStringLiteral("PollJob");
-const int kKillMs = 900;
-const int kStateLostMs = 1500;
+// The measurement's time limit and the time a sequence may go unread, as a
+// plain build writes them; a slower build stretches them as it stretches the
+// service's phases (ServiceSimRunner::setDuration), which the poller's 100 ms
+// ticks must see: a measurement of those phases still ends inside its limit.
+const int kKillMs = TestSupport::bound(900);
+const int kStateLostMs = TestSupport::bound(1500);
 const char kTargetingInfo[] = "0x41000220";
 
 } // namespace
@@ -78,13 +82,11 @@ private slots:
         TestSupport::failOnUnexpectedWarnings();
         registerQueuedMetaTypes();
         QVERIFY(m_sim.start(QStringLiteral("calibration external 100000 2024-02-28T17:45:12 0 24.5\n"
-                                           "set measurement.measuring_ms 300\n"
-                                           "set measurement.calculating_ms 200\n"
-                                           "set calibration.duration_ms 300\n"
-                                           "set refcheck.duration_ms 300\n"
-                                           "set selftest.duration_ms 300\n"
                                            "set selftest.state 6\n"
                                            "set calibration.calculating_ms 0\n")));
+        m_sim.setDuration("measurement.measuring_ms", 300);
+        m_sim.setDuration("measurement.calculating_ms", 200);
+        setSequenceDurations(300);
         control(QStringLiteral("job-add f1 %1").arg(kJob));
         setActiveJobNameSource([this] { return activeJob(); });
         setIpAddress(QStringLiteral("127.0.0.1"));
@@ -112,8 +114,8 @@ private slots:
         control(QStringLiteral("clear-faults"));
         control(QStringLiteral("clear-errors"));
         control(QStringLiteral("set calibration.fail_error 0"));
-        control(QStringLiteral("set measurement.measuring_ms 300"));
-        control(QStringLiteral("set selftest.duration_ms 300"));
+        m_sim.setDuration("measurement.measuring_ms", 300);
+        m_sim.setDuration("selftest.duration_ms", 300);
         control(QStringLiteral("selftest-outcome 1 1"));
         setActiveJob(kJob);
     }
@@ -192,13 +194,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(trace.items.contains(QStringLiteral("home")), 5000);
         QCOMPARE(trace.events(), (QStringList{QStringLiteral("started"), QStringLiteral("home")}));
         QCOMPARE(activeTimers(), unsigned(PollStatus::TimerIdle));
-        control(QStringLiteral("set measurement.calculating_ms 200"));
+        m_sim.setDuration("measurement.calculating_ms", 200);
     }
 
     void interruptedMeasurementDoesNotEndTheNextOne()
     {
         HubTrace trace;
-        control(QStringLiteral("set measurement.measuring_ms 5000"));
+        m_sim.setDuration("measurement.measuring_ms", 5000);
         MeasAPI_TriggerMeasurement();
         QTRY_VERIFY(trace.items.contains(QStringLiteral("status 3")));
         // A lock ends the sequence's polling without completion.
@@ -212,7 +214,7 @@ private slots:
         MeasAPI_TriggerMeasurement();
         QTRY_VERIFY_WITH_TIMEOUT(trace.items.contains(QStringLiteral("home")), 5000);
         QVERIFY(!trace.items.contains(QStringLiteral("measured")));
-        control(QStringLiteral("set measurement.calculating_ms 200"));
+        m_sim.setDuration("measurement.calculating_ms", 200);
     }
 
     void rejectedMeasurementTargetsUntilTargetingModeEnds_data()
@@ -395,7 +397,7 @@ private slots:
 
     void killTimerEndsAMeasurementCutOff()
     {
-        control(QStringLiteral("set measurement.measuring_ms 5000"));
+        m_sim.setDuration("measurement.measuring_ms", 5000);
         HubTrace trace;
         MeasAPI_TriggerMeasurement();
         QTRY_VERIFY(trace.items.contains(QStringLiteral("status 3")));
@@ -417,7 +419,7 @@ private slots:
     void lostLinkStopsTheKillTimer()
     {
         QFETCH(QString, cut);
-        control(QStringLiteral("set measurement.measuring_ms 5000"));
+        m_sim.setDuration("measurement.measuring_ms", 5000);
         HubTrace trace;
         MeasAPI_TriggerMeasurement();
         QTRY_VERIFY(trace.items.contains(QStringLiteral("status 3")));
@@ -433,8 +435,8 @@ private slots:
 
     void killTimerDoesNotCutALaterCalibrationShort()
     {
-        control(QStringLiteral("set measurement.measuring_ms 5000"));
-        control(QStringLiteral("set calibration.duration_ms %1").arg(kKillMs + 500));
+        m_sim.setDuration("measurement.measuring_ms", 5000);
+        control(QStringLiteral("set calibration.duration_ms %1").arg(kKillMs + TestSupport::bound(500)));
         HubTrace trace;
         MeasAPI_TriggerMeasurement();
         QTRY_VERIFY(trace.items.contains(QStringLiteral("status 3")));
@@ -442,7 +444,7 @@ private slots:
         MeasAPI_TriggerUserCalibration();
         QTRY_VERIFY_WITH_TIMEOUT(trace.items.contains(QStringLiteral("calibrated")), 5000);
         QVERIFY(!trace.items.contains(QStringLiteral("home")));
-        control(QStringLiteral("set calibration.duration_ms 300"));
+        m_sim.setDuration("calibration.duration_ms", 300);
     }
 
     void staleKillTimerDoesNotEndTheNextSequence_data()
@@ -463,7 +465,7 @@ private slots:
         // that the margins hold in a slow build too.
         const int killMs = TestSupport::bound(2000);
         setKillInterval(killMs);
-        control(QStringLiteral("set measurement.measuring_ms %1").arg(TestSupport::bound(1100)));
+        m_sim.setDuration("measurement.measuring_ms", 1100);
         HubTrace trace;
         MeasAPI_TriggerMeasurement();
         QTRY_VERIFY(trace.items.contains(QStringLiteral("status 3")));
@@ -476,9 +478,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(trace.items.mid(cutAt).contains(QStringLiteral("status 2")), 5000);
         QVERIFY(!trace.items.contains(QStringLiteral("home")));
 
-        control(QStringLiteral("set measurement.measuring_ms %1").arg(TestSupport::bound(1000)));
-        control(QStringLiteral("set calibration.duration_ms %1").arg(TestSupport::bound(1200)));
-        control(QStringLiteral("set refcheck.duration_ms %1").arg(TestSupport::bound(1200)));
+        m_sim.setDuration("measurement.measuring_ms", 1000);
+        m_sim.setDuration("calibration.duration_ms", 1200);
+        m_sim.setDuration("refcheck.duration_ms", 1200);
         trace.items.clear();
         trigger(which);
         QTRY_VERIFY_WITH_TIMEOUT(trace.items.contains(completion), 10000);
@@ -486,8 +488,8 @@ private slots:
         QCOMPARE(activeTimers(), unsigned(PollStatus::TimerIdle));
 
         setKillInterval(kKillMs);
-        control(QStringLiteral("set calibration.duration_ms 300"));
-        control(QStringLiteral("set refcheck.duration_ms 300"));
+        m_sim.setDuration("calibration.duration_ms", 300);
+        m_sim.setDuration("refcheck.duration_ms", 300);
     }
 
 private:
@@ -523,9 +525,9 @@ private:
     }
     void setSequenceDurations(int ms)
     {
-        control(QStringLiteral("set calibration.duration_ms %1").arg(ms));
-        control(QStringLiteral("set refcheck.duration_ms %1").arg(ms));
-        control(QStringLiteral("set selftest.duration_ms %1").arg(ms));
+        m_sim.setDuration("calibration.duration_ms", ms);
+        m_sim.setDuration("refcheck.duration_ms", ms);
+        m_sim.setDuration("selftest.duration_ms", ms);
     }
     int received(const char* code) const
     {

@@ -66,10 +66,14 @@ private slots:
     {
         TestSupport::failOnUnexpectedWarnings();
         TestSupport::makeTemporaryDeviceRoot();
+        // Both phases of the measurement below are seen by the poller's
+        // 100 ms ticks, in a slow build too.
         QVERIFY(m_sim.start(QStringLiteral("calibration external 100000 2024-02-28T17:45:12 0 24.5\n"
-                                           "set measurement.measuring_ms 400\n"
-                                           "set measurement.calculating_ms 300\n"
-                                           "job-add f1 Fender\n")));
+                                           "set measurement.measuring_ms %1\n"
+                                           "set measurement.calculating_ms %2\n"
+                                           "job-add f1 Fender\n")
+                                .arg(TestSupport::bound(400))
+                                .arg(TestSupport::bound(300))));
         setIpAddress(QStringLiteral("127.0.0.1"));
         setIpPort(m_sim.port());
         registerQueuedMetaTypes();

@@ -4,19 +4,18 @@
 // database index and the order of the load completions.
 
 #include "Commands.h"
-#include "CrossThread.h"
 #include "DataManager.h"
 #include "GUIAPI.h"
 #include "Instrument.h"
 #include "JobOutCommands.h"
 #include "ParametersOutCommands.h"
+#include "ServiceLink.h"
 #include "ServiceSimRunner.h"
 #include "SystemAPI.h"
 #include "TestSupport.h"
 #include "ThreadCall.h"
 #include "UserParams.h"
 
-#include <QAtomicInt>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -165,21 +164,8 @@ void tst_DataManagerJobs::initTestCase()
 {
     TestSupport::failOnUnexpectedWarnings();
     TestSupport::makeTemporaryDeviceRoot();
-    QVERIFY(m_sim.start());
-    setIpAddress(QStringLiteral("127.0.0.1"));
-    setIpPort(m_sim.port());
-
-    m_dm = DataManager::instance();
-    m_dm->setInitCompleteDelay(0);
-    m_dm->Init();
-    QAtomicInt synchronised;
-    connectAcross(
-        m_dm, &DataManager::DataManagerInitComplete, this, [&synchronised] { synchronised.storeRelease(1); },
-        Qt::DirectConnection);
-    Commands::instance()->setWatchdogInterval(50);
-    Commands::instance()->Init();
-    QTRY_VERIFY_WITH_TIMEOUT(synchronised.loadAcquire() == 1, 10000);
-    disconnect(m_dm, &DataManager::DataManagerInitComplete, this, nullptr);
+    m_dm = ServiceLink::startAndSynchronise(m_sim);
+    QVERIFY(m_dm);
     // The mirror changes only through the tests' own calls: no status
     // dispatch may refresh the jobs between a change and its check.
     TestSupport::callInThreadOf(m_dm, [this] { m_dm->poller().onStopPolling(); });

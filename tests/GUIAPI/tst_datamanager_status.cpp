@@ -5,10 +5,10 @@
 // the statuses of the test are dispatched.
 
 #include "Commands.h"
-#include "CrossThread.h"
 #include "DataManager.h"
 #include "GUIAPI.h"
 #include "Instrument.h"
+#include "ServiceLink.h"
 #include "ServiceSimRunner.h"
 #include "SystemAPI.h"
 #include "SystemStatus.h"
@@ -85,20 +85,8 @@ private slots:
     {
         TestSupport::failOnUnexpectedWarnings();
         TestSupport::makeTemporaryDeviceRoot();
-        QVERIFY(m_sim.start());
-        setIpAddress(QStringLiteral("127.0.0.1"));
-        setIpPort(m_sim.port());
-        m_dm = DataManager::instance();
-        m_dm->setInitCompleteDelay(0);
-        m_dm->Init();
-        QAtomicInt synchronised;
-        connectAcross(
-            m_dm, &DataManager::DataManagerInitComplete, this, [&synchronised] { synchronised.storeRelease(1); },
-            Qt::DirectConnection);
-        Commands::instance()->setWatchdogInterval(50);
-        Commands::instance()->Init();
-        QTRY_VERIFY_WITH_TIMEOUT(synchronised.loadAcquire() == 1, 10000);
-        disconnect(m_dm, &DataManager::DataManagerInitComplete, this, nullptr);
+        m_dm = ServiceLink::startAndSynchronise(m_sim);
+        QVERIFY(m_dm);
         stopPolling();
     }
 

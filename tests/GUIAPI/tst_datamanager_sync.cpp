@@ -280,7 +280,9 @@ void tst_DataManagerSync::synchronisationOrderAndMirror()
 void tst_DataManagerSync::staleRetryNeverRunsASecondSynchronisation()
 {
     m_dm->setInitCompleteDelay(0);
-    m_dm->setRetryInterval(2000);
+    // The new connection's attempt comes inside the retry's wait, in a slow
+    // build too.
+    m_dm->setRetryInterval(TestSupport::bound(2000));
     const int versionsBefore = received(kSetInterfaceConfig);
     m_log.clear();
 

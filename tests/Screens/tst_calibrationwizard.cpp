@@ -488,8 +488,8 @@ private slots:
         QFETCH(int, state);
         QFETCH(QString, raise);
         QFETCH(QString, shownMessage);
-        m_sim.control(QStringLiteral("set calibration.duration_ms 1500"));
-        m_sim.control(QStringLiteral("set refcheck.duration_ms 1500"));
+        m_sim.setDuration("calibration.duration_ms", 1500);
+        m_sim.setDuration("refcheck.duration_ms", 1500);
         QPointer<CalibrationWizardScreen> step = openStep(CALIBRATION_STATES(state));
         clickCalibrate(step);
         QPointer<CalibrationPopup> popup = step->calibrationPopup();
@@ -542,7 +542,7 @@ private slots:
         const int reads = received("0x10000000");
         QTRY_VERIFY(received("0x10000000") >= reads + 2);
         QCOMPARE(DataManager::instance()->getSystemStatus().getSystemState(), STATE_INIT);
-        m_sim.control(QStringLiteral("set refcheck.duration_ms 1500"));
+        m_sim.setDuration("refcheck.duration_ms", 1500);
         QPointer<CalibrationWizardScreen> step = openStep(CALIBRATION_REFERENCE_CHECK_STATE);
         clickCalibrate(step);
         QPointer<CalibrationPopup> check = step->calibrationPopup();
@@ -574,8 +574,8 @@ private slots:
     void operationFollowsTheServiceOverALostStateRead()
     {
         QFETCH(int, state);
-        m_sim.control(QStringLiteral("set calibration.duration_ms 1500"));
-        m_sim.control(QStringLiteral("set refcheck.duration_ms 1500"));
+        m_sim.setDuration("calibration.duration_ms", 1500);
+        m_sim.setDuration("refcheck.duration_ms", 1500);
         QPointer<CalibrationWizardScreen> step = openStep(CALIBRATION_STATES(state));
         clickCalibrate(step);
         QPointer<CalibrationPopup> popup = step->calibrationPopup();
@@ -603,7 +603,7 @@ private slots:
         PollStatus::Intervals shortened = saved;
         shortened.sequenceStateLostMs = 1500;
         poller.setIntervals(shortened);
-        m_sim.control(QStringLiteral("set calibration.duration_ms 1500"));
+        m_sim.setDuration("calibration.duration_ms", 1500);
         QPointer<CalibrationWizardScreen> step = openStep(CALIBRATION_WHITE_STATE);
         clickCalibrate(step);
         QPointer<CalibrationPopup> popup = step->calibrationPopup();

@@ -451,7 +451,7 @@ private slots:
     void cleanupTestCase()
     {
         m_master.reset();
-        QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
+        SoundRecorder::stopPlayer();
     }
 
     void mainPageListsItsEntries_data()

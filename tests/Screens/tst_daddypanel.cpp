@@ -1,17 +1,24 @@
+#include "ApplicationCore.h"
+#include "CrossThread.h"
 #include "DaddyPanel.h"
+#include "DataManager.h"
 #include "GUIAPI.h"
 #include "NotificationPopup.h"
 #include "SoundRecorder.h"
 #include "TestAnimationDriver.h"
 #include "TestSupport.h"
+#include "ThreadCall.h"
 #include "XPushButton.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 class CountingScreen : public DaddyPanel
@@ -32,6 +39,21 @@ public:
 
 protected:
     void onCoverGone() override { ++coversGone; }
+};
+
+// The states its slot was called with. Overridden, not declared a slot
+// again: the connection by name reaches it through DaddyPanel's own slot.
+class StateScreen : public DaddyPanel
+{
+    Q_OBJECT
+public:
+    using DaddyPanel::DaddyPanel;
+    QVector<SYSTEM_STATE_T> states;
+    void onUpdateSystemState(SYSTEM_STATE_T state) override
+    {
+        states.append(state);
+        DaddyPanel::onUpdateSystemState(state);
+    }
 };
 
 // A parent offering only some of the navigation slots.
@@ -500,6 +522,67 @@ private slots:
         QVERIFY(screen->calScreen());
         screen->onUpdateSystemState(STATE_INIT);
         QVERIFY(!screen->calScreen());
+    }
+
+    // The data manager raises its state in its own thread; every screen's
+    // constructor joins it by name to the state slot, which takes each
+    // state queued, in the order raised.
+    void stateRaisedInTheDataManagersThreadReachesTheScreen()
+    {
+        registerQueuedMetaTypes();
+        StateScreen screen(nullptr);
+        DataManager* data = DataManager::instance();
+        const QVector<SYSTEM_STATE_T> raised{STATE_MEASURING, STATE_CALCULATING, STATE_INIT};
+        TestSupport::callInThreadOf(data, [data, raised] {
+            for (SYSTEM_STATE_T state : raised)
+                emit data->updateSystemState(state);
+        });
+        QTRY_COMPARE(screen.states, raised);
+    }
+
+    // Races of the program's own at the state slot's call, each on purpose:
+    // run one row at a time by ctest in the thread-sanitizer build
+    // (tests/CMakeLists.txt), which passes the row only when the sanitizer
+    // reports the race. The rule tests/tsan.supp keeps for that slot must
+    // hide neither. The other thread's write and this read are unordered:
+    // the flag between them is relaxed.
+    void raceAtTheStateSlotIsReported_data()
+    {
+        QTest::addColumn<bool>("emitted");
+        QTest::newRow("an argument another thread wrote, read as the slot is called") << false;
+        QTest::newRow("a state another thread wrote, raised by the data manager") << true;
+    }
+    void raceAtTheStateSlotIsReported()
+    {
+        if (qEnvironmentVariableIsEmpty("VELMARIN_TSAN_REPRODUCER"))
+            QSKIP("races on purpose: run by ctest under the thread sanitizer, which reads its report");
+        QFETCH(bool, emitted);
+        registerQueuedMetaTypes();
+        StateScreen screen(nullptr);
+        DataManager* data = DataManager::instance();
+        SYSTEM_STATE_T state = STATE_INIT;
+        std::atomic<bool> written{false};
+        std::thread writer([&state, &written] {
+            state = STATE_MEASURING;
+            written.store(true, std::memory_order_relaxed);
+        });
+        // Joined only after the read: the join would order them itself.
+        auto joined = qScopeGuard([&writer] { writer.join(); });
+        if (emitted) {
+            // Copied into the signal's argument by the data manager's thread.
+            QVERIFY(postToThreadOf(data, [data, &state, &written] {
+                while (!written.load(std::memory_order_relaxed))
+                    std::this_thread::yield();
+                emit data->updateSystemState(state);
+            }));
+        } else {
+            while (!written.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+            // Read by moc's unpacking, as the connection by name calls the slot.
+            QVERIFY(QMetaObject::invokeMethod(&screen, "onUpdateSystemState", Qt::DirectConnection,
+                                              Q_ARG(SYSTEM_STATE_T, state)));
+        }
+        QTRY_COMPARE(screen.states, QVector<SYSTEM_STATE_T>{STATE_MEASURING});
     }
 
     void destructionClosesEverythingInOrder()

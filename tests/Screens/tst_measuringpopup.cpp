@@ -3,7 +3,6 @@
 // a branding image inside a ring grown to hold its diagonal.
 
 #include "ApplicationCore.h"
-#include "AudioPlayer.h"
 #include "DataManager.h"
 #include "GUIAPI.h"
 #include "MeasuringPopup.h"
@@ -59,9 +58,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
-        for (const SoundRecorder::Play& play : m_recorder->plays())
-            QTRY_VERIFY(!m_recorder->isPlaying(play.id));
+        QVERIFY(m_recorder->silence());
     }
 
     void opensMeasuringWithTheRingAtZero()

@@ -3,7 +3,6 @@
 // up as a repeat). With VELMARIN_SCREENSHOT_DIR set they are also written
 // there as PNG files, for the documentation.
 
-#include "AudioPlayer.h"
 #include "DaddyPanel.h"
 #include "DeletePopup.h"
 #include "GUIAPI.h"
@@ -52,9 +51,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
-        for (const SoundRecorder::Play& play : m_recorder->plays())
-            QTRY_VERIFY(!m_recorder->isPlaying(play.id));
+        QVERIFY(m_recorder->silence());
     }
 
     void everyKindDrawsItsOwnLook()

@@ -1,4 +1,3 @@
-#include "AudioPlayer.h"
 #include "DaddyPanel.h"
 #include "DataManager.h"
 #include "GUIAPI.h"
@@ -207,9 +206,7 @@ private slots:
     void cleanupTestCase()
     {
         // No stand-in sound may outlive the test.
-        QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
-        for (const SoundRecorder::Play& play : m_recorder->plays())
-            QTRY_VERIFY(!m_recorder->isPlaying(play.id));
+        QVERIFY(m_recorder->silence());
     }
 
     void cleanup()

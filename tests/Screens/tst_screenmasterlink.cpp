@@ -1,7 +1,6 @@
 // The main window against a real service-sim: showing it starts the link;
 // losing the service brings the error screen; the link comes back.
 
-#include "AudioPlayer.h"
 #include "Commands.h"
 #include "GUIAPI.h"
 #include "Instrument.h"
@@ -42,9 +41,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
-        for (const SoundRecorder::Play& play : m_recorder->plays())
-            QTRY_VERIFY(!m_recorder->isPlaying(play.id));
+        QVERIFY(m_recorder->silence());
     }
 
     void showingStartsTheLinkAndALostServiceShowsTheErrorScreen()

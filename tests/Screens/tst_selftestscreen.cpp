@@ -325,7 +325,7 @@ private slots:
         // 1001 ms and 1500 ms long, then one of exactly 1000 ms.
         setTests({QStringLiteral("0 1001 WHITE TRANSFER"), QStringLiteral("0 1500 REPEATABILITY TESTS"),
                   QStringLiteral("0 1000 TEMPERATURE TESTS")});
-        m_sim.control(QStringLiteral("set selftest.duration_ms 600"));
+        m_sim.setDuration("selftest.duration_ms", 600);
         SelfTestScreen* screen = openRun(SELF_TEST_WHITE_TILE);
         QTRY_VERIFY(screen->progressPopup());
         QPointer<SelfTestPopup> first = screen->progressPopup();
@@ -350,7 +350,7 @@ private slots:
     void liftedTestsNeverShowTheWarning()
     {
         setTests({QStringLiteral("2 1500 PRESSURE SENSOR TEST")});
-        m_sim.control(QStringLiteral("set selftest.duration_ms 800"));
+        m_sim.setDuration("selftest.duration_ms", 800);
         SelfTestScreen* screen = openRun(SELF_TEST_DEVICE_LIFTED);
         QTRY_VERIFY(screen->progressPopup());
         SelfTestPopup* popup = screen->progressPopup();
@@ -367,7 +367,7 @@ private slots:
     {
         setTests({QStringLiteral("0 500 TEMPERATURE TESTS"), QStringLiteral("0 500 REPEATABILITY TESTS"),
                   QStringLiteral("0 500 REFERENCE CHECK ON WHITE")});
-        m_sim.control(QStringLiteral("set selftest.duration_ms 700"));
+        m_sim.setDuration("selftest.duration_ms", 700);
         const int starts = received(kStart);
         SelfTestScreen* screen = openRun(SELF_TEST_WHITE_TILE);
         QTRY_COMPARE_WITH_TIMEOUT(received(kStart), starts + 1, 10000);
@@ -399,7 +399,7 @@ private slots:
         setTests({QStringLiteral("0 500 TEMPERATURE TESTS"), QStringLiteral("0 500 REPEATABILITY TESTS")});
         m_sim.control(QStringLiteral("selftest-outcome 0 1"));
         m_sim.control(QStringLiteral("selftest-outcome 1 1"));
-        m_sim.control(QStringLiteral("set selftest.duration_ms 1500"));
+        m_sim.setDuration("selftest.duration_ms", 1500);
         const int starts = received(kStart);
         QPointer<SelfTestScreen> screen = openRun(SELF_TEST_WHITE_TILE);
         QTRY_COMPARE_WITH_TIMEOUT(received(kStart), starts + 1, 10000);
@@ -446,7 +446,7 @@ private slots:
         setTests({QStringLiteral("0 500 TEMPERATURE TESTS"), QStringLiteral("0 500 REPEATABILITY TESTS")});
         m_sim.control(QStringLiteral("selftest-outcome 0 1"));
         m_sim.control(QStringLiteral("selftest-outcome 1 1"));
-        m_sim.control(QStringLiteral("set selftest.duration_ms 1000"));
+        m_sim.setDuration("selftest.duration_ms", 1000);
         const int starts = received(kStart);
         SelfTestScreen* screen = openRun(SELF_TEST_WHITE_TILE);
         QTRY_COMPARE_WITH_TIMEOUT(received(kStart), starts + 1, 10000);
@@ -470,7 +470,7 @@ private slots:
         setTests({QStringLiteral("0 500 TEMPERATURE TESTS"), QStringLiteral("0 500 REPEATABILITY TESTS")});
         m_sim.control(QStringLiteral("selftest-outcome 0 1"));
         m_sim.control(QStringLiteral("selftest-outcome 1 1"));
-        m_sim.control(QStringLiteral("set selftest.duration_ms 1500"));
+        m_sim.setDuration("selftest.duration_ms", 1500);
         const int starts = received(kStart);
         SelfTestScreen* screen = openRun(SELF_TEST_WHITE_TILE);
         QTRY_COMPARE_WITH_TIMEOUT(received(kStart), starts + 1, 10000);

@@ -7,7 +7,6 @@
 // VELMARIN_SCREENSHOT_DIR set the popups are also written there as PNG files.
 
 #include "ApplicationCore.h"
-#include "AudioPlayer.h"
 #include "BackEndStart.h"
 #include "Commands.h"
 #include "DataManager.h"
@@ -169,9 +168,7 @@ private slots:
     {
         m_master.reset();
         StepTimer::setStepped(false);
-        QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
-        for (const SoundRecorder::Play& play : m_recorder->plays())
-            QTRY_VERIFY(!m_recorder->isPlaying(play.id));
+        QVERIFY(m_recorder->silence());
     }
 
     void init()

@@ -6,7 +6,6 @@
 // tools/render_targeting_screens.sh runs this under Xvfb for the documentation.
 
 #include "ApplicationCore.h"
-#include "AudioPlayer.h"
 #include "BackEndStart.h"
 #include "Commands.h"
 #include "DataManager.h"
@@ -91,9 +90,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
-        for (const SoundRecorder::Play& play : m_recorder->plays())
-            QTRY_VERIFY(!m_recorder->isPlaying(play.id));
+        QVERIFY(m_recorder->silence());
     }
 
     void targetingAndItsPopupsDrawTheirOwnLook()

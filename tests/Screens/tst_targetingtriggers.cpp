@@ -7,7 +7,6 @@
 // real-time targeting reads are held off.
 
 #include "ApplicationCore.h"
-#include "AudioPlayer.h"
 #include "BackEndStart.h"
 #include "Commands.h"
 #include "DaddyPanel.h"
@@ -146,9 +145,7 @@ private slots:
     {
         m_master.reset();
         StepTimer::setStepped(false);
-        QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
-        for (const SoundRecorder::Play& play : m_recorder->plays())
-            QTRY_VERIFY(!m_recorder->isPlaying(play.id));
+        QVERIFY(m_recorder->silence());
     }
 
     void init()

@@ -47,8 +47,9 @@ private slots:
 
     void calibrationMeasuresThenCalculates()
     {
-        m_sim.control(QStringLiteral("set calibration.duration_ms 300"));
-        m_sim.control(QStringLiteral("set calibration.calculating_ms 300"));
+        // Each phase is read while it lasts, in a slow build too.
+        m_sim.setDuration("calibration.duration_ms", 300);
+        m_sim.setDuration("calibration.calculating_ms", 300);
         m_sim.control(QStringLiteral("set calibration.next 480"));
         QCOMPARE(CmdOut_TriggerCalibration(), STATUS_OK);
         QCOMPARE(serviceState(), STATE_CALIBRATING);
@@ -92,7 +93,9 @@ private slots:
             m_sim.control(stateSetting);
         m_sim.control(QStringLiteral("set selftest.duration_ms -1"));
         m_sim.control(QStringLiteral("selftest-clear"));
-        QCOMPARE(m_sim.sendControl(QStringLiteral("selftest-add 0 700 TEMPERATURE TESTS")), QStringLiteral("OK 0"));
+        // Read running right after its trigger, in a slow build too.
+        QCOMPARE(m_sim.sendControl(QStringLiteral("selftest-add 0 %1 TEMPERATURE TESTS").arg(TestSupport::bound(700))),
+                 QStringLiteral("OK 0"));
         m_sim.control(QStringLiteral("selftest-outcome 0 2"));
         QCOMPARE(CmdOut_TriggerSelfTest(0), STATUS_OK);
         QCOMPARE(int(serviceState()), state);

@@ -13,7 +13,9 @@
 // A list shared with copies handed to another thread (SharedValue.h): a
 // copy is read in one thread and dropped, then the list is changed in the
 // other. Written in place, the sanitizer reports the change as a race with
-// the dropped copy's reads; replaced, it has nothing to report.
+// the dropped copy's reads; replaced, it has nothing to report. The data
+// manager's own writers meet the copies its get… calls hand out in
+// tst_datamanager_shared.
 
 #include "ApplicationCore.h"
 #include "CrossThread.h"

@@ -2,6 +2,7 @@
 #include "DevicePath.h"
 #include "SoundRecorder.h"
 #include "TestSupport.h"
+#include "ThreadCall.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,19 +48,21 @@ private:
     SoundRecorder* m_recorder = nullptr;
     AudioPlayer* m_player = nullptr;
 
-    // Queued by name, as the panels' signals reach the audio thread.
+    // Queued to the audio thread, as the panels' signals reach it.
     void play(SOUNDS sound)
     {
-        QVERIFY(QMetaObject::invokeMethod(m_player, "playSound", Qt::QueuedConnection, Q_ARG(SOUNDS, sound)));
+        AudioPlayer* player = m_player;
+        QVERIFY(postToThreadOf(player, [player, sound] { player->playSound(sound); }));
     }
     void playFile(const QString& file)
     {
-        QVERIFY(QMetaObject::invokeMethod(m_player, "playSoundFile", Qt::QueuedConnection, Q_ARG(QString, file)));
+        AudioPlayer* player = m_player;
+        QVERIFY(postToThreadOf(player, [player, file] { player->playSoundFile(file); }));
     }
     // Waits until the audio thread has handled everything queued so far.
     void flushAudioThread()
     {
-        QVERIFY(QMetaObject::invokeMethod(m_player, "Init", Qt::BlockingQueuedConnection));
+        TestSupport::callInThreadOf(m_player, [] {});
     }
     void stopAndForget()
     {
@@ -112,7 +115,8 @@ private slots:
 
     void convenienceSlotPlaysItsFile()
     {
-        QVERIFY(QMetaObject::invokeMethod(m_player, "playSoundErrorApocalypse", Qt::QueuedConnection));
+        AudioPlayer* player = m_player;
+        QVERIFY(postToThreadOf(player, [player] { player->playSoundErrorApocalypse(); }));
         QTRY_COMPARE(m_recorder->plays().size(), 1);
         QCOMPARE(m_recorder->plays().at(0).arguments.value(1), devicePath(QStringLiteral("/opt/GUI/Sounds/errorApocalypse.wav")));
     }

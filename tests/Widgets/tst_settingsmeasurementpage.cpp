@@ -4,7 +4,6 @@
 // changed them, and written all the same when the page is closed another
 // way; what the service holds shown and never written over.
 
-#include "AudioPlayer.h"
 #include "CmdData.h"
 #include "ConfigMainScreen.h"
 #include "DaddyPanel.h"
@@ -180,9 +179,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
-        for (const SoundRecorder::Play& play : m_recorder->plays())
-            QTRY_VERIFY(!m_recorder->isPlaying(play.id));
+        QVERIFY(m_recorder->silence());
     }
 
     // The service at its defaults and the user parameters holding the same.

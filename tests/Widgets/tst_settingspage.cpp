@@ -1,7 +1,6 @@
 // The settings page base on its own: its name, the icon beside the title,
 // the back button and what setEnabled reaches.
 
-#include "AudioPlayer.h"
 #include "FakeClock.h"
 #include "FlickList.h"
 #include "KLabel.h"
@@ -60,9 +59,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
-        for (const SoundRecorder::Play& play : m_recorder->plays())
-            QTRY_VERIFY(!m_recorder->isPlaying(play.id));
+        QVERIFY(m_recorder->silence());
     }
 
     void objectName_data()

@@ -2,7 +2,6 @@
 // sliders with their "never" ends, the seconds a slider stores, and the
 // three times written in order on Back or when the page is closed another way.
 
-#include "AudioPlayer.h"
 #include "CmdData.h"
 #include "ConfigMainScreen.h"
 #include "DaddyPanel.h"
@@ -148,9 +147,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        QMetaObject::invokeMethod(AudioPlayer::instance(), "playSound", Q_ARG(SOUNDS, eSoundNone));
-        for (const SoundRecorder::Play& play : m_recorder->plays())
-            QTRY_VERIFY(!m_recorder->isPlaying(play.id));
+        QVERIFY(m_recorder->silence());
     }
 
     // The service at its defaults (60 s, 1800 s, 3600 s), the user parameters too.

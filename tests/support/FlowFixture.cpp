@@ -1,7 +1,6 @@
 #include "FlowFixture.h"
 
 #include "ApplicationCore.h"
-#include "AudioPlayer.h"
 #include "CalibrationWizardScreen.h"
 #include "BackEndStart.h"
 #include "Commands.h"
@@ -19,7 +18,6 @@
 #include "SoundRecorder.h"
 #include "TargetingScreen.h"
 #include "TestSupport.h"
-#include "ThreadCall.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -150,7 +148,7 @@ void FlowFixture::finish()
         return;
     m_master.reset();
     // The last sound ended, so that no play outlives the recorder.
-    TestSupport::callInThreadOf(AudioPlayer::instance(), [] { AudioPlayer::instance()->playSound(eSoundNone); });
+    SoundRecorder::stopPlayer();
     m_recorder.reset();
 }
 

@@ -153,6 +153,11 @@ void ServiceSimRunner::control(const QString& line) const
     QVERIFY2(answer.startsWith(QLatin1String("OK")), qPrintable(line + QStringLiteral(" -> ") + answer));
 }
 
+void ServiceSimRunner::setDuration(const char* key, int ms) const
+{
+    control(QStringLiteral("set %1 %2").arg(QLatin1String(key)).arg(TestSupport::bound(ms)));
+}
+
 QList<QByteArray> ServiceSimRunner::history(long code) const
 {
     const QString line = QStringLiteral("history 0x") + QString::number(quint32(code), 16);

@@ -48,6 +48,11 @@ public:
     QString sendControl(const QString& line, int timeoutMs = 5000) const;
     // Sends one control line; the running test fails unless it answers OK.
     void control(const QString& line) const;
+    // Sets one of the service's durations ("set <key> <ms>", a phase, an
+    // operation, a scan) inside which the test must see something happen:
+    // ms as in a plain build, stretched by the build's factor, so that what
+    // the test or a poll does meanwhile still falls inside it in a slow build.
+    void setDuration(const char* key, int ms) const;
     // Every request payload of this command code since the last history-clear,
     // oldest first. The running test fails when the answer is not well formed.
     QList<QByteArray> history(long code) const;

@@ -1,5 +1,7 @@
 #include "SoundRecorder.h"
 
+#include "ThreadCall.h"
+
 #include <atomic>
 #include <mutex>
 
@@ -82,6 +84,22 @@ bool SoundRecorder::isPlaying(int id) const
 {
     std::lock_guard<std::mutex> lock(m_state->lock);
     return id != 0 && m_state->sounding == id;
+}
+
+void SoundRecorder::stopPlayer()
+{
+    TestSupport::callInThreadOf(AudioPlayer::instance(), [] { AudioPlayer::instance()->playSound(eSoundNone); });
+}
+
+bool SoundRecorder::silence()
+{
+    stopPlayer();
+    return QTest::qWaitFor(
+        [this] {
+            std::lock_guard<std::mutex> lock(m_state->lock);
+            return m_state->sounding == 0;
+        },
+        TestSupport::bound(5000));
 }
 
 void SoundRecorder::installSilence()

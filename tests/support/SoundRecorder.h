@@ -33,6 +33,14 @@ public:
     // True while the play has been started and not stopped since.
     bool isPlaying(int id) const;
 
+    // Cuts off the sound playing now: the stop value, played in the sound
+    // player's thread by a posted call (as the panels' signals reach it, and
+    // seen as handed over by the thread sanitizer), waited for.
+    static void stopPlayer();
+    // stopPlayer(), then true once nothing recorded sounds any more
+    // (bounded): no stand-in sound outlives the test.
+    bool silence();
+
     // Plays nothing and records nothing: every test executable starts with it
     // (see TestSupport.cpp), so that no test plays through the machine's
     // speaker or starts a player process by accident.
