@@ -636,7 +636,7 @@ void TargetingScreen::setAutoMeasureState(TARGETING_AUTO_MEASURE_STATES_T state)
 
 bool TargetingScreen::coveredByPopup() const
 {
-    return !popups().isEmpty() || messageBox() || calScreen() || lockScreen() || powerDownPopup();
+    return !covers().isEmpty();
 }
 
 void TargetingScreen::onAutoGotoStateOff()
