@@ -149,7 +149,10 @@ void DaddyPanel::init(TRANSITION_EFFECT_T effect, TRANSITION_DIRECTION_T directi
         if (widget == this)
             m_closeSignalled = true;
     });
-    connect(this, &DaddyPanel::GotoHomeScreenSignal, this, [this] { m_closeSignalled = true; });
+    connect(this, &DaddyPanel::GotoHomeScreenSignal, this, [this] {
+        if (!isHomeScreen())
+            m_closeSignalled = true;
+    });
 
     connectToParent();
 
@@ -220,7 +223,9 @@ void DaddyPanel::CloseScreen()
 
 void DaddyPanel::onGoHome()
 {
-    if (m_ScreenIsClosing)
+    // Already home: the stack stays as it is, and so must this screen, or it
+    // would count as leaving for good and take nothing more the service says.
+    if (m_ScreenIsClosing || isHomeScreen())
         return;
     m_ScreenIsClosing = true;
     emit GotoHomeScreenSignal();
@@ -323,6 +328,21 @@ void DaddyPanel::watchCover(QWidget* cover)
             onCoverGone();
         });
     });
+}
+
+ScreenMaster* DaddyPanel::screenMaster() const
+{
+    for (QObject* p = parent(); p; p = p->parent()) {
+        if (auto* master = qobject_cast<ScreenMaster*>(p))
+            return master;
+    }
+    return nullptr;
+}
+
+bool DaddyPanel::isHomeScreen() const
+{
+    auto* master = qobject_cast<ScreenMaster*>(parent());
+    return master && master->homeScreen() == this;
 }
 
 bool DaddyPanel::isOnTop() const
@@ -445,17 +465,42 @@ PopupPanel* DaddyPanel::onShowMessageBoxPopup(QString headerText, QString messag
 {
     // Every screen hears the service's text; the operator reads it once, on
     // the screen that is on top (or comes on top first, should that one be
-    // leaving or be no screen of this kind).
-    if (auto* master = qobject_cast<ScreenMaster*>(parent())) {
-        if (master->topPanel() != this)
-            return nullptr;
-    }
+    // leaving or be no screen of this kind). A screen inside another is not
+    // on the stack: the one it lies in says it, over both.
+    ScreenMaster* master = screenMaster();
+    if (master && master->topPanel() != this)
+        return nullptr;
     onCloseMessageBox();
     PopupPanel* box = popupFactory().notificationPopup(parentWidget(), DaddyPanelPopupFactory::Notification,
                                                        tr("OK"), headerText, messageText);
+    // The newer text takes the place of one still waiting on another screen.
+    if (master)
+        master->dropMessageBoxes(this);
+    adoptMessageBox(box);
+    return box;
+}
+
+void DaddyPanel::adoptMessageBox(PopupPanel* box)
+{
+    if (!box || box == m_messageBox)
+        return;
+    onCloseMessageBox();
     m_messageBox = box;
     ByName::connect(box, "btnClicked()", this, "onCloseMessageBox()");
     addCover(box);
+}
+
+PopupPanel* DaddyPanel::releaseMessageBox()
+{
+    PopupPanel* box = m_messageBox;
+    if (!box)
+        return nullptr;
+    m_messageBox = nullptr;
+    m_coverOrder.removeAll(QPointer<QWidget>(box));
+    box->hide();
+    QObject::disconnect(this, nullptr, box, nullptr);
+    QObject::disconnect(box, nullptr, this, nullptr);
+    onCoverGone();
     return box;
 }
 

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+class ScreenMaster;
+
 class QGraphicsOpacityEffect;
 
 typedef enum _TRANSITION_EFFECT_T {
@@ -105,6 +107,14 @@ public:
     // or, outside one, the screen itself whenever it is shown.
     bool isOnTop() const;
     PopupPanel* messageBox() const { return m_messageBox; }
+    // The service's text message, not yet answered, goes on to another
+    // screen: this one lets it go (hidden, cut off, not deleted), and the
+    // other takes it over as its own message box.
+    PopupPanel* releaseMessageBox();
+    void adoptMessageBox(PopupPanel* box);
+    // The screen at the bottom of its screen manager's stack: the way home
+    // from it leads nowhere and leaves it as it is.
+    bool isHomeScreen() const;
     PopupPanel* powerDownPopup() const { return m_powerDownPopup; }
     QWidget* lockScreen() const { return m_lockScreen; }
     QWidget* calScreen() const { return m_calPopup; }
@@ -185,6 +195,8 @@ private slots:
 private:
     void init(TRANSITION_EFFECT_T effect, TRANSITION_DIRECTION_T direction);
     void connectToParent();
+    // The screen manager this screen lies in, directly or inside another screen.
+    ScreenMaster* screenMaster() const;
     // Hides the widget and cuts it off from this screen at once; it is
     // deleted from the event loop, since we may be inside its own signal.
     void discard(QWidget* widget);

@@ -139,6 +139,45 @@ DaddyPanel* ScreenMaster::topPanel() const
     return nullptr;
 }
 
+QWidget* ScreenMaster::homeScreen() const
+{
+    return m_ScreenStack && m_ScreenStack->count() > 0 ? m_ScreenStack->widget(0) : nullptr;
+}
+
+void ScreenMaster::dropMessageBoxes(DaddyPanel* shownOn)
+{
+    if (m_carriedMessage) {
+        m_carriedMessage->deleteLater();
+        m_carriedMessage = nullptr;
+    }
+    for (QWidget* w : screens()) {
+        DaddyPanel* screen = asScreen(w);
+        if (screen && screen != shownOn) {
+            if (PopupPanel* box = screen->releaseMessageBox())
+                box->deleteLater();
+        }
+    }
+}
+
+void ScreenMaster::carryMessageBox()
+{
+    DaddyPanel* top = topPanel();
+    if (!top)
+        return;
+    for (QWidget* w : screens()) {
+        DaddyPanel* screen = asScreen(w);
+        if (!m_carriedMessage && screen && screen != top && screen->messageBox())
+            m_carriedMessage = screen->releaseMessageBox();
+    }
+    if (!m_carriedMessage)
+        return;
+    PopupPanel* box = m_carriedMessage;
+    m_carriedMessage = nullptr;
+    qCDebug(lcUi).noquote() << QStringLiteral("Message goes on to %1")
+                                   .arg(QString::fromLatin1(top->metaObject()->className()));
+    top->adoptMessageBox(box);
+}
+
 QString ScreenMaster::currentClassName() const
 {
     QWidget* current = currentScreen();
@@ -237,6 +276,7 @@ void ScreenMaster::activateTop()
     }
     if (DaddyPanel* screen = asScreen(top))
         screen->SetActiveStatus(true);
+    carryMessageBox();
     // The upload notice's screen has left: the notice is not lost with it.
     if (m_uploadNotice && (!m_uploadNoticeScreen || m_ScreenStack->indexOf(m_uploadNoticeScreen) < 0))
         showUploadNotice();
@@ -310,8 +350,16 @@ void ScreenMaster::takeOffStack(QWidget* widget)
     // Cut off before anything else runs: the activation that follows may
     // reload the jobs at once, and the hub's update must not reach a screen
     // that is gone, nor may it ask the stack for anything more.
-    if (DaddyPanel* screen = asScreen(widget))
+    if (DaddyPanel* screen = asScreen(widget)) {
         screen->leaveStack();
+        // Unread, it goes on to the screen the operator comes to.
+        if (PopupPanel* box = screen->releaseMessageBox()) {
+            if (m_carriedMessage)
+                box->deleteLater();
+            else
+                m_carriedMessage = box;
+        }
+    }
     QObject::disconnect(widget, nullptr, this, nullptr);
     m_ScreenStack->removeWidget(widget);
     widget->deleteLater();

@@ -40,6 +40,11 @@ public:
     // The screen that takes what is said to the operator: the highest one of
     // the stack that is a screen of the base kind and not leaving.
     DaddyPanel* topPanel() const;
+    // The screen at the bottom of the stack, which is never removed.
+    QWidget* homeScreen() const;
+    // A new text message of the service's is shown on `shownOn`: one still
+    // waiting anywhere else goes, as it went on its own screen.
+    void dropMessageBoxes(DaddyPanel* shownOn);
 
     // How long a replacement waits for the new screen's in transition.
     static constexpr int kTransitionInWaitMs = 2000;
@@ -122,6 +127,9 @@ private:
     // own leaves the stack before the operator has seen it.
     void showUploadNotice();
     bool uploadNoticeShown() const;
+    // The service's text message not yet answered is on the top screen: it
+    // goes on from a screen that left or that another covers.
+    void carryMessageBox();
     QString uploadNoticeText() const;
 
     Ui::ScreenMaster* ui;
@@ -139,6 +147,8 @@ private:
     int m_powerOutageLimitMs = kPowerOutageLimitMs;
     int m_navigationDepth = 0;
     QPointer<PopupPanel> m_uploadNotice;
+    // The text message of a screen taken off, until the next top screen has it.
+    QPointer<PopupPanel> m_carriedMessage;
     QPointer<DaddyPanel> m_uploadNoticeScreen;
     // Job names, each in one list: the outcome of its latest upload.
     QStringList m_refusedUploads;

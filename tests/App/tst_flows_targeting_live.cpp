@@ -329,7 +329,8 @@ private slots:
     // Something over the screen when another screen (the calibration
     // question) comes over it and goes again: on top again, it lies over the
     // screen where the operator sees and reaches it, and its answer leaves
-    // the screen live.
+    // the screen live. The service's text message alone goes on over the
+    // question instead, where it is answered.
     void whatCoveredItComesBackAboveIt_data()
     {
         QTest::addColumn<QString>("cover");
@@ -370,11 +371,21 @@ private slots:
         QVERIFY2(m_flow.waitForPopup(QStringLiteral("CalibrationNeededPopup")), m_flow.why());
         // Nothing of the screen below shows over the question.
         QVERIFY2(m_flow.coversAgree(), m_flow.why());
+        const bool message = cover == QLatin1String("text message");
+        if (message) {
+            // The service's text is what the operator must read: it goes on
+            // with the operator, over the question, and is answered there.
+            QVERIFY2(m_flow.textMessageKept(), m_flow.why());
+            QVERIFY(screen && !screen->messageBox());
+            QVERIFY2(m_flow.tapText(answer), m_flow.why());
+            QVERIFY(m_flow.unansweredMessage().isNull());
+        }
         QVERIFY2(m_flow.tapText(QStringLiteral("Ignore")), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("TargetingScreen")), m_flow.why());
         QCOMPARE(m_flow.targeting(), screen.data());
         QVERIFY2(m_flow.coversAgree(), m_flow.why());
-        QVERIFY2(m_flow.tapText(answer), m_flow.why());
+        if (!message)
+            QVERIFY2(m_flow.tapText(answer), m_flow.why());
         QTRY_VERIFY_WITH_TIMEOUT(!screen || screen->covers().isEmpty(), 5000);
         liveAgain(job);
     }

@@ -8,6 +8,7 @@
 #include "JobTagFreeEditScreen.h"
 #include "LocaleHelper.h"
 #include "LockScreen.h"
+#include "NotificationPopup.h"
 #include "CalibrationWizard.h"
 #include "CalibrationWizardScreen.h"
 #include "CoverCheck.h"
@@ -17,6 +18,7 @@
 #include "SoundRecorder.h"
 #include "TestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -582,7 +584,6 @@ private slots:
         const QString popup = QStringLiteral("popup");
         QTest::newRow("a popup") << QStringList{popup} << false;
         QTest::newRow("two popups, the newer over the older") << QStringList{popup, popup} << false;
-        QTest::newRow("the message box") << QStringList{QStringLiteral("message box")} << false;
         QTest::newRow("a popup, then the lock overlay") << QStringList{popup, QStringLiteral("lock")} << false;
         QTest::newRow("the calibrating overlay, then a popup") << QStringList{QStringLiteral("calibrating"), popup}
                                                                << false;
@@ -612,10 +613,6 @@ private slots:
                         QStringLiteral("Message %1").arg(held.size()));
                     lower->onAddPopup(popup);
                     held << popup;
-                } else if (kind == QLatin1String("message box")) {
-                    emit DataManager::instance()->showMessageBox(QStringLiteral("Service"), QStringLiteral("Note"));
-                    QCoreApplication::processEvents();
-                    held << lower->messageBox();
                 } else if (kind == QLatin1String("lock")) {
                     lower->onShowLockScreen();
                     held << lower->lockScreen();
@@ -648,6 +645,78 @@ private slots:
         QVERIFY2(coverFault(master).isEmpty(), qPrintable(coverFault(master)));
         for (QWidget* cover : qAsConst(held))
             QVERIFY(cover->isVisible());
+    }
+
+    // The service's text message is no cover that waits with its screen: not
+    // yet answered, the same box goes on to the screen the operator comes
+    // to, shown there alone, until its OK.
+    void textMessageGoesOnWithTheOperator_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("another screen pushed over it") << QStringLiteral("pushed over");
+        QTest::newRow("another screen pushed over it, then closed") << QStringLiteral("pushed over and closed");
+        QTest::newRow("replaced by another screen") << QStringLiteral("replaced");
+        QTest::newRow("closed") << QStringLiteral("closed");
+        QTest::newRow("the way home") << QStringLiteral("home");
+        QTest::newRow("a newer message on the screen pushed over it") << QStringLiteral("newer");
+    }
+
+    void textMessageGoesOnWithTheOperator()
+    {
+        QFETCH(QString, way);
+        TestSupport::allowWarning(QRegularExpression(QStringLiteral("does not support grabbing the keyboard")));
+        StandInBuilder builder;
+        ScreenMaster master;
+        master.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&master));
+        master.onAddScreenToStack(kListeningId);
+        QPointer<DaddyPanel> shower(top(master));
+        QVERIFY(shower);
+        emit DataManager::instance()->showMessageBox(QString(), QStringLiteral("Lamp change due"));
+        QCoreApplication::processEvents();
+        QPointer<PopupPanel> box = shower->messageBox();
+        QVERIFY(box);
+        if (way.startsWith(QLatin1String("pushed over")) || way == QLatin1String("newer")) {
+            master.onAddScreenToStack(kListeningId);
+            if (way == QLatin1String("pushed over and closed"))
+                top(master)->CloseScreen();
+        } else if (way == QLatin1String("replaced")) {
+            shower->CloseAndGotoScreen(kListeningId);
+        } else if (way == QLatin1String("closed")) {
+            shower->CloseScreen();
+        } else {
+            master.onGotoHomeScreen();
+        }
+        if (way == QLatin1String("newer")) {
+            emit DataManager::instance()->showMessageBox(QString(), QStringLiteral("Filter change due"));
+            QCoreApplication::processEvents();
+            flushDeletes();
+            QVERIFY(!box);
+            box = top(master)->messageBox();
+            QVERIFY(box);
+        }
+        flushDeletes();
+        QVERIFY(box);
+        DaddyPanel* holder = top(master);
+        QCOMPARE(holder->messageBox(), box.data());
+        for (QWidget* w : master.screens())
+            QCOMPARE(bool(qobject_cast<DaddyPanel*>(w)->messageBox()), w == holder);
+        QVERIFY(box->isVisible());
+        QVERIFY2(coverFault(master).isEmpty(), qPrintable(coverFault(master)));
+
+        // One OK ends it, wherever it went.
+        QAbstractButton* ok = nullptr;
+        for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
+            if (b->text() == QLatin1String("OK"))
+                ok = b;
+        }
+        QVERIFY(ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        flushDeletes();
+        QVERIFY(!box);
+        for (QWidget* w : master.screens())
+            QVERIFY(!qobject_cast<DaddyPanel*>(w)->messageBox());
+        QVERIFY(master.findChildren<NotificationPopup*>().isEmpty());
     }
 
     // The service's text message reaches every screen; it is shown once, on

@@ -11,6 +11,7 @@
 #include "FlickList.h"
 #include "GUIAPI.h"
 #include "JobListScreen.h"
+#include "NotificationPopup.h"
 #include "PopupPanel.h"
 #include "QueuedSpy.h"
 #include "ScreenMaster.h"
@@ -89,6 +90,10 @@ bool FlowFixture::start(const QString& scenario)
     Commands::instance()->setWatchdogInterval(100);
     JobListScreen::setInitDelay(50);
     startBackEnd();
+    m_messageWatch = std::make_unique<QObject>();
+    QObject::connect(DataManager::instance(), &DataManager::showMessageBox, m_messageWatch.get(),
+                     [this](const QString&, const QString& text) { m_unansweredMessage = text; },
+                     Qt::QueuedConnection);
     m_master = std::make_unique<ScreenMaster>();
     // The start-up's two synchronisations (the back end's and the one the job
     // list's first show starts) each go home; a flow starts after both, or the
@@ -132,6 +137,10 @@ bool FlowFixture::reset()
         return failWith(QStringLiteral("the stack did not go home: ") + stackNames().join(QLatin1Char(' ')));
     JobListScreen* jobList = jobListOf(m_master.get());
     jobList->onCloseAllPopups();
+    // A text message the flow left unanswered follows the way home; the next
+    // flow starts without it.
+    QMetaObject::invokeMethod(jobList, "onCloseMessageBox");
+    m_unansweredMessage.clear();
     if (jobList->showsCompleted())
         QTest::mouseClick(jobList->findChild<QWidget*>(QStringLiteral("BtnLeftTab")), Qt::LeftButton);
     if (!QTest::qWaitFor([jobList] { return jobList->isEnabled() && jobList->isReady(); }, kSyncTimeoutMs))
@@ -144,6 +153,7 @@ bool FlowFixture::reset()
 
 void FlowFixture::finish()
 {
+    m_messageWatch.reset();
     if (!m_master)
         return;
     m_master.reset();
@@ -353,6 +363,7 @@ bool FlowFixture::tapText(const QString& text)
 
 bool FlowFixture::tap(QWidget* widget, QPoint at)
 {
+    watchMessageBoxes();
     if (!isShown(widget))
         return failWith(QStringLiteral("%1 is not shown").arg(describe(widget)));
     if (!widget->isEnabled())
@@ -507,6 +518,58 @@ bool FlowFixture::coversAgree()
         return failWith(QStringLiteral("no main window"));
     const QString fault = coverFault(*m_master);
     return fault.isEmpty() || failWith(fault);
+}
+
+void FlowFixture::watchMessageBoxes()
+{
+    if (!m_master || m_unansweredMessage.isNull())
+        return;
+    for (NotificationPopup* box : m_master->findChildren<NotificationPopup*>()) {
+        if (box->messageText() != m_unansweredMessage || box->property("flowWatched").toBool())
+            continue;
+        box->setProperty("flowWatched", true);
+        const QString text = m_unansweredMessage;
+        QObject::connect(box, &NotificationPopup::btnClicked, m_messageWatch.get(), [this, text] {
+            if (m_unansweredMessage == text)
+                m_unansweredMessage.clear();
+        });
+    }
+}
+
+bool FlowFixture::textMessageKept()
+{
+    if (!m_master)
+        return failWith(QStringLiteral("no main window"));
+    QString seen;
+    // The box comes from the same queued signal the fixture heard it by.
+    auto shownOnce = [this, &seen] {
+        if (m_unansweredMessage.isNull())
+            return true;
+        int shown = 0;
+        bool reached = false;
+        for (NotificationPopup* box : m_master->findChildren<NotificationPopup*>()) {
+            if (box->messageText() != m_unansweredMessage || !box->isVisible())
+                continue;
+            ++shown;
+            // Reached, or under what came over its screen after it.
+            QWidget* hit = QApplication::widgetAt(box->mapToGlobal(box->rect().center()));
+            for (QWidget* w : m_master->screens()) {
+                auto* screen = qobject_cast<DaddyPanel*>(w);
+                const QVector<QWidget*> covers = screen ? screen->covers() : QVector<QWidget*>();
+                for (int i = covers.indexOf(box); i >= 0 && i < covers.size(); ++i)
+                    reached = reached || (hit && (hit == covers.at(i) || covers.at(i)->isAncestorOf(hit)));
+            }
+        }
+        seen = QStringLiteral("%1 boxes shown, %2").arg(shown).arg(reached ? "reached by a tap" : "none reached by a tap");
+        return shown == 1 && reached;
+    };
+    if (QTest::qWaitFor(shownOnce, TestSupport::bound(2000))) {
+        watchMessageBoxes();
+        return true;
+    }
+    return failWith(QStringLiteral("the service's text message \"%1\" is not answered and not shown once where a tap "
+                                   "reaches it (%2; screens: %3)")
+                        .arg(m_unansweredMessage, seen, stackNames().join(QLatin1Char(' '))));
 }
 
 bool FlowFixture::targetingLiveWhenFree(int withinMs)

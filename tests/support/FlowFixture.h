@@ -130,8 +130,14 @@ public:
     // start under way and its job open reads the targeting picture twice
     // within the time; true at once when it is not so placed.
     bool targetingLiveWhenFree(int withinMs = 1000);
-    // Both of the above.
-    bool operatorSeesTheTruth() { return coversAgree() && targetingLiveWhenFree(); }
+    // The service's latest text message, until the operator has answered it
+    // by its OK, is shown on one box of the window, which a tap at its
+    // centre reaches; true at once when there is none to answer.
+    bool textMessageKept();
+    // The service's latest text message not yet answered (null when none).
+    QString unansweredMessage() const { return m_unansweredMessage; }
+    // All of the above.
+    bool operatorSeesTheTruth() { return coversAgree() && textMessageKept() && targetingLiveWhenFree(); }
 
     // ------------------------------------------------------------ settings
     // The settings screen's navigator on top, and its main page; null when
@@ -177,10 +183,15 @@ private:
     QList<QWidget*> layers() const;
     bool isShown(QWidget* widget) const;
     QString describe(QWidget* widget) const;
+    // The message boxes of the latest text message tell the fixture of their OK.
+    void watchMessageBoxes();
 
     ServiceSimRunner m_sim;
     std::unique_ptr<SoundRecorder> m_recorder;
     std::unique_ptr<ScreenMaster> m_master;
+    // Hears the data manager's text messages, in this thread.
+    std::unique_ptr<QObject> m_messageWatch;
+    QString m_unansweredMessage;
     QString m_error;
     mutable QByteArray m_errorText;
 };
