@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QVector>
 
+#include <memory>
+
 #ifndef VELMARIN_REVISION
 #define VELMARIN_REVISION "0"
 #endif
@@ -38,37 +40,63 @@ ServiceAddressArguments malformed(QString* problem, const QString& why)
     return ServiceAddressArguments::Malformed;
 }
 
-// The link connects to IPv4 numbers only, so a name is looked up once, at
-// start, before there is a screen to hold; never for longer than this.
-constexpr int kLookupMs = 10000;
+void lookUpWithQt(const QString& name, QObject* context, std::function<void(const QHostInfo&)> answer)
+{
+    auto answered = std::make_shared<bool>(false);
+    const int id = QHostInfo::lookupHost(name, context, [answered, answer](const QHostInfo& info) {
+        *answered = true;
+        answer(info);
+    });
+    // A look-up given up on is stopped rather than left to run in the pool.
+    QObject::connect(context, &QObject::destroyed, [answered, id] {
+        if (!*answered)
+            QHostInfo::abortHostLookup(id);
+    });
+}
 
-// The IPv4 address the text names, or a null address.
-QHostAddress ipv4Of(const QString& address)
+// The link connects to IPv4 numbers only, so a name is looked up once, at
+// start, before there is a screen to hold; never for longer than the bound.
+HostNameLookup g_nameLookup;
+int g_nameLookupMs = kServiceNameLookupMs;
+
+struct LookedUp {
+    QHostAddress ipv4; // null when there is none
+    bool timedOut = false;
+};
+
+QString secondsText(int ms)
+{
+    return QString::number(ms / 1000.0);
+}
+
+LookedUp ipv4Of(const QString& address)
 {
     const QHostAddress literal(address);
     if (literal.protocol() == QAbstractSocket::IPv4Protocol)
-        return literal;
+        return {literal, false};
+    // Nothing is shown yet: without this line a slow resolver looks like a program that hangs.
+    qCInfo(lcCore, "Looking up service address %s, waiting up to %s s", qPrintable(address),
+           qPrintable(secondsText(g_nameLookupMs)));
     QEventLoop loop;
     bool answered = false;
     QHostInfo found;
-    const int lookup = QHostInfo::lookupHost(address, &loop, [&](const QHostInfo& info) {
+    const HostNameLookup lookup = g_nameLookup ? g_nameLookup : HostNameLookup(lookUpWithQt);
+    lookup(address, &loop, [&](const QHostInfo& info) {
         found = info;
         answered = true;
         loop.quit();
     });
-    QTimer::singleShot(kLookupMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(g_nameLookupMs, &loop, &QEventLoop::quit);
     if (!answered)
         loop.exec();
-    if (!answered) {
-        QHostInfo::abortHostLookup(lookup);
-        return QHostAddress();
-    }
+    if (!answered)
+        return {QHostAddress(), true};
     const QList<QHostAddress> addresses = found.addresses();
     for (const QHostAddress& candidate : addresses) {
         if (candidate.protocol() == QAbstractSocket::IPv4Protocol)
-            return candidate;
+            return {candidate, false};
     }
-    return QHostAddress();
+    return {};
 }
 
 } // namespace
@@ -97,7 +125,11 @@ ServiceAddressArguments applyServiceAddressArguments(const QStringList& argument
     const int port = portText.toInt(&ok, 10);
     if (!ok || port < 1 || port > 65535)
         return malformed(problem, QStringLiteral("the port is 1 to 65535, not \"%1\"").arg(portText));
-    const QHostAddress host = ipv4Of(address);
+    const LookedUp lookedUp = ipv4Of(address);
+    if (lookedUp.timedOut)
+        return malformed(problem, QStringLiteral("looking up %1 timed out after %2 s")
+                                      .arg(address, secondsText(g_nameLookupMs)));
+    const QHostAddress host = lookedUp.ipv4;
     if (host.isNull())
         return malformed(problem, QStringLiteral("no IPv4 address for %1").arg(address));
     setIpAddress(host.toString());
@@ -108,6 +140,12 @@ ServiceAddressArguments applyServiceAddressArguments(const QStringList& argument
     if (!host.isLoopback())
         qCWarning(lcCore, "Service address %s is not loopback: the link is not encrypted", qPrintable(address));
     return ServiceAddressArguments::Taken;
+}
+
+void setServiceNameLookup(HostNameLookup lookup, int boundMs)
+{
+    g_nameLookup = std::move(lookup);
+    g_nameLookupMs = boundMs;
 }
 
 bool argumentsAskForHelp(int argc, const char* const* argv)

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <functional>
+
+class QHostInfo;
+class QObject;
 
 // What the command line (after the toolkit's own options) asked for.
 enum class ServiceAddressArguments {
@@ -19,8 +23,20 @@ enum class ServiceAddressArguments {
 // Applies "address:port" when it is the only argument after the program name;
 // the port is decimal, 1 to 65535, and both pieces may have blanks around them.
 // A name is looked up here, once and for a bounded time (an event loop runs
-// meanwhile), and the address it resolves to is what is applied.
+// meanwhile, and the log says it is waiting), and the address it resolves to
+// is what is applied; a look-up that runs out of time is refused as such.
 ServiceAddressArguments applyServiceAddressArguments(const QStringList& arguments, QString* problem = nullptr);
+
+// Starts looking a host name up and returns at once; answer runs later, from
+// the event loop, unless context is deleted first (the wait is given up).
+using HostNameLookup =
+    std::function<void(const QString& name, QObject* context, std::function<void(const QHostInfo&)> answer)>;
+// How a service named rather than numbered is looked up, and how long the
+// start-up waits for the answer. For tests; an empty function is the real
+// look-up (QHostInfo), and 10 s the real bound.
+constexpr int kServiceNameLookupMs = 10000;
+void setServiceNameLookup(HostNameLookup lookup, int boundMs = kServiceNameLookupMs);
+
 // True when one of the arguments asks for the usage (checked before the
 // toolkit starts, so that it answers without a display).
 bool argumentsAskForHelp(int argc, const char* const* argv);

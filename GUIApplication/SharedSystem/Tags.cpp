@@ -315,11 +315,14 @@ bool Tags::doesTagNameExist(TAG_STATES_T state, const QString& tagName) const
 
 QVector<TAG_ENTRY_DATA_T> Tags::autoLookupHelper(const QVector<TAG_ENTRY_DATA_T>& list, const QString& beginsWith)
 {
+    // The name is cut to as many letters as were typed before either is
+    // upper-cased: upper case can lengthen a text (ß gives SS), so a length
+    // taken after it would cut the name past the typed letters.
     const QString prefix = beginsWith.toUpper();
     QVector<TAG_ENTRY_DATA_T> result;
     for (const TAG_ENTRY_DATA_T& d : list) {
         const QString name = defaultName(d);
-        if (name.size() >= prefix.size() && name.left(prefix.size()).toUpper() == prefix)
+        if (name.size() >= beginsWith.size() && name.left(beginsWith.size()).toUpper() == prefix)
             result.append(d);
     }
     return result;

@@ -30,13 +30,18 @@ void SettingsListSelectionCompressedSliderItem::setMinValue(int value)
 void SettingsListSelectionCompressedSliderItem::setMaxValue(int value)
 {
     ui->horizontalSlider->setMaximum(value);
-    SettingsSliderRow::showMaximum(ui->horizontalSlider, ui->labelMaxText, m_bAllowNever, tr("Never"));
+    SettingsSliderRow::showMaximum(ui->horizontalSlider, ui->labelMaxText, m_bAllowNever, neverText());
 }
 
 void SettingsListSelectionCompressedSliderItem::allowNever(bool allow)
 {
     m_bAllowNever = allow;
-    SettingsSliderRow::showMaximum(ui->horizontalSlider, ui->labelMaxText, m_bAllowNever, tr("Never"));
+    SettingsSliderRow::showMaximum(ui->horizontalSlider, ui->labelMaxText, m_bAllowNever, neverText());
+}
+
+QString SettingsListSelectionCompressedSliderItem::neverText()
+{
+    return tr("Never");
 }
 
 void SettingsListSelectionCompressedSliderItem::setValue(int value)
@@ -92,6 +97,6 @@ void SettingsListSelectionCompressedSliderItem::onSliderReleased()
 void SettingsListSelectionCompressedSliderItem::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
-        SettingsSliderRow::showMaximum(ui->horizontalSlider, ui->labelMaxText, m_bAllowNever, tr("Never"));
+        SettingsSliderRow::showMaximum(ui->horizontalSlider, ui->labelMaxText, m_bAllowNever, neverText());
     QWidget::changeEvent(event);
 }

@@ -23,6 +23,8 @@ public:
     void setMaxValue(int value);
     // The maximum stands for "Never"; the value labels follow at the next change.
     void allowNever(bool allow);
+    // The word at the maximum when it stands for "Never", as the row shows it.
+    static QString neverText();
     bool isNeverAllowed() const { return m_bAllowNever; }
     void setValue(int value);
     int getValue() const;

@@ -11,6 +11,7 @@ SettingsListSelectionProgressItem::SettingsListSelectionProgressItem(QWidget* pa
     , ui(new Ui::SettingsListSelectionProgressItem)
 {
     ui->setupUi(this);
+    m_value = ui->progressBar->value();
 }
 
 SettingsListSelectionProgressItem::~SettingsListSelectionProgressItem()
@@ -32,7 +33,7 @@ void SettingsListSelectionProgressItem::setMaxValue(int value)
 
 void SettingsListSelectionProgressItem::setValue(int value)
 {
-    ui->progressBar->setValue(value);
+    m_value = value;
     onUpdate();
 }
 
@@ -44,12 +45,17 @@ void SettingsListSelectionProgressItem::setSummaryText(const QString& text)
 
 void SettingsListSelectionProgressItem::onUpdate()
 {
-    const double span = double(ui->progressBar->maximum()) - double(ui->progressBar->minimum());
-    const int value = ui->progressBar->value();
-    ui->labelValueText->setText(QStringLiteral("%1 %2").arg(value).arg(m_valueType));
-    double percent = span != 0.0 ? std::round(double(value) / span * 100.0) : 0.0;
-    if (percent == 0.0)
-        percent = 0.0; // no "-0" for a value just below zero
+    // The bar drops a value outside its range (and resets its own when the
+    // range moves past it), so the texts never read the count back from it.
+    const int minimum = ui->progressBar->minimum();
+    const int maximum = ui->progressBar->maximum();
+    ui->progressBar->setValue(qBound(minimum, m_value, qMax(minimum, maximum)));
+    const double span = double(maximum) - double(minimum);
+    ui->labelValueText->setText(QStringLiteral("%1 %2").arg(m_value).arg(m_valueType));
+    double percent = span != 0.0 ? std::round(double(m_value) / span * 100.0) : 0.0;
+    // Beyond the maximum the memory is full, not more than full; never
+    // below empty, nor "-0".
+    percent = percent > 0.0 ? qMin(percent, 100.0) : 0.0;
     ui->labelPercentFullText->setText(tr("%1% Full").arg(QString::number(percent, 'g', 6)));
 }
 

@@ -15,8 +15,8 @@ public:
     explicit SettingsListSelectionProgressItem(QWidget* parent = nullptr);
     ~SettingsListSelectionProgressItem() override;
 
-    // The bar's own rules hold: a value outside the range is ignored, and a
-    // range that excludes the value resets it to one below the minimum.
+    // The count is kept as set, whatever the range: the texts tell it, and
+    // the bar shows it held within its range (full beyond the maximum).
     void setMinValue(int value);
     void setMaxValue(int value);
     void setValue(int value);
@@ -32,6 +32,7 @@ protected:
 private:
     Ui::SettingsListSelectionProgressItem* ui;
     QString m_valueType;
+    int m_value = 0;
 };
 
 #endif

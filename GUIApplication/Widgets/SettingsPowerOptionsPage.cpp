@@ -184,11 +184,13 @@ QString SettingsPowerOptionsPage::summaryText(int place) const
 
 QString SettingsPowerOptionsPage::keptText(int place, int seconds) const
 {
-    // The time as the service holds it, in the unit of its slider: the
-    // sentence is read on the page as well as on a screen without it.
+    // The time as the service holds it, as its slider shows it: the
+    // sentence is read on the page as well as on a screen without it, and
+    // beside the slider names no other time than the slider does.
+    const int position = place == 0 ? dimmerPosition(seconds) : minutesPosition(seconds);
     QString time;
-    if (seconds == 0)
-        time = tr("never");
+    if (position == kNeverPosition)
+        time = SettingsListSelectionCompressedSliderItem::neverText();
     else if (place == 0)
         time = QString::number(seconds);
     else

@@ -136,6 +136,8 @@ private slots:
             },
             TestSupport::bound(30000));
         QVERIFY2(connected && output.contains("TCP: Connected"), output.right(2000).constData());
+        // The wait for the name, before any window, is said.
+        QVERIFY2(output.contains("Looking up service address localhost, waiting up to 10 s"), output.left(2000).constData());
         // The service answered it: the first status poll arrived.
         QTRY_VERIFY_WITH_TIMEOUT(sim.sendControl(QStringLiteral("received 0x10000000")) != QLatin1String("OK 0"),
                                  TestSupport::bound(10000));

@@ -79,6 +79,15 @@ QByteArray treeWithRedwood()
                         "<Entry Id=\"cg-black\" Name=\"Black\"/>\n<Entry Id=\"cg-redwood\" Name=\"Redwood\"/>");
 }
 
+// The demo tree with colours under Cielo that hold ß before more letters.
+QByteArray treeWithSharpS()
+{
+    QByteArray tree = demoTree();
+    return tree.replace("<Entry Id=\"cg-black\" Name=\"Black\"/>",
+                        "<Entry Id=\"cg-black\" Name=\"Black\"/>\n<Entry Id=\"cg-weissmetallic\" Name=\"Weißmetallic\"/>"
+                        "\n<Entry Id=\"cg-strasse\" Name=\"Straße\"/>");
+}
+
 // Sixteen makes and nothing below them.
 QByteArray treeWithManyMakes()
 {
@@ -211,7 +220,7 @@ private slots:
         QVERIFY(QDir().mkpath(m_root + QStringLiteral("/opt/GUI/Keypad")));
         for (const char* file :
              {"/opt/Filter/Filter.xml", "/opt/Filter/FilterTranslation.xml", "/opt/Filter/FilterSchema.xsd",
-              "/opt/Filter/TranslationSchema.xsd", "/opt/GUI/Keypad/keypad_ko.xml",
+              "/opt/Filter/TranslationSchema.xsd", "/opt/GUI/Keypad/keypad_de.xml", "/opt/GUI/Keypad/keypad_ko.xml",
               "/opt/GUI/Keypad/keypad_zh_Hans.xml"}) {
             QVERIFY(QFile::copy(QStringLiteral(VELMARIN_DEVICE_DIR) + QLatin1String(file), m_root + QLatin1String(file)));
         }
@@ -694,6 +703,49 @@ private slots:
         nextAndWaitForClose();
         QCOMPARE(edits(), before + 1);
         const TAG_ENTRY_DATA_T tag = serviceJob(QStringLiteral("Door")).getTagData(TAG_STATES_T(level));
+        QCOMPARE(defaultName(tag), typed);
+        QCOMPARE(tag.id, id);
+    }
+
+    // On the German keyboard a tag holding ß before more letters is typed
+    // to its end: the keys after ß stay offered.
+    void tagWithSharpSTypedInGerman_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("Weißmetallic") << QStringLiteral("Weißmetallic") << "cg-weissmetallic";
+        QTest::newRow("Straße") << QStringLiteral("Straße") << "cg-strasse";
+    }
+    void tagWithSharpSTypedInGerman()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, id);
+        installTree(treeWithSharpS());
+        m_master.reset();
+        DataManager::instance()->setLanguageCode(QStringLiteral("de"));
+        m_master.reset(new ScreenMaster);
+        m_master->show();
+        QTRY_VERIFY(m_master->currentScreen());
+        resetJob(QStringLiteral("tag1=Alba Motors tag2=Cielo"));
+        openPicker(2);
+        QPointer<JobTagEditScreen> screen = picker();
+        KeyboardFinger::clear(screen);
+        QVERIFY(KeyboardFinger::key(screen, QStringLiteral("ß")));
+        for (int i = 0; i < typed.size(); ++i) {
+            QVERIFY2(KeyboardFinger::type(screen, typed.mid(i, 1)).isEmpty(),
+                     qPrintable(typed.mid(i, 1) + QLatin1String(" after ") + typed.left(i)
+                                + QLatin1String(", offered: ") + enabledKeys(screen)));
+            QCOMPARE(screen->getTextEditPointer()->toPlainText(), typed.left(i + 1));
+            // From the letter where the other colours with W or S part, it is the one offered.
+            if (i >= 1) {
+                QVERIFY2(screen->leftButton()->isVisible(), qPrintable(typed.left(i + 1)));
+                QCOMPARE(screen->leftButton()->text(), typed);
+                QVERIFY(!screen->middleButton()->isVisible());
+            }
+            QCOMPARE(screen->getTextEditPointer()->styleSheet().contains(QLatin1String(kRed)), i + 1 < typed.size());
+        }
+        nextAndWaitForClose();
+        const TAG_ENTRY_DATA_T tag = serviceJob(QStringLiteral("Door")).getTagData(TAG_STATE_3);
         QCOMPARE(defaultName(tag), typed);
         QCOMPARE(tag.id, id);
     }

@@ -43,6 +43,8 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QProgressBar>
+#include <QScopeGuard>
 #include <QTest>
 #include <QtMath>
 
@@ -468,17 +470,35 @@ private slots:
         shoot(QStringLiteral("settings2-file-viewer.png"));
     }
 
+    void databasePageShowsTheMemory_data()
+    {
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<QString>("percentText");
+        QTest::newRow("250 of 1000") << 1000 << 250 << "25% Full";
+        QTest::newRow("three stored, room for two: the count, the bar full") << 2 << 3 << "100% Full";
+        QTest::newRow("250 stored, room for 200: the count, the bar full") << 200 << 250 << "100% Full";
+    }
     void databasePageShowsTheMemory()
     {
+        QFETCH(int, capacity);
+        QFETCH(int, samples);
+        QFETCH(QString, percentText);
+        auto restore = qScopeGuard([this] { m_sim.control(QStringLiteral("set memory.max_measurements 1000")); });
         QCOMPARE(CmdOut_DeleteJob(QString()), STATUS_T(STATUS_OK));
-        m_sim.control(QStringLiteral("job-add f1 Fender size=255 samples=200"));
-        m_sim.control(QStringLiteral("job-add f2 Hood size=255 samples=50"));
+        m_sim.control(QStringLiteral("set memory.max_measurements %1").arg(capacity));
+        m_sim.control(QStringLiteral("job-add f1 Fender size=255 samples=%1").arg(samples - samples / 5));
+        m_sim.control(QStringLiteral("job-add f2 Hood size=255 samples=%1").arg(samples / 5));
         SettingsDatabaseMemoryPage* page = openDatabase();
         QVERIFY(page);
         SettingsListSelectionProgressItem* bar = page->progressItem();
-        QCOMPARE(labelText(bar, "labelValueText"), QStringLiteral("250 Samples"));
-        QCOMPARE(labelText(bar, "labelPercentFullText"), QStringLiteral("25% Full"));
-        shoot(QStringLiteral("settings2-database-page.png"));
+        QCOMPARE(labelText(bar, "labelValueText"), QStringLiteral("%1 Samples").arg(samples));
+        QCOMPARE(labelText(bar, "labelPercentFullText"), percentText);
+        auto* progress = bar->findChild<QProgressBar*>(QStringLiteral("progressBar"));
+        QCOMPARE(progress->maximum(), capacity);
+        QCOMPARE(progress->value(), qMin(samples, capacity));
+        if (capacity == 1000)
+            shoot(QStringLiteral("settings2-database-page.png"));
     }
 
     void clearDatabaseBackSendsNothing()

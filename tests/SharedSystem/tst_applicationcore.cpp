@@ -1,11 +1,17 @@
 #include "ApplicationCore.h"
 #include "Instrument.h"
+#include "LogCapture.h"
 #include "TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QThread>
+#include <QTimer>
 
 Q_DECLARE_METATYPE(ServiceAddressArguments)
 
@@ -85,6 +91,67 @@ private slots:
         QCOMPARE(problem.isEmpty(), outcome != ServiceAddressArguments::Malformed);
         QCOMPARE(getIpAddress(), address);
         QCOMPARE(getIpPort(), port);
+    }
+
+    // A name looked up by a stand-in resolver, which answers (later, as a
+    // resolver does) with the addresses given, or never.
+    void serviceNameLookup_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<QStringList>("addresses");
+        QTest::addColumn<ServiceAddressArguments>("outcome");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("problem");
+        const auto taken = ServiceAddressArguments::Taken;
+        const auto malformed = ServiceAddressArguments::Malformed;
+        QTest::newRow("a name answered with an IPv4 address is taken as it")
+            << "sim.example:7002" << true << QStringList{"::1", "127.0.0.2"} << taken << "127.0.0.2" << "";
+        QTest::newRow("a name answered with IPv6 only has no IPv4 address")
+            << "sim.example:7002" << true << QStringList{"::1"} << malformed << "127.0.0.1"
+            << "no IPv4 address for sim.example";
+        QTest::newRow("a name never answered: the look-up timed out")
+            << "sim.example:7002" << false << QStringList{} << malformed << "127.0.0.1"
+            << "looking up sim.example timed out after 0.2 s";
+    }
+    void serviceNameLookup()
+    {
+        QFETCH(QString, argument);
+        QFETCH(bool, answers);
+        QFETCH(QStringList, addresses);
+        QFETCH(QString, address);
+        QFETCH(QString, problem);
+        const int boundMs = 200;
+        int lookups = 0;
+        setServiceNameLookup(
+            [&](const QString& name, QObject* context, std::function<void(const QHostInfo&)> answer) {
+                ++lookups;
+                QCOMPARE(name, QStringLiteral("sim.example"));
+                if (!answers)
+                    return;
+                QHostInfo info;
+                QList<QHostAddress> found;
+                for (const QString& a : qAsConst(addresses))
+                    found.append(QHostAddress(a));
+                info.setAddresses(found);
+                QTimer::singleShot(0, context, [answer, info] { answer(info); });
+            },
+            boundMs);
+        const auto restore = qScopeGuard([] { setServiceNameLookup({}); });
+        LogCapture log;
+        QElapsedTimer waited;
+        waited.start();
+        QString said;
+        const ServiceAddressArguments outcome = applyServiceAddressArguments({"VelmarinGUIApp", argument}, &said);
+        QTEST(outcome, "outcome");
+        QCOMPARE(said, problem);
+        QCOMPARE(getIpAddress(), address);
+        QCOMPARE(getIpPort(), outcome == ServiceAddressArguments::Taken ? 7002 : 6300);
+        QCOMPARE(lookups, 1);
+        // Said before the wait, with the name and the bound.
+        QVERIFY(log.contains(QStringLiteral("Looking up service address sim.example, waiting up to 0.2 s")));
+        if (!answers)
+            QVERIFY2(waited.elapsed() >= boundMs, qPrintable(QString::number(waited.elapsed())));
     }
 
     void versionText_data()

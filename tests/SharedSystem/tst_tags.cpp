@@ -51,6 +51,15 @@ Tags fixture()
     return tags;
 }
 
+// Names with ß beside names spelled with ss.
+const char* const kSharpSTree =
+    "<Filters ContentVersion=\"1\">"
+    " <Filter Name=\"Colour\">"
+    "  <Entry Id=\"w1\" Name=\"Weißmetallic\"/><Entry Id=\"w2\" Name=\"Weissgold\"/>"
+    "  <Entry Id=\"s1\" Name=\"Straße\"/><Entry Id=\"s2\" Name=\"Strasse\"/>"
+    " </Filter>"
+    "</Filters>";
+
 QByteArray topLevel(int count)
 {
     QByteArray xml = "<Filters ContentVersion=\"1\">";
@@ -271,6 +280,38 @@ private slots:
         QCOMPARE(tags.autoLookupStringList(TAG_STATE_3, QStringLiteral("r")), (QStringList{"Red", "Rosso"}));
         QCOMPARE(tags.autoLookupSmartStringList(TAG_STATE_3, QStringLiteral("r"), tag("Birk"), tag("Delta")), QStringList{"Red"});
         QCOMPARE(names(tags.autoLookupSmart(TAG_STATE_2, QString(), tag("Alba"), tag(""))), (QStringList{"Corsa", "Cielo"}));
+    }
+
+    // Typed letter by letter, as written or on the capital keys: the name
+    // stays offered after every letter, and from the letter where ß and ss
+    // part it is the only one.
+    void prefixTypedLetterByLetter_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("aloneFrom");
+        QTest::newRow("Weißmetallic as written") << QStringLiteral("Weißmetallic") << QStringLiteral("Weißmetallic") << 4;
+        QTest::newRow("Weißmetallic in capitals") << QStringLiteral("WEIßMETALLIC") << QStringLiteral("Weißmetallic") << 4;
+        QTest::newRow("Straße as written") << QStringLiteral("Straße") << QStringLiteral("Straße") << 5;
+        QTest::newRow("Straße in capitals") << QStringLiteral("STRAßE") << QStringLiteral("Straße") << 5;
+        QTest::newRow("Weissgold beside it, with ss") << QStringLiteral("WEISSGOLD") << QStringLiteral("Weissgold") << 4;
+        QTest::newRow("Strasse beside it, with ss") << QStringLiteral("Strasse") << QStringLiteral("Strasse") << 5;
+    }
+    void prefixTypedLetterByLetter()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        QFETCH(int, aloneFrom);
+        QByteArray xml(kSharpSTree), lang;
+        Tags tags;
+        QVERIFY(tags.setTagsArray(xml, lang));
+        for (int letters = 1; letters <= typed.size(); ++letters) {
+            const QString prefix = typed.left(letters);
+            const QStringList offered = tags.autoLookupStringList(TAG_STATE_1, prefix);
+            QVERIFY2(offered.contains(name), qPrintable(prefix + QLatin1String(" offers ") + offered.join(QLatin1Char(','))));
+            if (letters >= aloneFrom)
+                QCOMPARE(offered, QStringList{name});
+        }
     }
 
     void translationsByIdReachEntries()

@@ -327,18 +327,23 @@ private slots:
     void refusedTimeOnBackIsToldAndShown_data()
     {
         QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("kept");
         QTest::addColumn<int>("shown");
         QTest::addColumn<QString>("message");
         QTest::newRow("the service refuses the dimmer time: it keeps 60 s")
-            << QStringList{QStringLiteral("parameter-refuse 9 2")} << 60
+            << QStringList{QStringLiteral("parameter-refuse 9 2")} << 60 << 60
             << QStringLiteral("The instrument keeps the setting \"Seconds until display dims: 60\".");
+        QTest::newRow("the service keeps 150 s, past the dimmer's top: the notice says never, as the slider")
+            << QStringList{QStringLiteral("parameter-set 9 150"), QStringLiteral("parameter-refuse 9 2")} << 150 << 120
+            << QStringLiteral("The instrument keeps the setting \"Seconds until display dims: Never\".");
         QTest::newRow("the answer lost and the time not read back: as asked, not confirmed")
             << QStringList{QStringLiteral("fault status value=2 next=1 code=0x400a0e10"), QStringLiteral("parameter-fail 9")}
-            << 115 << QStringLiteral("The instrument did not confirm every new time.");
+            << 115 << 115 << QStringLiteral("The instrument did not confirm every new time.");
     }
     void refusedTimeOnBackIsToldAndShown()
     {
         QFETCH(QStringList, lines);
+        QFETCH(int, kept);
         QFETCH(int, shown);
         QFETCH(QString, message);
         auto restore = qScopeGuard([this] {
@@ -361,8 +366,10 @@ private slots:
         QVERIFY(notice);
         QCOMPARE(notice->headerText(), QStringLiteral("Power Saving Not Changed"));
         QCOMPARE(notice->messageText(), message);
-        QCOMPARE(held(Dimmer), shown);
+        QCOMPARE(held(Dimmer), kept);
         QCOMPARE(sliderRow(page, Dimmer)->getValue(), shown);
+        if (shown == 120)
+            QVERIFY(message.contains(sliderRow(page, Dimmer)->findChild<KLabel*>(QStringLiteral("labelMaxText"))->text()));
         // The time taken stays taken.
         QCOMPARE(stored(PARAMETER_DEFAULT_POWER_OFF_TIME), QStringLiteral("5400"));
         QCOMPARE(held(PowerOff), 5400);
@@ -465,7 +472,19 @@ private slots:
             << QStringLiteral("The instrument keeps the setting \"Minutes until standby mode: 30\".");
         QTest::newRow("the power-off time refused while the service holds never")
             << PowerOff << QStringList{QStringLiteral("parameter-set 11 0"), QStringLiteral("parameter-refuse 11 2")} << 0
-            << QStringLiteral("The instrument keeps the setting \"Minutes until power off: never\".");
+            << QStringLiteral("The instrument keeps the setting \"Minutes until power off: Never\".");
+        QTest::newRow("the dimmer time refused while the service holds 120 s, the slider's never")
+            << Dimmer << QStringList{QStringLiteral("parameter-set 9 120"), QStringLiteral("parameter-refuse 9 2")} << 120
+            << QStringLiteral("The instrument keeps the setting \"Seconds until display dims: Never\".");
+        QTest::newRow("the standby time refused while the service holds 9000 s, the slider's never")
+            << Standby << QStringList{QStringLiteral("parameter-set 10 9000"), QStringLiteral("parameter-refuse 10 2")}
+            << 9000 << QStringLiteral("The instrument keeps the setting \"Minutes until standby mode: Never\".");
+        QTest::newRow("the power-off time refused while the service holds 7200 s, the slider's never")
+            << PowerOff << QStringList{QStringLiteral("parameter-set 11 7200"), QStringLiteral("parameter-refuse 11 2")}
+            << 7200 << QStringLiteral("The instrument keeps the setting \"Minutes until power off: Never\".");
+        QTest::newRow("the power-off time refused while the service holds 7140 s: 119 minutes")
+            << PowerOff << QStringList{QStringLiteral("parameter-set 11 7140"), QStringLiteral("parameter-refuse 11 2")}
+            << 7140 << QStringLiteral("The instrument keeps the setting \"Minutes until power off: 119\".");
         QTest::newRow("the answer lost and the time not read back")
             << Dimmer
             << QStringList{QStringLiteral("fault status value=2 next=1 code=0x400a0e10"), QStringLiteral("parameter-fail 9")}

@@ -11,6 +11,7 @@
 #include "UserParams.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QSlider>
 
@@ -187,35 +188,41 @@ private slots:
         QTest::addColumn<int>("minimum");
         QTest::addColumn<int>("maximum");
         QTest::addColumn<int>("value");
-        QTest::addColumn<int>("laterMinimum"); // -1: none
+        QTest::addColumn<int>("laterMaximum"); // -1: none
         QTest::addColumn<QString>("valueText");
         QTest::addColumn<QString>("percentText");
-        QTest::newRow("a quarter") << 0 << 1000 << 250 << -1 << "250 Samples" << "25% Full";
-        QTest::newRow("maximum 0: no division") << 0 << 0 << 0 << -1 << "0 Samples" << "0% Full";
-        QTest::newRow("a third rounds down") << 0 << 3 << 1 << -1 << "1 Samples" << "33% Full";
-        QTest::newRow("a half rounds away from zero") << 0 << 8 << 1 << -1 << "1 Samples" << "13% Full";
-        QTest::newRow("full") << 0 << 500 << 500 << -1 << "500 Samples" << "100% Full";
-        QTest::newRow("a value beyond the maximum is ignored") << 0 << 1000 << 2000 << -1 << "30 Samples" << "3% Full";
-        QTest::newRow("a range without the value resets it below the minimum")
-            << 0 << 1000 << 250 << 300 << "299 Samples" << "43% Full";
+        QTest::addColumn<int>("bar");
+        QTest::newRow("a quarter") << 0 << 1000 << 250 << -1 << "250 Samples" << "25% Full" << 250;
+        QTest::newRow("maximum 0: no division") << 0 << 0 << 0 << -1 << "0 Samples" << "0% Full" << 0;
+        QTest::newRow("a third rounds down") << 0 << 3 << 1 << -1 << "1 Samples" << "33% Full" << 1;
+        QTest::newRow("a half rounds away from zero") << 0 << 8 << 1 << -1 << "1 Samples" << "13% Full" << 1;
+        QTest::newRow("full") << 0 << 500 << 500 << -1 << "500 Samples" << "100% Full" << 500;
+        QTest::newRow("beyond the maximum: the count as set, the bar full")
+            << 0 << 1000 << 2000 << -1 << "2000 Samples" << "100% Full" << 1000;
+        QTest::newRow("three for room of two: no negative count or percent")
+            << 0 << 2 << 3 << -1 << "3 Samples" << "100% Full" << 2;
+        QTest::newRow("a maximum lowered below the count keeps the count")
+            << 0 << 1000 << 250 << 200 << "250 Samples" << "100% Full" << 200;
     }
     void progressTexts()
     {
         QFETCH(int, minimum);
         QFETCH(int, maximum);
         QFETCH(int, value);
-        QFETCH(int, laterMinimum);
+        QFETCH(int, laterMaximum);
         QFETCH(QString, valueText);
         QFETCH(QString, percentText);
+        QFETCH(int, bar);
         SettingsListSelectionProgressItem row;
         row.setSummaryText(QStringLiteral("Samples"));
         row.setMinValue(minimum);
         row.setMaxValue(maximum);
         row.setValue(value);
-        if (laterMinimum >= 0)
-            row.setMinValue(laterMinimum);
+        if (laterMaximum >= 0)
+            row.setMaxValue(laterMaximum);
         QCOMPARE(row.findChild<KLabel*>(QStringLiteral("labelValueText"))->text(), valueText);
         QCOMPARE(row.findChild<KLabel*>(QStringLiteral("labelPercentFullText"))->text(), percentText);
+        QCOMPARE(row.findChild<QProgressBar*>(QStringLiteral("progressBar"))->value(), bar);
     }
 
     void beautifyTimeText_data()

@@ -1416,10 +1416,6 @@ optionen</translation>
         <translation>Energiesparen nicht geändert</translation>
     </message>
     <message>
-        <source>never</source>
-        <translation>nie</translation>
-    </message>
-    <message>
         <source>The instrument keeps the setting &quot;%1 %2&quot;.</source>
         <translation>Das Gerät behält die Einstellung „%1 %2“ bei.</translation>
     </message>
