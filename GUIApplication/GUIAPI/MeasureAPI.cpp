@@ -213,10 +213,11 @@ void MeasAPI_ReferenceCheckComplete()
 
 void MeasAPI_SelfTestComplete(const TEST& test)
 {
-    // A failed read reports 0, the result of a test that has not finished.
+    // Not 0 for a failed read: that is the result of a test not yet run, and
+    // the run would take the test for done.
     unsigned int result = 0;
     if (!SysAPI_GetSelfTestResult(test.num, result))
-        result = 0;
+        result = kSelfTestResultUnread;
     s_measurementInProcess = false;
     hub()->emitSelfTestTestComplete(test, result);
 }

@@ -22,7 +22,12 @@ void MeasAPI_MeasurementComplete();
 void MeasAPI_CalculationComplete();
 void MeasAPI_CalibrationComplete();
 void MeasAPI_ReferenceCheckComplete();
+// Emits SelfTestTestComplete with the test's result as the service reads
+// it, or kSelfTestResultUnread when the read failed.
 void MeasAPI_SelfTestComplete(const TEST& test);
+// Stands for a self test's result the service did not give; the service's
+// own results (0 none yet to its error numbers from 1001) stay far below it.
+constexpr unsigned int kSelfTestResultUnread = 0xFFFFFFFFu;
 
 // An issue that ends the operation the last trigger started: raised as
 // every issue is (MeasurementIssue), then as that operation's own

@@ -125,9 +125,12 @@ void SelfTestScreen::doNextTest()
     }
     if (!ui->okBtn->isVisible()) {
         closeProgressPopup();
-        ui->labelText->setText(m_testType == SELF_TEST_DEVICE_LIFTED
-                                   ? tr("All Tests Complete")
-                                   : getStringFromList(m_testType, SELF_TEST_TYPES_COMPLETE_TABLE));
+        if (m_resultMissing)
+            ui->labelText->setText(tr("Self Tests Incomplete"));
+        else
+            ui->labelText->setText(m_testType == SELF_TEST_DEVICE_LIFTED
+                                       ? tr("All Tests Complete")
+                                       : getStringFromList(m_testType, SELF_TEST_TYPES_COMPLETE_TABLE));
         ui->okBtn->show();
     }
     ++m_testCounter;
@@ -164,6 +167,7 @@ void SelfTestScreen::abandonPendingTest(PopupPanel* shown)
     const TEST test = m_tests.at(m_pending);
     m_pending = -1;
     m_triggered = false;
+    m_resultMissing = true;
     m_idleWait.stop();
     if (SelfTestListItem* row = rowOf(test.description))
         row->setResult(kFirstErrorResult);
@@ -184,6 +188,12 @@ void SelfTestScreen::onTestComplete(TEST test, uint result)
         return;
     m_pending = -1;
     m_triggered = false;
+    if (result == kSelfTestResultUnread) {
+        // Its row says "Error"; the run goes on to the others.
+        m_resultMissing = true;
+        doNextTest();
+        return;
+    }
     if (result == kResultCanceled) {
         ui->labelText->setText(tr("Self Tests Canceled"));
         ui->okBtn->show();

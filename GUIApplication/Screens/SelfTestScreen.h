@@ -77,6 +77,9 @@ private:
     // Index of the test claimed and not yet ended, -1 when none is.
     int m_pending = -1;
     bool m_triggered = false;
+    // A test of this run ended without a result from the service: the run
+    // is then not complete.
+    bool m_resultMissing = false;
     // The popup whose closing lets the run go on.
     QPointer<PopupPanel> m_continuePopup;
     // The last issue shown, and its popup: an operation's issue comes right

@@ -337,7 +337,9 @@ private slots:
         QTest::addColumn<bool>("readFails");
         QTest::addColumn<QString>("expected");
         QTest::newRow("result read") << false << QStringLiteral("selftest 1 7");
-        QTest::newRow("result read fails: 0, not finished") << true << QStringLiteral("selftest 1 0");
+        // Not 0, which is the result of a test not yet run.
+        QTest::newRow("result read fails: the unread marker")
+            << true << QStringLiteral("selftest 1 %1").arg(kSelfTestResultUnread);
     }
 
     void selfTestCompleteCarriesTheResult()

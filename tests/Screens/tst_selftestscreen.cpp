@@ -299,6 +299,48 @@ private slots:
         QCOMPARE(other.count(), type == SELF_TEST_DEVICE_LIFTED ? 1 : 0);
     }
 
+    // The service answered the test's end but not its result: the row says
+    // so and the run does not end as done.
+    void unreadableResultsAreErrorsAndTheRunIsNotComplete_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("onlyTheFirst");
+        QTest::addColumn<QString>("shot");
+        QTest::newRow("white tile, no result readable")
+            << int(SELF_TEST_WHITE_TILE) << false << "calibration-selftest-unread.png";
+        QTest::newRow("lifted, no result readable") << int(SELF_TEST_DEVICE_LIFTED) << false << "";
+        QTest::newRow("white tile, only the first result unreadable") << int(SELF_TEST_WHITE_TILE) << true << "";
+    }
+    void unreadableResultsAreErrorsAndTheRunIsNotComplete()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, onlyTheFirst);
+        QFETCH(QString, shot);
+        setTests({QStringLiteral("%1 500 TEMPERATURE TESTS").arg(type),
+                  QStringLiteral("%1 500 REPEATABILITY TESTS").arg(type)});
+        m_sim.control(QStringLiteral("selftest-outcome 0 1"));
+        m_sim.control(QStringLiteral("selftest-outcome 1 1"));
+        // Long enough that the faults are gone before the second test ends.
+        if (onlyTheFirst)
+            m_sim.setDuration("selftest.duration_ms", 1500);
+        m_sim.control(QStringLiteral("fault status value=0x200 code=0x60000102 all"));
+        const int starts = received(kStart);
+        SelfTestScreen* screen = openRun(SELF_TEST_TYPE(type));
+        QVERIFY(screen);
+        if (onlyTheFirst) {
+            QTRY_COMPARE_WITH_TIMEOUT(screen->rows().first()->resultText(), QStringLiteral("Error"), 10000);
+            m_sim.control(QStringLiteral("clear-faults"));
+        }
+        okFinished(screen);
+        QCOMPARE(received(kStart), starts + 2);
+        QCOMPARE(screen->rows().first()->resultText(), QStringLiteral("Error"));
+        QCOMPARE(colourOf(screen->rows().first()), QStringLiteral("color: rgb(255, 62, 62);"));
+        QCOMPARE(screen->rows().at(1)->resultText(), onlyTheFirst ? QStringLiteral("Pass") : QStringLiteral("Error"));
+        QCOMPARE(textOf(screen, "labelText"), QStringLiteral("Self Tests Incomplete"));
+        if (!shot.isEmpty())
+            shoot(shot);
+    }
+
     void headingAndOkLieOnTheCard()
     {
         setTests({QStringLiteral("1 500 EFFECT TILE TEST")});
@@ -439,6 +481,8 @@ private slots:
         QCOMPARE(received(kStart), starts + 2);
         QCOMPARE(screen->rows().first()->resultText(), QStringLiteral("Error"));
         QCOMPARE(screen->rows().at(1)->resultText(), QStringLiteral("Pass"));
+        // A test that ended without a result leaves the run not complete.
+        QCOMPARE(textOf(screen, "labelText"), QStringLiteral("Self Tests Incomplete"));
     }
 
     void runGoesOnOverALostStateRead()
@@ -491,6 +535,7 @@ private slots:
         QCOMPARE(received(kStart), starts + 2);
         QCOMPARE(screen->rows().first()->resultText(), QStringLiteral("Error"));
         QCOMPARE(screen->rows().at(1)->resultText(), QStringLiteral("Pass"));
+        QCOMPARE(textOf(screen, "labelText"), QStringLiteral("Self Tests Incomplete"));
     }
 
     void busyServiceIsAwaitedWithinABound()

@@ -1049,6 +1049,10 @@
         <source>Self Tests Canceled</source>
         <translation>Selbsttests abgebrochen</translation>
     </message>
+    <message>
+        <source>Self Tests Incomplete</source>
+        <translation>Selbsttests unvollständig</translation>
+    </message>
 </context>
 <context>
     <name>SettingsDatabaseMemoryPage</name>
