@@ -490,6 +490,17 @@ void DaddyPanel::adoptMessageBox(PopupPanel* box)
     addCover(box);
 }
 
+void DaddyPanel::releasePopup(PopupPanel* popup)
+{
+    if (!popup || m_popups.removeAll(QPointer<PopupPanel>(popup)) == 0)
+        return;
+    m_coverOrder.removeAll(QPointer<QWidget>(popup));
+    popup->hide();
+    QObject::disconnect(this, nullptr, popup, nullptr);
+    QObject::disconnect(popup, nullptr, this, nullptr);
+    onCoverGone();
+}
+
 PopupPanel* DaddyPanel::releaseMessageBox()
 {
     PopupPanel* box = m_messageBox;

@@ -112,6 +112,8 @@ public:
     // other takes it over as its own message box.
     PopupPanel* releaseMessageBox();
     void adoptMessageBox(PopupPanel* box);
+    // The same for one of its popups: cut off and hidden, not deleted.
+    void releasePopup(PopupPanel* popup);
     // The screen at the bottom of its screen manager's stack: the way home
     // from it leads nowhere and leaves it as it is.
     bool isHomeScreen() const;

@@ -277,6 +277,7 @@ void ScreenMaster::activateTop()
     if (DaddyPanel* screen = asScreen(top))
         screen->SetActiveStatus(true);
     carryMessageBox();
+    carryNotices();
     // The upload notice's screen has left: the notice is not lost with it.
     if (m_uploadNotice && (!m_uploadNoticeScreen || m_ScreenStack->indexOf(m_uploadNoticeScreen) < 0))
         showUploadNotice();
@@ -358,6 +359,12 @@ void ScreenMaster::takeOffStack(QWidget* widget)
                 box->deleteLater();
             else
                 m_carriedMessage = box;
+        }
+        for (const QPointer<PopupPanel>& notice : qAsConst(m_notices)) {
+            if (notice && screen->popups().contains(notice.data())) {
+                screen->releasePopup(notice);
+                m_carriedNotices.append(notice);
+            }
         }
     }
     QObject::disconnect(widget, nullptr, this, nullptr);
@@ -535,7 +542,38 @@ void ScreenMaster::addNotice(const QString& header, const QString& message, cons
         return;
     popup->setObjectName(objectName);
     ByName::connect(popup, "btnClicked()", screen, "onClosePopup()");
+    m_notices.append(popup);
     screen->onAddPopup(popup);
+}
+
+void ScreenMaster::carryNotices()
+{
+    DaddyPanel* top = topPanel();
+    if (!top)
+        return;
+    QVector<QPointer<PopupPanel>> kept;
+    for (const QPointer<PopupPanel>& notice : qAsConst(m_notices)) {
+        if (!notice)
+            continue;
+        DaddyPanel* holder = nullptr;
+        for (QWidget* w : screens()) {
+            DaddyPanel* screen = asScreen(w);
+            if (screen && screen->popups().contains(notice.data()))
+                holder = screen;
+        }
+        // Neither on a screen nor carried: answered, or closed by its screen.
+        if (!holder && !m_carriedNotices.contains(notice))
+            continue;
+        kept.append(notice);
+        if (holder == top)
+            continue;
+        if (holder)
+            holder->releasePopup(notice);
+        ByName::connect(notice, "btnClicked()", top, "onClosePopup()");
+        top->onAddPopup(notice);
+    }
+    m_notices = kept;
+    m_carriedNotices.clear();
 }
 
 void ScreenMaster::dropNotice(DaddyPanel* screen, PopupPanel* popup)

@@ -130,6 +130,8 @@ private:
     // The service's text message not yet answered is on the top screen: it
     // goes on from a screen that left or that another covers.
     void carryMessageBox();
+    // The same for the notices added on the top screen, each until its OK.
+    void carryNotices();
     QString uploadNoticeText() const;
 
     Ui::ScreenMaster* ui;
@@ -149,6 +151,10 @@ private:
     QPointer<PopupPanel> m_uploadNotice;
     // The text message of a screen taken off, until the next top screen has it.
     QPointer<PopupPanel> m_carriedMessage;
+    // Every notice added on the top screen, oldest first, while not answered.
+    QVector<QPointer<PopupPanel>> m_notices;
+    // Those of them whose screen was taken off, until the next top screen has them.
+    QVector<QPointer<PopupPanel>> m_carriedNotices;
     QPointer<DaddyPanel> m_uploadNoticeScreen;
     // Job names, each in one list: the outcome of its latest upload.
     QStringList m_refusedUploads;

@@ -647,22 +647,32 @@ private slots:
             QVERIFY(cover->isVisible());
     }
 
-    // The service's text message is no cover that waits with its screen: not
-    // yet answered, the same box goes on to the screen the operator comes
-    // to, shown there alone, until its OK.
-    void textMessageGoesOnWithTheOperator_data()
+    // The service's text message, or a notice the screen manager added, is
+    // no cover that waits with its screen: not yet answered, the same box
+    // goes on to the screen the operator comes to, shown there alone, until
+    // its OK.
+    void unansweredGoesOnWithTheOperator_data()
     {
+        QTest::addColumn<bool>("notice");
         QTest::addColumn<QString>("way");
-        QTest::newRow("another screen pushed over it") << QStringLiteral("pushed over");
-        QTest::newRow("another screen pushed over it, then closed") << QStringLiteral("pushed over and closed");
-        QTest::newRow("replaced by another screen") << QStringLiteral("replaced");
-        QTest::newRow("closed") << QStringLiteral("closed");
-        QTest::newRow("the way home") << QStringLiteral("home");
-        QTest::newRow("a newer message on the screen pushed over it") << QStringLiteral("newer");
+        const QStringList ways = {QStringLiteral("pushed over"), QStringLiteral("pushed over and closed"),
+                                  QStringLiteral("replaced"), QStringLiteral("closed"), QStringLiteral("home")};
+        const QStringList names = {QStringLiteral("another screen pushed over it"),
+                                   QStringLiteral("another screen pushed over it, then closed"),
+                                   QStringLiteral("replaced by another screen"), QStringLiteral("closed"),
+                                   QStringLiteral("the way home")};
+        for (bool notice : {false, true}) {
+            for (int i = 0; i < ways.size(); ++i) {
+                QTest::addRow("%s, %s", notice ? "a notice" : "the text message", qPrintable(names.at(i)))
+                    << notice << ways.at(i);
+            }
+        }
+        QTest::newRow("the text message, a newer one on the screen pushed over it") << false << QStringLiteral("newer");
     }
 
-    void textMessageGoesOnWithTheOperator()
+    void unansweredGoesOnWithTheOperator()
     {
+        QFETCH(bool, notice);
         QFETCH(QString, way);
         TestSupport::allowWarning(QRegularExpression(QStringLiteral("does not support grabbing the keyboard")));
         StandInBuilder builder;
@@ -672,9 +682,19 @@ private slots:
         master.onAddScreenToStack(kListeningId);
         QPointer<DaddyPanel> shower(top(master));
         QVERIFY(shower);
-        emit DataManager::instance()->showMessageBox(QString(), QStringLiteral("Lamp change due"));
-        QCoreApplication::processEvents();
-        QPointer<PopupPanel> box = shower->messageBox();
+        // Where the box is, as its screen counts it.
+        auto heldBy = [notice](DaddyPanel* screen, PopupPanel* box) {
+            return notice ? screen->popups().contains(box) : screen->messageBox() == box;
+        };
+        QPointer<PopupPanel> box;
+        if (notice) {
+            master.onShowNotice(QStringLiteral("Not Saved"), QStringLiteral("Lamp change due"));
+            box = shower->popups().value(0);
+        } else {
+            emit DataManager::instance()->showMessageBox(QString(), QStringLiteral("Lamp change due"));
+            QCoreApplication::processEvents();
+            box = shower->messageBox();
+        }
         QVERIFY(box);
         if (way.startsWith(QLatin1String("pushed over")) || way == QLatin1String("newer")) {
             master.onAddScreenToStack(kListeningId);
@@ -698,13 +718,12 @@ private slots:
         flushDeletes();
         QVERIFY(box);
         DaddyPanel* holder = top(master);
-        QCOMPARE(holder->messageBox(), box.data());
         for (QWidget* w : master.screens())
-            QCOMPARE(bool(qobject_cast<DaddyPanel*>(w)->messageBox()), w == holder);
+            QCOMPARE(heldBy(qobject_cast<DaddyPanel*>(w), box), w == holder);
         QVERIFY(box->isVisible());
         QVERIFY2(coverFault(master).isEmpty(), qPrintable(coverFault(master)));
 
-        // One OK ends it, wherever it went.
+        // One OK ends it, wherever it went, and nothing brings it back.
         QAbstractButton* ok = nullptr;
         for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
             if (b->text() == QLatin1String("OK"))
@@ -712,10 +731,13 @@ private slots:
         }
         QVERIFY(ok);
         QTest::mouseClick(ok, Qt::LeftButton);
+        master.onAddScreenToStack(kListeningId);
         flushDeletes();
         QVERIFY(!box);
-        for (QWidget* w : master.screens())
+        for (QWidget* w : master.screens()) {
             QVERIFY(!qobject_cast<DaddyPanel*>(w)->messageBox());
+            QVERIFY(qobject_cast<DaddyPanel*>(w)->popups().isEmpty());
+        }
         QVERIFY(master.findChildren<NotificationPopup*>().isEmpty());
     }
 
