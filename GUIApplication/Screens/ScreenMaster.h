@@ -7,10 +7,12 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <QVector>
 
 #include <functional>
 
 class DaddyPanel;
+struct EditRefusal;
 class PopupPanel;
 class QStackedLayout;
 class QTranslator;
@@ -40,6 +42,10 @@ public:
     // The screen that takes what is said to the operator: the highest one of
     // the stack that is a screen of the base kind and not leaving.
     DaddyPanel* topPanel() const;
+    // Before a power command: every screen of the stack, the top one first,
+    // writes what the operator changed and has not sent yet. What the
+    // service did not take, one notice each.
+    QVector<EditRefusal> writeUnsentEdits();
 
     // How long a replacement waits for the new screen's in transition.
     static constexpr int kTransitionInWaitMs = 2000;
