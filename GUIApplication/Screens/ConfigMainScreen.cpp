@@ -1,6 +1,7 @@
 #include "ConfigMainScreen.h"
 
 #include "SettingsNavigator.h"
+#include "SettingsPage.h"
 
 #include "ui_ConfigMainScreen.h"
 
@@ -29,6 +30,18 @@ ConfigMainScreen::~ConfigMainScreen()
 SettingsNavigator* ConfigMainScreen::navigator() const
 {
     return ui->settingsNavigator;
+}
+
+QVector<EditRefusal> ConfigMainScreen::writeUnsentEdits()
+{
+    QVector<EditRefusal> refusals;
+    const QVector<SettingsPage*> pages = navigator()->pages();
+    for (auto page = pages.crbegin(); page != pages.crend(); ++page) {
+        const EditRefusal refusal = (*page)->writeUnsentEdits();
+        if (!refusal.message.isEmpty())
+            refusals << refusal;
+    }
+    return refusals;
 }
 
 void ConfigMainScreen::onCloseSettings()

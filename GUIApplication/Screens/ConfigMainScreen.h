@@ -20,6 +20,8 @@ public:
     ~ConfigMainScreen() override;
 
     SettingsNavigator* navigator() const;
+    // Every page of the navigator, the top one first.
+    QVector<EditRefusal> writeUnsentEdits() override;
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -244,6 +244,11 @@ void DaddyPanel::leaveStack()
         QObject::disconnect(data, nullptr, this, nullptr);
 }
 
+QVector<EditRefusal> DaddyPanel::writeUnsentEdits()
+{
+    return {};
+}
+
 bool DaddyPanel::event(QEvent* event)
 {
     // Slots queued for the screen before it left the stack: a screen that
@@ -609,6 +614,14 @@ void DaddyPanel::onPowerDownTimeout()
         connect(powerPopup, &PowerDownPopup::powerRefused, this,
                 [this](const QString& headerText, const QString& messageText) {
                     onShowErrorPopup(tr("OK"), headerText, messageText);
+                });
+        connect(powerPopup, &PowerDownPopup::editsRefused, this,
+                [this, powerPopup](const QString& headerText, const QString& messageText) {
+                    PopupPanel* notice = onShowErrorPopup(tr("OK"), headerText, messageText);
+                    // The operator's answer, not the notice's going with the
+                    // screen, lets the chosen command go.
+                    if (!notice || !ByName::connect(notice, "btnClicked()", powerPopup, "onRefusalRead()"))
+                        powerPopup->onRefusalRead();
                 });
     }
     popup->raise();

@@ -52,6 +52,13 @@ struct DaddyPanelPopupFactory {
     std::function<QWidget*(QWidget* parent)> syncScreen;
 };
 
+// What the service did not take of edits written for the operator, as a
+// notice says it.
+struct EditRefusal {
+    QString header;
+    QString message;
+};
+
 // The base of every screen in the screen stack.
 class DaddyPanel : public VelmarinFullScreenPanel
 {
@@ -85,6 +92,10 @@ public:
     // not even to what was already queued for it. Subclasses stop what they
     // run and call this one.
     virtual void leaveStack();
+    // The instrument is about to go down: what the operator changed on the
+    // screen and has not sent yet goes to the service now. What the service
+    // did not take, one notice each; a screen without such edits has none.
+    virtual QVector<EditRefusal> writeUnsentEdits();
 
     void SetTransitionInDirection(int direction);
     void SetTransitionOutDirection(int direction);

@@ -1,9 +1,14 @@
 #include "PowerDownPopup.h"
 
+#include "DaddyPanel.h"
 #include "Logging.h"
+#include "ScreenMaster.h"
 #include "SystemOutSelfTestPowerCommands.h"
 
 #include "ui_PowerDownPopup.h"
+
+#include <QPointer>
+#include <QPushButton>
 
 PowerDownPopup::PowerDownPopup(QWidget* parent)
     : PopupPanel(parent)
@@ -16,6 +21,48 @@ PowerDownPopup::PowerDownPopup(QWidget* parent)
 PowerDownPopup::~PowerDownPopup()
 {
     delete ui;
+}
+
+void PowerDownPopup::choose(POWER_T action)
+{
+    // Written after the command, an edit would meet a service already going
+    // down, and what it refused would go with the outage.
+    auto* master = qobject_cast<ScreenMaster*>(window());
+    if (!master) {
+        power(action);
+        return;
+    }
+    QPointer<PowerDownPopup> self(this);
+    const QVector<EditRefusal> refusals = master->writeUnsentEdits();
+    if (!self)
+        return;
+    if (refusals.isEmpty()) {
+        power(action);
+        return;
+    }
+    // Said first; the choice stands and goes once it has been read.
+    m_chosen = action;
+    m_unreadRefusals = refusals.size();
+    setButtonsEnabled(false);
+    for (const EditRefusal& refusal : refusals)
+        emit editsRefused(refusal.header, refusal.message);
+}
+
+void PowerDownPopup::onRefusalRead()
+{
+    if (m_unreadRefusals == 0 || --m_unreadRefusals > 0)
+        return;
+    const POWER_T action = m_chosen;
+    m_chosen = NUM_POWERS;
+    setButtonsEnabled(true);
+    power(action);
+}
+
+void PowerDownPopup::setButtonsEnabled(bool enabled)
+{
+    const QList<QPushButton*> buttons = findChildren<QPushButton*>();
+    for (QPushButton* button : buttons)
+        button->setEnabled(enabled);
 }
 
 void PowerDownPopup::power(POWER_T action)
@@ -39,12 +86,12 @@ void PowerDownPopup::power(POWER_T action)
 
 void PowerDownPopup::on_BtnPowerOff_clicked()
 {
-    power(POWER_SHUTDOWN);
+    choose(POWER_SHUTDOWN);
 }
 
 void PowerDownPopup::on_BtnReboot_clicked()
 {
-    power(POWER_REBOOT);
+    choose(POWER_REBOOT);
 }
 
 void PowerDownPopup::on_BtnCancel_clicked()
@@ -54,5 +101,5 @@ void PowerDownPopup::on_BtnCancel_clicked()
 
 void PowerDownPopup::on_BtnStandby_clicked()
 {
-    power(POWER_STANDBY);
+    choose(POWER_STANDBY);
 }

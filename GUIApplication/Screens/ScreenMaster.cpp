@@ -178,6 +178,19 @@ void ScreenMaster::carryMessageBox()
     top->adoptMessageBox(box);
 }
 
+QVector<EditRefusal> ScreenMaster::writeUnsentEdits()
+{
+    RankedLocker guard(lock);
+    QVector<EditRefusal> refusals;
+    if (!m_ScreenStack)
+        return refusals;
+    for (int i = m_ScreenStack->count() - 1; i >= 0; --i) {
+        if (DaddyPanel* screen = asScreen(m_ScreenStack->widget(i)))
+            refusals += screen->writeUnsentEdits();
+    }
+    return refusals;
+}
+
 QString ScreenMaster::currentClassName() const
 {
     QWidget* current = currentScreen();

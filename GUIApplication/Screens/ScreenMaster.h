@@ -7,10 +7,12 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <QVector>
 
 #include <functional>
 
 class DaddyPanel;
+struct EditRefusal;
 class PopupPanel;
 class QStackedLayout;
 class QTranslator;
@@ -45,6 +47,10 @@ public:
     // A new text message of the service's is shown on `shownOn`: one still
     // waiting anywhere else goes, as it went on its own screen.
     void dropMessageBoxes(DaddyPanel* shownOn);
+    // Before a power command: every screen of the stack, the top one first,
+    // writes what the operator changed and has not sent yet. What the
+    // service did not take, one notice each.
+    QVector<EditRefusal> writeUnsentEdits();
 
     // How long a replacement waits for the new screen's in transition.
     static constexpr int kTransitionInWaitMs = 2000;

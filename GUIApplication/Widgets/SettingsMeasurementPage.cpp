@@ -1,5 +1,6 @@
 #include "SettingsMeasurementPage.h"
 
+#include "DaddyPanel.h"
 #include "DataManager.h"
 #include "FlickList.h"
 #include "ListingHeader.h"
@@ -97,8 +98,14 @@ SettingsMeasurementPage::~SettingsMeasurementPage()
     // Left without Back (home, a lock, the service's calibration request,
     // online mode): the edits still reach the service, and what it did not
     // take is said on the screen the operator comes to.
-    if (hasPendingEdits())
-        tellRefusalOnLeaving(tr("Measurement Options Not Changed"), writeParameters());
+    tellRefusalOnLeaving(SettingsMeasurementPage::writeUnsentEdits());
+}
+
+EditRefusal SettingsMeasurementPage::writeUnsentEdits()
+{
+    if (!hasPendingEdits())
+        return {};
+    return {tr("Measurement Options Not Changed"), writeParameters().join(QLatin1Char(' '))};
 }
 
 QString SettingsMeasurementPage::onOffText(const QString& pattern, bool state) const

@@ -16,11 +16,12 @@ class SettingsListSelectionToggleItem;
 // pressure-sensor override, the L*a*b*/L*C*h display and the default
 // measurement mode of new jobs. The switches are written at once; the other
 // edits stay in the user parameters and are written, in one fixed order, on
-// Back or, should the page be closed another way, when it goes away. Only
-// what the operator changed is written: a value the service changed
-// meanwhile is never written over with an old one. What the service refuses
-// is said on the page after Back, or on the screen the operator comes to
-// when the page went another way.
+// Back, before a power command the operator chose with the page open, or,
+// should the page be closed another way, when it goes away. Only what the
+// operator changed is written: a value the service changed meanwhile is
+// never written over with an old one. What the service refuses is said on
+// the page after Back, before the power command goes, or on the screen the
+// operator comes to when the page went another way.
 class SettingsMeasurementPage : public SettingsPage
 {
     Q_OBJECT
@@ -28,6 +29,7 @@ public:
     explicit SettingsMeasurementPage(QWidget* parent = nullptr);
     ~SettingsMeasurementPage() override;
 
+    EditRefusal writeUnsentEdits() override;
     bool hasPendingEdits() const { return m_delayEdited || m_averagingEdited; }
 
 public slots:

@@ -1,5 +1,6 @@
 #include "SettingsPage.h"
 
+#include "DaddyPanel.h"
 #include "Logging.h"
 #include "NotificationPopup.h"
 #include "ScreenMaster.h"
@@ -137,9 +138,14 @@ void SettingsPage::backUnlessRefused(const QString& header, const QStringList& r
     SettingsPage::on_BtnBack_clicked();
 }
 
-void SettingsPage::tellRefusalOnLeaving(const QString& header, const QStringList& refusals)
+EditRefusal SettingsPage::writeUnsentEdits()
 {
-    if (refusals.isEmpty())
+    return {};
+}
+
+void SettingsPage::tellRefusalOnLeaving(const EditRefusal& refusal)
+{
+    if (refusal.message.isEmpty())
         return;
     // Called while the screens above are being taken down: the main window
     // is the one ancestor that stays (one already in the widget destructor
@@ -147,7 +153,8 @@ void SettingsPage::tellRefusalOnLeaving(const QString& header, const QStringList
     ScreenMaster* master = nullptr;
     for (QWidget* w = parentWidget(); w && !master; w = w->parentWidget())
         master = qobject_cast<ScreenMaster*>(w);
-    const QString message = refusals.join(QLatin1Char(' '));
+    const QString header = refusal.header;
+    const QString message = refusal.message;
     if (!master) {
         qCInfo(lcUi).noquote() << header << message;
         return;

@@ -10,6 +10,7 @@
 class FlickList;
 class PopupPanel;
 class QSignalMapper;
+struct EditRefusal;
 
 namespace Ui {
 class SettingsPage;
@@ -35,6 +36,11 @@ public:
     void setBackButtonVisible(bool visible);
     FlickList* getSettingsList() const;
     void gotoNextPage(SettingsPage* page);
+    // Writes what the operator changed on the page and has not sent yet
+    // (the instrument is about to go down). What the service did not take,
+    // as its notice says it; an empty message when everything went, or for a
+    // page without such edits.
+    virtual EditRefusal writeUnsentEdits();
 
 signals:
     void GotoScreen(SCREEN_ID_T screenID);
@@ -68,7 +74,7 @@ protected:
     // go-home corner, the lock, the service's calibration request or online
     // mode): nothing of the page is left to show a refusal, so the screen on
     // top says it once the way there is over.
-    void tellRefusalOnLeaving(const QString& header, const QStringList& refusals);
+    void tellRefusalOnLeaving(const EditRefusal& refusal);
 
     QSignalMapper* m_signalMapper = nullptr;
 

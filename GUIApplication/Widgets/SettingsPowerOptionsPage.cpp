@@ -1,5 +1,6 @@
 #include "SettingsPowerOptionsPage.h"
 
+#include "DaddyPanel.h"
 #include "DataManager.h"
 #include "FlickList.h"
 #include "ListingHeader.h"
@@ -80,8 +81,14 @@ SettingsPowerOptionsPage::~SettingsPowerOptionsPage()
     // Left without Back (home, a lock, the service's calibration request,
     // online mode): the edits still reach the service, and what it did not
     // take is said on the screen the operator comes to.
-    if (hasPendingEdits())
-        tellRefusalOnLeaving(tr("Power Saving Not Changed"), writeParameters());
+    tellRefusalOnLeaving(SettingsPowerOptionsPage::writeUnsentEdits());
+}
+
+EditRefusal SettingsPowerOptionsPage::writeUnsentEdits()
+{
+    if (!hasPendingEdits())
+        return {};
+    return {tr("Power Saving Not Changed"), writeParameters().join(QLatin1Char(' '))};
 }
 
 SettingsListSelectionCompressedSliderItem* SettingsPowerOptionsPage::addSection(const QString& header, int minimum,

@@ -9,11 +9,13 @@ class SettingsListSelectionCompressedSliderItem;
 
 // The power-saving times: until the display dims, until standby and until
 // power off, each of which may be "never". The edits stay in the user
-// parameters and are written on Back or, should the page be closed another
-// way, when it goes away: only the times that differ from those the service
-// holds. A time the service refuses on Back keeps the page, which then shows
-// what the service holds, and a notice says so; one refused as the page goes
-// another way is said on the screen the operator comes to.
+// parameters and are written on Back, before a power command the operator
+// chose with the page open or, should the page be closed another way, when
+// it goes away: only the times that differ from those the service holds. A
+// time the service refuses on Back keeps the page, which then shows what
+// the service holds, and a notice says so; one refused before a power
+// command is said before it goes, and one refused as the page goes another
+// way on the screen the operator comes to.
 class SettingsPowerOptionsPage : public SettingsPage
 {
     Q_OBJECT
@@ -24,6 +26,7 @@ public:
     explicit SettingsPowerOptionsPage(QWidget* parent = nullptr);
     ~SettingsPowerOptionsPage() override;
 
+    EditRefusal writeUnsentEdits() override;
     bool hasPendingEdits() const;
 
 public slots:

@@ -2,7 +2,8 @@
 // once (and put back when the service refuses them), the measurement mode
 // and the delay written in the service's order on Back when the operator
 // changed them, and written all the same when the page is closed another
-// way; what the service holds shown and never written over.
+// way, or before a power command the operator chose with the page open;
+// what the service holds shown and never written over.
 
 #include "CmdData.h"
 #include "ConfigMainScreen.h"
@@ -14,6 +15,8 @@
 #include "MasterSteps.h"
 #include "NotificationPopup.h"
 #include "ParametersOutCommands.h"
+#include "PowerDownPopup.h"
+#include "PowerRecorder.h"
 #include "ScreenMaster.h"
 #include "ServiceLink.h"
 #include "ServiceSimRunner.h"
@@ -25,6 +28,7 @@
 #include "SliderGestures.h"
 #include "SoundRecorder.h"
 #include "StringTables.h"
+#include "SystemOutSelfTestPowerCommands.h"
 #include "SystemAPI.h"
 #include "TestSupport.h"
 #include "UserParams.h"
@@ -41,6 +45,7 @@
 namespace {
 
 const char* const kSetParameter = "0x400a0e10";
+constexpr long kPower = 0x400a1000;
 
 SettingsListSelectionToggleItem* toggle(SettingsPage* page, const QString& prefix)
 {
@@ -117,6 +122,14 @@ QList<QByteArray> averagingWrites(const QString& mode, int good, int max, int nu
             writtenInt(PARAMETER_AVERAGING_NUMBER_OF_SAMPLES, number)};
 }
 
+// The power command's payload as the service receives it.
+QByteArray powerWord(POWER_T action)
+{
+    CmdData c;
+    c.append_si32(powerActionWord(action));
+    return c.getBuffer();
+}
+
 // The delay row as the operator reads it: the slider's position and its value.
 QString delayShown(SettingsListSelectionCompressedSliderItem* row)
 {
@@ -129,6 +142,8 @@ const QString kMax = QStringLiteral("Maximum measurements:");
 const QString kDelay = QStringLiteral("Time to start auto measurement (sec):");
 
 } // namespace
+
+Q_DECLARE_METATYPE(POWER_T)
 
 class tst_SettingsMeasurementPage : public QObject
 {
@@ -697,6 +712,75 @@ private slots:
         QPointer<NotificationPopup> guard(notice);
         tap(notice->findChild<QPushButton*>(QStringLiteral("Btn")));
         QTRY_VERIFY(!guard);
+    }
+
+    // The instrument's button held on the page with an edit not yet sent,
+    // and a power action chosen: the edit reaches the service before the
+    // power command. One the service refuses is said first, on the page's
+    // screen, and the command goes once the operator has read it.
+    void editsAreWrittenBeforeThePowerCommand_data()
+    {
+        QTest::addColumn<POWER_T>("action");
+        QTest::addColumn<QString>("refuse");
+        QTest::addColumn<QString>("message");
+        const QString taken;
+        QTest::newRow("power off after a new measurement mode") << POWER_SHUTDOWN << taken << taken;
+        QTest::newRow("reboot after a new measurement mode") << POWER_REBOOT << taken << taken;
+        QTest::newRow("power off after a measurement mode the service refuses")
+            << POWER_SHUTDOWN << QStringLiteral("parameter-refuse 1000 2")
+            << QStringLiteral("The instrument keeps the measurement mode No Averaging.");
+    }
+    void editsAreWrittenBeforeThePowerCommand()
+    {
+        QFETCH(POWER_T, action);
+        QFETCH(QString, refuse);
+        QFETCH(QString, message);
+        PowerRecorder power;
+        auto forget = qScopeGuard([] { clearAcceptedPower(); });
+        ScreenMaster master;
+        QPointer<SettingsMeasurementPage> page = new SettingsMeasurementPage(nullptr);
+        ConfigMainScreen* screen = TestSupport::openInSettings(master, page);
+        QVERIFY(screen);
+        tapMode(page, 1);
+        QVERIFY(page->hasPendingEdits());
+        if (!refuse.isEmpty())
+            m_sim.control(refuse);
+        // A service that says yes and stays up: the link of the test goes on.
+        m_sim.control(QStringLiteral("set power.refuse 2"));
+        auto stayUp = qScopeGuard([this] { m_sim.control(QStringLiteral("set power.refuse 0")); });
+        m_sim.control(QStringLiteral("fault status value=0 code=0x%1").arg(kPower, 0, 16));
+        m_sim.clearHistory();
+        // What the service had been sent when it answered the power command.
+        QList<QByteArray> writesAtPower;
+        QObject witness;
+        connect(
+            API_SignalMaster::instance(), &API_SignalMaster::PowerAccepted, &witness,
+            [&] { writesAtPower = writeHistory(); }, Qt::DirectConnection);
+
+        PowerDownPopup* popup = TestSupport::powerDownAsked(master);
+        QVERIFY(popup);
+        tap(popup->findChild<QPushButton*>(action == POWER_REBOOT ? QStringLiteral("BtnReboot")
+                                                                   : QStringLiteral("BtnPowerOff")));
+        const QList<QByteArray> writes = averagingWrites(QStringLiteral("AVERAGE"), 3, 5, 3);
+        if (!message.isEmpty()) {
+            QCOMPARE(m_sim.history(kPower), QList<QByteArray>{});
+            QCOMPARE(writeHistory(), writes);
+            NotificationPopup* notice
+                = TestSupport::theNoticeOnTop(master, QStringLiteral("Measurement Options Not Changed"), message);
+            QVERIFY(notice);
+            QCOMPARE(master.currentScreen(), screen);
+            QCOMPARE(m_sim.history(kPower), QList<QByteArray>{});
+            tap(notice->findChild<QPushButton*>(QStringLiteral("Btn")));
+        }
+        QCOMPARE(m_sim.history(kPower), QList<QByteArray>{powerWord(action)});
+        QCOMPARE(writesAtPower, writes);
+        // The outage is said; the page goes with nothing left to write.
+        QTRY_VERIFY(!page);
+        QTRY_COMPARE(master.currentScreen()->objectName(), QStringLiteral("PowerOutageScreen"));
+        QCOMPARE(writeHistory(), writes);
+        QCOMPARE(UserParams::instance()->getJobDefaultAvgInfo().mode,
+                 message.isEmpty() ? JOB_AVG_MODE_SIMPLE_3 : JOB_AVG_MODE_NONE);
+        QVERIFY(power.calls().isEmpty());
     }
 };
 

@@ -1,6 +1,7 @@
 // The power-saving page against service-sim: the stored times on the
 // sliders with their "never" ends, the seconds a slider stores, and the
-// three times written in order on Back or when the page is closed another way.
+// three times written in order on Back, when the page is closed another way
+// or before a power command the operator chose with the page open.
 
 #include "CmdData.h"
 #include "ConfigMainScreen.h"
@@ -12,6 +13,8 @@
 #include "MasterSteps.h"
 #include "NotificationPopup.h"
 #include "ParametersOutCommands.h"
+#include "PowerDownPopup.h"
+#include "PowerRecorder.h"
 #include "ScreenMaster.h"
 #include "ServiceLink.h"
 #include "ServiceSimRunner.h"
@@ -19,6 +22,7 @@
 #include "SettingsPowerOptionsPage.h"
 #include "SliderGestures.h"
 #include "SoundRecorder.h"
+#include "SystemOutSelfTestPowerCommands.h"
 #include "SystemStatus.h"
 #include "TestSupport.h"
 #include "UserParams.h"
@@ -35,6 +39,7 @@
 namespace {
 
 const char* const kSetParameter = "0x400a0e10";
+constexpr long kPower = 0x400a1000;
 
 enum Which { Dimmer, Standby, PowerOff };
 
@@ -107,9 +112,18 @@ QList<QByteArray> backWrites(int dimmer, int standby, int powerOff)
     return payloads;
 }
 
+// The power command's payload as the service receives it.
+QByteArray powerWord(POWER_T action)
+{
+    CmdData c;
+    c.append_si32(powerActionWord(action));
+    return c.getBuffer();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Which)
+Q_DECLARE_METATYPE(POWER_T)
 
 class tst_SettingsPowerOptionsPage : public QObject
 {
@@ -515,6 +529,84 @@ private slots:
         m_clock->advance(1000);
         QTest::mouseClick(notice->findChild<QPushButton*>(QStringLiteral("Btn")), Qt::LeftButton);
         QTRY_VERIFY(!guard);
+    }
+
+    // The instrument's button held on the page with a time not yet sent,
+    // and a power action chosen: the time reaches the service before the
+    // power command. One the service does not take, or does not answer
+    // within the command's time, is said first, and the command goes once
+    // the operator has read it.
+    void editsAreWrittenBeforeThePowerCommand_data()
+    {
+        QTest::addColumn<POWER_T>("action");
+        QTest::addColumn<Which>("which");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("write");
+        QTest::newRow("power off after a new dimmer time")
+            << POWER_SHUTDOWN << Dimmer << QStringList() << QString() << backWrites(115, 1800, 3600).at(Dimmer);
+        QTest::newRow("reboot after a standby time the service refuses")
+            << POWER_REBOOT << Standby << QStringList{QStringLiteral("parameter-refuse 10 2")}
+            << QStringLiteral("The instrument keeps the setting \"Minutes until standby mode: 30\".")
+            << backWrites(60, 6900, 3600).at(Standby);
+        QTest::newRow("power off after a dimmer time whose write the service never answers")
+            << POWER_SHUTDOWN << Dimmer
+            << QStringList{QStringLiteral("fault silent next=1 code=%1").arg(QLatin1String(kSetParameter)),
+                           QStringLiteral("parameter-fail 9")}
+            << QStringLiteral("The instrument did not confirm every new time.") << backWrites(115, 1800, 3600).at(Dimmer);
+    }
+    void editsAreWrittenBeforeThePowerCommand()
+    {
+        QFETCH(POWER_T, action);
+        QFETCH(Which, which);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, message);
+        QFETCH(QByteArray, write);
+        PowerRecorder power;
+        auto forget = qScopeGuard([] { clearAcceptedPower(); });
+        ScreenMaster master;
+        QPointer<SettingsPowerOptionsPage> page = new SettingsPowerOptionsPage(nullptr);
+        ConfigMainScreen* screen = TestSupport::openInSettings(master, page);
+        QVERIFY(screen);
+        QVERIFY(SliderGestures::dragTo(slider(page, which), 115));
+        QVERIFY(page->hasPendingEdits());
+        for (const QString& line : lines)
+            m_sim.control(line);
+        // A service that says yes and stays up: the link of the test goes on.
+        m_sim.control(QStringLiteral("set power.refuse 2"));
+        auto stayUp = qScopeGuard([this] { m_sim.control(QStringLiteral("set power.refuse 0")); });
+        m_sim.control(QStringLiteral("fault status value=0 code=0x%1").arg(kPower, 0, 16));
+        m_sim.clearHistory();
+        // What the service had been sent when it answered the power command.
+        QList<QByteArray> writesAtPower;
+        QObject witness;
+        connect(
+            API_SignalMaster::instance(), &API_SignalMaster::PowerAccepted, &witness,
+            [&] { writesAtPower = m_sim.history(0x400a0e10); }, Qt::DirectConnection);
+
+        PowerDownPopup* popup = TestSupport::powerDownAsked(master);
+        QVERIFY(popup);
+        m_clock->advance(1000);
+        QTest::mouseClick(popup->findChild<QPushButton*>(action == POWER_REBOOT ? QStringLiteral("BtnReboot")
+                                                                                 : QStringLiteral("BtnPowerOff")),
+                          Qt::LeftButton);
+        if (!message.isEmpty()) {
+            QCOMPARE(m_sim.history(kPower), QList<QByteArray>{});
+            NotificationPopup* notice
+                = TestSupport::theNoticeOnTop(master, QStringLiteral("Power Saving Not Changed"), message);
+            QVERIFY(notice);
+            QCOMPARE(master.currentScreen(), screen);
+            QCOMPARE(m_sim.history(kPower), QList<QByteArray>{});
+            m_clock->advance(1000);
+            QTest::mouseClick(notice->findChild<QPushButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+        }
+        QCOMPARE(m_sim.history(kPower), QList<QByteArray>{powerWord(action)});
+        QCOMPARE(writesAtPower, QList<QByteArray>{write});
+        // The outage is said; the page goes with nothing left to write.
+        QTRY_VERIFY(!page);
+        QTRY_COMPARE(master.currentScreen()->objectName(), QStringLiteral("PowerOutageScreen"));
+        QCOMPARE(m_sim.history(0x400a0e10), QList<QByteArray>{write});
+        QVERIFY(power.calls().isEmpty());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "ConfigMainScreen.h"
 #include "DaddyPanel.h"
 #include "NotificationPopup.h"
+#include "PowerDownPopup.h"
 #include "ScreenMaster.h"
 #include "SettingsNavigator.h"
 #include "SettingsPage.h"
@@ -39,6 +40,18 @@ void open(ScreenMaster& master, SettingsPage* page, ConfigMainScreen*& opened)
     opened = screen;
 }
 
+void holdTheButton(const ScreenMaster& master, PowerDownPopup*& shown)
+{
+    auto* screen = qobject_cast<DaddyPanel*>(master.currentScreen());
+    QVERIFY(screen);
+    QTest::keyPress(screen, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(screen->powerDownPopup(), DaddyPanel::kPowerDownHoldMs + 5000);
+    QTest::keyRelease(screen, Qt::Key_Return);
+    shown = qobject_cast<PowerDownPopup*>(screen->powerDownPopup());
+    QVERIFY(shown);
+    QVERIFY(shown->isVisible());
+}
+
 void findTheOne(const ScreenMaster& master, const QString& header, const QString& message, NotificationPopup*& found)
 {
     auto top = [&master] { return qobject_cast<DaddyPanel*>(master.currentScreen()); };
@@ -63,6 +76,13 @@ ConfigMainScreen* openInSettings(ScreenMaster& master, SettingsPage* page)
     ConfigMainScreen* opened = nullptr;
     open(master, page, opened);
     return opened;
+}
+
+PowerDownPopup* powerDownAsked(const ScreenMaster& master)
+{
+    PowerDownPopup* shown = nullptr;
+    holdTheButton(master, shown);
+    return shown;
 }
 
 NotificationPopup* theNoticeOnTop(const ScreenMaster& master, const QString& header, const QString& message)

@@ -2,14 +2,16 @@
 #define MASTERSTEPS_H
 
 // Steps of a widget test on a whole main window: a settings page opened as
-// the operator opens it, and a notice said on the screen on top for
-// something that has already gone (a screen or page that left with a
-// refusal to tell), seen as the operator sees it.
+// the operator opens it, the instrument's button held for the power-down
+// popup, and a notice said on the screen on top for something that has
+// already gone (a screen or page that left with a refusal to tell), seen as
+// the operator sees it.
 
 #include <QString>
 
 class ConfigMainScreen;
 class NotificationPopup;
+class PowerDownPopup;
 class ScreenMaster;
 class SettingsPage;
 
@@ -19,6 +21,11 @@ namespace TestSupport {
 // main settings page. The settings screen, or null with the running test
 // failed.
 ConfigMainScreen* openInSettings(ScreenMaster& master, SettingsPage* page);
+
+// Holds the instrument's button (Return) on the screen on top until its
+// power-down popup shows (bounded), then lets go. The popup, or null with
+// the running test failed.
+PowerDownPopup* powerDownAsked(const ScreenMaster& master);
 
 // Waits (bounded) until the screen on top holds exactly one notice, then
 // checks that it says header and message, is shown and is what a tap at
