@@ -9,6 +9,7 @@
 #include "Job.h"
 #include "JobOutCommands.h"
 #include "MeasurementOutCommands.h"
+#include "PictureFit.h"
 #include "ServiceLink.h"
 #include "ServiceSimRunner.h"
 #include "SystemOutCommands.h"
@@ -17,6 +18,8 @@
 #include "TestSupport.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -96,6 +99,22 @@ double meanLevel(const QByteArray& rgb)
     for (char c : rgb)
         sum += quint8(c);
     return rgb.isEmpty() ? 0.0 : double(sum) / rgb.size();
+}
+
+// The mean lightness of the picture's middle, then of each of its corners,
+// squares of one side: the picture's sparkle may light any one pixel.
+QVector<int> middleThenCorners(const QImage& picture)
+{
+    const QSize square(40, 40);
+    QRect middle(QPoint(), square);
+    middle.moveCenter(picture.rect().center());
+    const int right = picture.width() - square.width();
+    const int bottom = picture.height() - square.height();
+    QVector<int> levels;
+    for (const QRect& region : {middle, QRect(QPoint(0, 0), square), QRect(QPoint(right, 0), square),
+                                QRect(QPoint(0, bottom), square), QRect(QPoint(right, bottom), square)})
+        levels << qGray(PictureFit::meanColour(picture, region).rgb());
+    return levels;
 }
 
 } // namespace
@@ -266,7 +285,10 @@ void tst_TargetingOutCommands::enterPreviewAndLeave()
                          kTargetingImageHeight, kTargetingImageWidth * 3, QImage::Format_RGB888);
     QCOMPARE(picture.size(), QSize(482, 348));
     // The measuring spot lights the middle of the picture.
-    QVERIFY(qGray(picture.pixel(241, 174)) > qGray(picture.pixel(5, 5)));
+    const QVector<int> levels = middleThenCorners(picture);
+    const int brightestCorner = *std::max_element(levels.cbegin() + 1, levels.cend());
+    QVERIFY2(levels.first() > brightestCorner,
+             qPrintable(QStringLiteral("middle %1, brightest corner %2").arg(levels.first()).arg(brightestCorner)));
 
     QTest::ignoreMessage(QtDebugMsg, "stop targetting successful");
     QCOMPARE(CmdOut_StopTargetingMode(), STATUS_OK);

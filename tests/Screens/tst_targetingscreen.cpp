@@ -244,8 +244,13 @@ private slots:
             const char* name;
             int pressed;
         } pads[] = {{"labelSensorBottomLeft", s1}, {"labelSensorTopLeft", s2}, {"labelSensorRight", s3}};
+        // A pad that is off lets the service's picture through: judged by
+        // the mean of its middle.
+        const QImage shown = screen->grab().toImage();
         for (const auto& pad : pads) {
-            const QColor c = pixel(screen, centreOf(screen, pad.name));
+            QRect middle(0, 0, 21, 21);
+            middle.moveCenter(centreOf(screen, pad.name));
+            const QColor c = PictureFit::meanColour(shown, middle);
             QVERIFY2(near(c, kSensorOn) == (pad.pressed != 0), qPrintable(QLatin1String(pad.name) + QLatin1Char(' ') + describe(c)));
         }
         const bool all = s1 && s2 && s3;

@@ -58,4 +58,24 @@ QString cornersDiffer(const QImage& drawn, const QImage& picture, int corner)
     return QString();
 }
 
+QColor meanColour(const QImage& image, const QRect& region)
+{
+    const QRect inside = region.intersected(image.rect());
+    if (inside.isEmpty())
+        return QColor();
+    const QImage argb = image.copy(inside).convertToFormat(QImage::Format_ARGB32);
+    qint64 sum[4] = {0, 0, 0, 0};
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb p = argb.pixel(x, y);
+            sum[0] += qRed(p);
+            sum[1] += qGreen(p);
+            sum[2] += qBlue(p);
+            sum[3] += qAlpha(p);
+        }
+    }
+    const double n = 255.0 * inside.width() * inside.height();
+    return QColor::fromRgbF(sum[0] / n, sum[1] / n, sum[2] / n, sum[3] / n);
+}
+
 } // namespace PictureFit
