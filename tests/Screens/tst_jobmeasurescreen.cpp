@@ -6,12 +6,12 @@
 #include "ApplicationCore.h"
 #include "BackEndStart.h"
 #include "Commands.h"
-#include "CoverCheck.h"
 #include "DataManager.h"
 #include "DeletePopup.h"
 #include "FlickList.h"
 #include "GUIAPI.h"
 #include "HeldDelete.h"
+#include "JobGoneNotice.h"
 #include "JobListScreen.h"
 #include "JobMeasureListingHeader.h"
 #include "JobMeasureScreen.h"
@@ -532,16 +532,8 @@ private slots:
             API_SignalMaster::instance()->emitJobInfoUpdated();
         QCoreApplication::processEvents();
 
-        QVERIFY(screen);
-        QCOMPARE(m_master->currentScreen(), screen.data());
-        QVERIFY(!question || !question->isVisible());
-        const QVector<PopupPanel*> popups = screen->popups();
-        QCOMPARE(popups.size(), 1);
-        auto* notice = qobject_cast<NotificationPopup*>(popups.first());
-        QVERIFY(notice);
-        QCOMPARE(notice->messageText(), QStringLiteral("The job does not exist"));
-        QVERIFY(notice->isVisible());
-        QCOMPARE(coverFault(*m_master), QString());
+        NotificationPopup* notice = nullptr;
+        QCOMPARE(TestSupport::jobGoneNoticeFault(*m_master, screen, &notice), QString());
         QVERIFY(m_sim.history(0x40010040).isEmpty());
 
         QTest::mouseClick(child<QPushButton>(notice, "Btn"), Qt::LeftButton);

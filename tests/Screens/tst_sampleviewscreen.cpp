@@ -12,7 +12,6 @@
 #include "BackEndStart.h"
 #include "ClickableLabel.h"
 #include "Commands.h"
-#include "CoverCheck.h"
 #include "DataManager.h"
 #include "DeleteSamplePopup.h"
 #include "FlickList.h"
@@ -20,6 +19,7 @@
 #include "HorizontalPageContainer.h"
 #include "ImageViewScreen.h"
 #include "Job.h"
+#include "JobGoneNotice.h"
 #include "JobListScreen.h"
 #include "JobMeasureScreen.h"
 #include "JobOutCommands.h"
@@ -688,16 +688,8 @@ private slots:
         API_SignalMaster::instance()->emitJobInfoUpdated();
         QCoreApplication::processEvents();
 
-        QVERIFY(screen);
-        QCOMPARE(m_master->currentScreen(), screen.data());
-        QVERIFY(!question || !question->isVisible());
-        const QVector<PopupPanel*> popups = screen->popups();
-        QCOMPARE(popups.size(), 1);
-        auto* notice = qobject_cast<NotificationPopup*>(popups.first());
-        QVERIFY(notice);
-        QCOMPARE(notice->messageText(), QStringLiteral("The job does not exist"));
-        QVERIFY(notice->isVisible());
-        QCOMPARE(coverFault(*m_master), QString());
+        NotificationPopup* notice = nullptr;
+        QCOMPARE(TestSupport::jobGoneNoticeFault(*m_master, screen, &notice), QString());
         QVERIFY(m_sim.history(0x41000110).isEmpty());
 
         QTest::mouseClick(child<QPushButton>(notice, "Btn"), Qt::LeftButton);
