@@ -423,6 +423,8 @@ void DaddyPanel::onClosePopup(PopupPanel* popup)
     if (!popup)
         return;
     const bool listed = m_popups.removeAll(QPointer<PopupPanel>(popup)) > 0;
+    if (popup == m_refreshHolder)
+        refreshAfterHeldNotice();
     discard(popup);
     if (listed)
         onCoverGone();
@@ -435,6 +437,8 @@ void DaddyPanel::onClosePopup()
 
 void DaddyPanel::onCloseAllPopups()
 {
+    if (m_refreshHolder)
+        refreshAfterHeldNotice();
     bool closed = false;
     for (int i = m_popups.size() - 1; i >= 0; --i) {
         PopupPanel* popup = m_popups.at(i).data();

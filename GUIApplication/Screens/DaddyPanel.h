@@ -12,9 +12,10 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
+class Job;
 class ScreenMaster;
-
 class QGraphicsOpacityEffect;
 
 typedef enum _TRANSITION_EFFECT_T {
@@ -192,6 +193,17 @@ protected:
     // on top, else when it is on top again).
     virtual void onCoverAdded() {}
 
+    // The listed job of that database index, wherever a re-read has put it;
+    // none once it is gone (or for no index), and the operator is told that
+    // the job does not exist.
+    std::optional<Job> listedJobOrSay(std::optional<int> jobDBIndex);
+    // For a screen that closes once its job is gone: while the notice of
+    // listedJobOrSay is shown, its refreshes wait (isRefreshHeld), since one
+    // would close the screen and the notice with it, unread; the notice's OK
+    // refreshes the screen.
+    void setRefreshWaitsForJobGoneNotice(bool waits) { m_refreshWaitsForJobGoneNotice = waits; }
+    bool isRefreshHeld() const;
+
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -223,6 +235,10 @@ private:
     // On top again: the stack raised the screen above its own covers, so
     // they are raised above it again, in the order they came.
     void raiseCovers();
+    // The notice the refreshes waited for is answered: the refresh runs from
+    // the event loop, not inside the notice's own signal, since it may close
+    // the screen and wait for its transition.
+    void refreshAfterHeldNotice();
     void hideCovers();
     // Processes events until the animation stops, for at most its duration
     // plus a margin; false when this screen was destroyed meanwhile.
@@ -249,6 +265,9 @@ private:
     QPointer<QWidget> m_lockScreen;
     // Every cover beside the screens, oldest first: the order they are raised in.
     QVector<QPointer<QWidget>> m_coverOrder;
+    bool m_refreshWaitsForJobGoneNotice = false;
+    // The notice the screen's refreshes wait for, while it is shown.
+    QPointer<PopupPanel> m_refreshHolder;
 };
 
 #endif

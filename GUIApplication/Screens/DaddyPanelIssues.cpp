@@ -2,9 +2,12 @@
 
 #include "DaddyPanel.h"
 
+#include "DataManager.h"
 #include "Instrument.h"
+#include "Job.h"
 
 #include <QHash>
+#include <QMetaObject>
 
 namespace {
 enum IssueSound { ErrorUser, MeasurementFailed, CalculationFinished };
@@ -176,4 +179,34 @@ PopupPanel* DaddyPanel::onMeasurementIssue(int issue)
         break;
     }
     return nullptr;
+}
+
+std::optional<Job> DaddyPanel::listedJobOrSay(std::optional<int> jobDBIndex)
+{
+    std::optional<Job> listed;
+    if (jobDBIndex)
+        listed = DataManager::instance()->getJobOfDBIndex(*jobDBIndex);
+    if (!listed) {
+        PopupPanel* notice = onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));
+        if (m_refreshWaitsForJobGoneNotice && notice)
+            m_refreshHolder = notice;
+    }
+    return listed;
+}
+
+bool DaddyPanel::isRefreshHeld() const
+{
+    return m_refreshHolder && m_popups.contains(m_refreshHolder);
+}
+
+void DaddyPanel::refreshAfterHeldNotice()
+{
+    m_refreshHolder.clear();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isCloseRequested())
+                onUpdateScreen();
+        },
+        Qt::QueuedConnection);
 }

@@ -633,12 +633,7 @@ void JobListScreen::onShowJobActionsPopup(const Job& job)
 
 std::optional<Job> JobListScreen::listedJob(const Job& job)
 {
-    std::optional<Job> listed;
-    if (job.isJobValid())
-        listed = DataManager::instance()->getJobOfDBIndex(job.getDBIndex());
-    if (!listed)
-        onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));
-    return listed;
+    return listedJobOrSay(job.isJobValid() ? std::optional<int>(job.getDBIndex()) : std::nullopt);
 }
 
 bool JobListScreen::selectShownJob(const Job& job)

@@ -33,6 +33,8 @@ JobMeasureScreen::JobMeasureScreen(QWidget* parent)
     , ui(new Ui::JobMeasureScreen)
 {
     ui->setupUi(this);
+    // Closed once its job is gone: the notice saying so must be read first.
+    setRefreshWaitsForJobGoneNotice(true);
 
     DataManager* data = DataManager::instance();
     connect(this, &DaddyPanel::ReadSwitchPressedSignal, this, &JobMeasureScreen::onReadSwitchPressed);
@@ -65,8 +67,9 @@ FlickList* JobMeasureScreen::sampleList() const
 
 void JobMeasureScreen::onUpdateScreen()
 {
-    // Asked to leave already: nothing more to show.
-    if (isCloseRequested())
+    // Asked to leave already: nothing more to show. While the notice that
+    // its job is gone is shown, the refresh waits for the OK.
+    if (isCloseRequested() || isRefreshHeld())
         return;
     const Job job = DataManager::instance()->getActiveJobObject();
     if (!job.isJobValid()) {
@@ -326,10 +329,7 @@ void JobMeasureScreen::onGotoEditScreen()
 
 std::optional<Job> JobMeasureScreen::shownJobOrSay()
 {
-    const std::optional<Job> job = shownJob();
-    if (!job)
-        onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));
-    return job;
+    return listedJobOrSay(m_shownJobDBIndex);
 }
 
 void JobMeasureScreen::onWebSync()
@@ -400,13 +400,8 @@ void JobMeasureScreen::createPopup()
 
 void JobMeasureScreen::onDelete(const Job& job)
 {
-    if (!job.isJobValid())
-        return;
     // A job no longer listed is not deleted.
-    bool listed = false;
-    for (const Job& other : DataManager::instance()->getAllJobs())
-        listed = listed || other.getDBIndex() == job.getDBIndex();
-    if (!listed)
+    if (!listedJobOrSay(job.isJobValid() ? std::optional<int>(job.getDBIndex()) : std::nullopt))
         return;
     setEnabled(false);
     m_deletePending = true;

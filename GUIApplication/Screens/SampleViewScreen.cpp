@@ -19,6 +19,9 @@ SampleViewScreen::SampleViewScreen(QWidget* parent)
     const unsigned int sampleIndex = data->getActiveSample();
     ui->setupUi(this);
     setObjectName(QStringLiteral("SampleViewScreen"));
+    // Closed once its sample is gone: the notice that its job went must be
+    // read first.
+    setRefreshWaitsForJobGoneNotice(true);
 
     const Sample sample = data->getActiveSampleObject();
     const Job job = data->getActiveJobObject();
@@ -94,6 +97,10 @@ bool SampleViewScreen::showsItsSample(Job* job, unsigned int* sampleIndex, Sampl
 
 void SampleViewScreen::createPopup()
 {
+    // Its job gone since the view opened: said, and the view closes after
+    // the OK.
+    if (m_jobDBIndex && !listedJobOrSay(m_jobDBIndex))
+        return;
     // The sample the question is about is this view's, taken now: a re-read
     // before the operator answers may move another sample to its place. A
     // selection that no longer names it (the sample gone, another job made
@@ -117,6 +124,9 @@ void SampleViewScreen::createPopup()
 
 void SampleViewScreen::onDelete(const Job& job, unsigned int sampleIndex, const Sample& sample)
 {
+    // Its job gone since the question: nothing to delete.
+    if (job.isJobValid() && !listedJobOrSay(job.getDBIndex()))
+        return;
     setEnabled(false);
     // By the identities of the job and the sample: the delete runs later, in
     // the data-manager thread, after whatever reload comes first.
@@ -147,7 +157,7 @@ void SampleViewScreen::SetActiveStatus(bool active)
 
 void SampleViewScreen::onUpdateScreen()
 {
-    if (isCloseRequested())
+    if (isCloseRequested() || isRefreshHeld())
         return;
     // Kept while the selection names its sample, by database index, wherever
     // a re-read has moved it; its neighbour in its old place is not it.

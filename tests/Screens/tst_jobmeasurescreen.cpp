@@ -11,6 +11,7 @@
 #include "FlickList.h"
 #include "GUIAPI.h"
 #include "HeldDelete.h"
+#include "JobGoneNotice.h"
 #include "JobListScreen.h"
 #include "JobMeasureListingHeader.h"
 #include "JobMeasureScreen.h"
@@ -485,6 +486,62 @@ private slots:
             return;
         QCOMPARE(simCount(QStringLiteral("jobs")), 1);
         QVERIFY(m_sim.sendControl(QStringLiteral("job-state Keep")).startsWith(QLatin1String("OK")));
+    }
+
+    // The job shown was deleted elsewhere and the list re-read before the tap
+    // on Delete, or before Yes. The screen says so and sends nothing; the
+    // news of the re-read, arriving before OK, does not take the notice away
+    // with the screen; after OK the screen, without a job, closes, with or
+    // without that news.
+    void deleteOfAJobGoneSinceItWasShownSaysSo_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("newsBeforeOk");
+        QTest::newRow("Delete tapped after the job went, the re-read's news before OK") << false << true;
+        QTest::newRow("Yes tapped after the job went, the re-read's news before OK") << true << true;
+        QTest::newRow("Yes tapped after the job went, no news before OK") << true << false;
+    }
+    void deleteOfAJobGoneSinceItWasShownSaysSo()
+    {
+        QFETCH(bool, yes);
+        QFETCH(bool, newsBeforeOk);
+        resetJobs({QStringLiteral("job-add f1 Keep samples=5"), QStringLiteral("job-add f2 Gone samples=5")}, 2);
+        openDetails(QStringLiteral("Gone"));
+        QPointer<JobMeasureScreen> screen = details();
+        QPointer<DeletePopup> question;
+        if (yes) {
+            question = askToDelete(screen);
+            QVERIFY(question);
+        }
+
+        DataManager* data = DataManager::instance();
+        {
+            std::promise<void> release = TestSupport::holdThreadOf(data);
+            QCOMPARE(CmdOut_DeleteJob(QStringLiteral("Gone")), STATUS_T(STATUS_OK));
+            QVERIFY(data->refreshJobInfos());
+            m_sim.clearHistory();
+            if (yes)
+                QTest::mouseClick(child<QPushButton>(question, "BtnConfirm"), Qt::LeftButton);
+            else
+                QVERIFY(!askToDelete(screen));
+            release.set_value();
+        }
+        // Whatever the taps queued for the data-manager thread has run.
+        TestSupport::callInThreadOf(data, [] {});
+        if (newsBeforeOk)
+            API_SignalMaster::instance()->emitJobInfoUpdated();
+        QCoreApplication::processEvents();
+
+        NotificationPopup* notice = nullptr;
+        QCOMPARE(TestSupport::jobGoneNoticeFault(*m_master, screen, &notice), QString());
+        QVERIFY(m_sim.history(0x40010040).isEmpty());
+
+        QTest::mouseClick(child<QPushButton>(notice, "Btn"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(topClass(*m_master), QStringLiteral("JobListScreen"), 10000);
+        QTRY_VERIFY(!screen);
+        TestSupport::callInThreadOf(data, [] {});
+        QVERIFY(m_sim.history(0x40010040).isEmpty());
+        QCOMPARE(simCount(QStringLiteral("jobs")), 1);
     }
 
     // Delete (Back), Save, Measure and Send act on the job the screen shows,

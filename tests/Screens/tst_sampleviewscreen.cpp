@@ -15,9 +15,11 @@
 #include "DataManager.h"
 #include "DeleteSamplePopup.h"
 #include "FlickList.h"
+#include "GUIAPI.h"
 #include "HorizontalPageContainer.h"
 #include "ImageViewScreen.h"
 #include "Job.h"
+#include "JobGoneNotice.h"
 #include "JobListScreen.h"
 #include "JobMeasureScreen.h"
 #include "JobOutCommands.h"
@@ -642,6 +644,60 @@ private slots:
         if (deletedElsewhere == 0)
             QCOMPARE(m_sim.sendControl(QStringLiteral("job-state Hood")).section(QLatin1Char(' '), 2),
                      QStringLiteral("3 0"));
+    }
+
+    // The job of the open sample was deleted elsewhere and the list re-read
+    // before the tap on the trash, or before Delete; the re-read's news
+    // arrives before the operator answers. The view says so, sends nothing
+    // and keeps the notice until OK; then it closes, as do the details of
+    // the job gone below it.
+    void deleteOfASampleWhoseJobWentSaysSo_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("trash tapped after the job went") << false;
+        QTest::newRow("Delete tapped after the job went") << true;
+    }
+    void deleteOfASampleWhoseJobWentSaysSo()
+    {
+        QFETCH(bool, confirm);
+        openDetails(2);
+        openSample(1);
+        QPointer<SampleViewScreen> screen = sampleView();
+        waitForLoads(true);
+        QPointer<DeleteSamplePopup> question;
+        if (confirm) {
+            QTest::mouseClick(child<QPushButton>(screen, "BtnTrash"), Qt::LeftButton);
+            question = qobject_cast<DeleteSamplePopup*>(screen->popups().value(0));
+            QVERIFY(question);
+        }
+
+        DataManager* data = DataManager::instance();
+        {
+            std::promise<void> release = TestSupport::holdThreadOf(data);
+            QCOMPARE(CmdOut_DeleteJob(QStringLiteral("Door")), STATUS_T(STATUS_OK));
+            QVERIFY(data->refreshJobInfos());
+            m_sim.clearHistory();
+            if (confirm)
+                QTest::mouseClick(child<QPushButton>(question, "BtnConfirm"), Qt::LeftButton);
+            else
+                QTest::mouseClick(child<QPushButton>(screen, "BtnTrash"), Qt::LeftButton);
+            release.set_value();
+        }
+        // Whatever the taps queued for the data-manager thread has run.
+        TestSupport::callInThreadOf(data, [] {});
+        API_SignalMaster::instance()->emitJobInfoUpdated();
+        QCoreApplication::processEvents();
+
+        NotificationPopup* notice = nullptr;
+        QCOMPARE(TestSupport::jobGoneNoticeFault(*m_master, screen, &notice), QString());
+        QVERIFY(m_sim.history(0x41000110).isEmpty());
+
+        QTest::mouseClick(child<QPushButton>(notice, "Btn"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(topClass(*m_master), QStringLiteral("JobListScreen"), 10000);
+        QTRY_VERIFY(!screen);
+        TestSupport::callInThreadOf(data, [] {});
+        QVERIFY(m_sim.history(0x41000110).isEmpty());
+        QVERIFY(m_sim.history(0x40010040).isEmpty());
     }
 
     void refusedDeleteEnablesTheDetailsAgain_data()
