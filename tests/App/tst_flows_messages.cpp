@@ -25,9 +25,7 @@
 #include "XPushButton.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPointer>
 #include <QTest>
 
@@ -131,12 +129,7 @@ private slots:
         params->setSampleTempCheckEnabled(false);
         QVERIFY2(m_flow.start(QString::fromLatin1(kScenario)), m_flow.why());
         // The Wi-Fi keyboard's layout where the program looks for it.
-        const QString root = qEnvironmentVariable("VELMARIN_ROOT");
-        QVERIFY(!root.isEmpty());
-        QVERIFY(QDir().mkpath(root + QStringLiteral("/opt/GUI/Keypad")));
-        const QString layout = QStringLiteral("/opt/GUI/Keypad/keypad_wifi.xml");
-        QFile::remove(root + layout);
-        QVERIFY(QFile::copy(QStringLiteral(VELMARIN_DEVICE_DIR) + layout, root + layout));
+        QVERIFY2(m_flow.installDeviceFile(QStringLiteral("/opt/GUI/Keypad/keypad_wifi.xml")), m_flow.why());
     }
 
     void init()

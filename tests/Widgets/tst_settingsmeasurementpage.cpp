@@ -745,17 +745,8 @@ private slots:
         QVERIFY(page->hasPendingEdits());
         if (!refuse.isEmpty())
             m_sim.control(refuse);
-        // A service that says yes and stays up: the link of the test goes on.
-        m_sim.control(QStringLiteral("set power.refuse 2"));
-        auto stayUp = qScopeGuard([this] { m_sim.control(QStringLiteral("set power.refuse 0")); });
-        m_sim.control(QStringLiteral("fault status value=0 code=0x%1").arg(kPower, 0, 16));
-        m_sim.clearHistory();
         // What the service had been sent when it answered the power command.
-        QList<QByteArray> writesAtPower;
-        QObject witness;
-        connect(
-            API_SignalMaster::instance(), &API_SignalMaster::PowerAccepted, &witness,
-            [&] { writesAtPower = writeHistory(); }, Qt::DirectConnection);
+        TestSupport::PowerTakenAndUp taken(m_sim, [&] { return writeHistory(); });
 
         PowerDownPopup* popup = TestSupport::powerDownAsked(master);
         QVERIFY(popup);
@@ -773,7 +764,7 @@ private slots:
             tap(notice->findChild<QPushButton*>(QStringLiteral("Btn")));
         }
         QCOMPARE(m_sim.history(kPower), QList<QByteArray>{powerWord(action)});
-        QCOMPARE(writesAtPower, writes);
+        QCOMPARE(taken.atPower(), writes);
         // The outage is said; the page goes with nothing left to write.
         QTRY_VERIFY(!page);
         QTRY_COMPARE(master.currentScreen()->objectName(), QStringLiteral("PowerOutageScreen"));

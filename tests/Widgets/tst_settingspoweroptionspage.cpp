@@ -572,17 +572,8 @@ private slots:
         QVERIFY(page->hasPendingEdits());
         for (const QString& line : lines)
             m_sim.control(line);
-        // A service that says yes and stays up: the link of the test goes on.
-        m_sim.control(QStringLiteral("set power.refuse 2"));
-        auto stayUp = qScopeGuard([this] { m_sim.control(QStringLiteral("set power.refuse 0")); });
-        m_sim.control(QStringLiteral("fault status value=0 code=0x%1").arg(kPower, 0, 16));
-        m_sim.clearHistory();
         // What the service had been sent when it answered the power command.
-        QList<QByteArray> writesAtPower;
-        QObject witness;
-        connect(
-            API_SignalMaster::instance(), &API_SignalMaster::PowerAccepted, &witness,
-            [&] { writesAtPower = m_sim.history(0x400a0e10); }, Qt::DirectConnection);
+        TestSupport::PowerTakenAndUp taken(m_sim, [&] { return m_sim.history(0x400a0e10); });
 
         PowerDownPopup* popup = TestSupport::powerDownAsked(master);
         QVERIFY(popup);
@@ -601,7 +592,7 @@ private slots:
             QTest::mouseClick(notice->findChild<QPushButton*>(QStringLiteral("Btn")), Qt::LeftButton);
         }
         QCOMPARE(m_sim.history(kPower), QList<QByteArray>{powerWord(action)});
-        QCOMPARE(writesAtPower, QList<QByteArray>{write});
+        QCOMPARE(taken.atPower(), QList<QByteArray>{write});
         // The outage is said; the page goes with nothing left to write.
         QTRY_VERIFY(!page);
         QTRY_COMPARE(master.currentScreen()->objectName(), QStringLiteral("PowerOutageScreen"));

@@ -22,7 +22,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -106,6 +109,19 @@ bool FlowFixture::start(const QString& scenario)
         return failWith(QStringLiteral("the job list did not become ready"));
     (void)QTest::qWaitFor([&wentHome] { return wentHome.count() >= 2; }, TestSupport::bound(10000));
     return waitForJobList();
+}
+
+bool FlowFixture::installDeviceFile(const QString& path)
+{
+    const QString root = qEnvironmentVariable("VELMARIN_ROOT");
+    if (root.isEmpty())
+        return failWith(QStringLiteral("no device root"));
+    if (!QDir().mkpath(QFileInfo(root + path).path()))
+        return failWith(QStringLiteral("no folder for ") + path);
+    QFile::remove(root + path);
+    if (!QFile::copy(QStringLiteral(VELMARIN_DEVICE_DIR) + path, root + path))
+        return failWith(QStringLiteral("could not copy ") + path);
+    return true;
 }
 
 bool FlowFixture::waitForJobList(int timeoutMs)

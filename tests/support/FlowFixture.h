@@ -52,6 +52,9 @@ public:
     // window shown (the job list starts the link), then the wait until the
     // job list is ready with the service's jobs.
     bool start(const QString& scenario);
+    // A file of the demo device tree (an absolute device path such as
+    // "/opt/GUI/Keypad/keypad_wifi.xml") copied where the program looks for it.
+    bool installDeviceFile(const QString& path);
     // Between flows: home to the job list with no popup, service-sim's
     // faults and payload history cleared, the job list ready again.
     bool reset();

@@ -2,10 +2,12 @@
 
 #include "ConfigMainScreen.h"
 #include "DaddyPanel.h"
+#include "GUIAPI.h"
 #include "NotificationPopup.h"
 #include "PowerDownPopup.h"
 #include "ScreenMaster.h"
 #include "SettingsNavigator.h"
+#include "ServiceSimRunner.h"
 #include "SettingsPage.h"
 #include "TestTime.h"
 
@@ -90,6 +92,23 @@ NotificationPopup* theNoticeOnTop(const ScreenMaster& master, const QString& hea
     NotificationPopup* found = nullptr;
     findTheOne(master, header, message, found);
     return found;
+}
+
+PowerTakenAndUp::PowerTakenAndUp(const ServiceSimRunner& sim, std::function<QList<QByteArray>()> read)
+    : m_sim(sim)
+{
+    constexpr long kPower = 0x400a1000; // the power command
+    m_sim.control(QStringLiteral("set power.refuse 2"));
+    m_sim.control(QStringLiteral("fault status value=0 code=0x%1").arg(kPower, 0, 16));
+    m_sim.clearHistory();
+    QObject::connect(
+        API_SignalMaster::instance(), &API_SignalMaster::PowerAccepted, &m_witness,
+        [this, read] { m_atPower = read(); }, Qt::DirectConnection);
+}
+
+PowerTakenAndUp::~PowerTakenAndUp()
+{
+    m_sim.control(QStringLiteral("set power.refuse 0"));
 }
 
 } // namespace TestSupport
