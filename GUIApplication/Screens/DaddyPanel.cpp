@@ -307,14 +307,19 @@ PopupPanel* DaddyPanel::onShowTagInvalidPopup()
 
 // ----------------------------------------------------------------- popups
 
-void DaddyPanel::discard(QWidget* widget)
+void DaddyPanel::letGo(QWidget* widget)
 {
-    if (!widget)
-        return;
     m_coverOrder.removeAll(QPointer<QWidget>(widget));
     widget->hide();
     QObject::disconnect(this, nullptr, widget, nullptr);
     QObject::disconnect(widget, nullptr, this, nullptr);
+}
+
+void DaddyPanel::discard(QWidget* widget)
+{
+    if (!widget)
+        return;
+    letGo(widget);
     widget->deleteLater();
 }
 
@@ -479,10 +484,10 @@ PopupPanel* DaddyPanel::onShowMessageBoxPopup(QString headerText, QString messag
     ScreenMaster* master = screenMaster();
     if (master && master->topPanel() != this)
         return nullptr;
-    onCloseMessageBox();
     PopupPanel* box = popupFactory().notificationPopup(parentWidget(), DaddyPanelPopupFactory::Notification,
                                                        tr("OK"), headerText, messageText);
-    // The newer text takes the place of one still waiting on another screen.
+    // The newer text takes the place of the one before, here (adopted over
+    // it) or still waiting on another screen.
     if (master)
         master->dropMessageBoxes(this);
     adoptMessageBox(box);
@@ -503,10 +508,7 @@ void DaddyPanel::releasePopup(PopupPanel* popup)
 {
     if (!popup || m_popups.removeAll(QPointer<PopupPanel>(popup)) == 0)
         return;
-    m_coverOrder.removeAll(QPointer<QWidget>(popup));
-    popup->hide();
-    QObject::disconnect(this, nullptr, popup, nullptr);
-    QObject::disconnect(popup, nullptr, this, nullptr);
+    letGo(popup);
     onCoverGone();
 }
 
@@ -516,10 +518,7 @@ PopupPanel* DaddyPanel::releaseMessageBox()
     if (!box)
         return nullptr;
     m_messageBox = nullptr;
-    m_coverOrder.removeAll(QPointer<QWidget>(box));
-    box->hide();
-    QObject::disconnect(this, nullptr, box, nullptr);
-    QObject::disconnect(box, nullptr, this, nullptr);
+    letGo(box);
     onCoverGone();
     return box;
 }

@@ -222,8 +222,11 @@ private:
     void connectToParent();
     // The screen manager this screen lies in, directly or inside another screen.
     ScreenMaster* screenMaster() const;
-    // Hides the widget and cuts it off from this screen at once; it is
-    // deleted from the event loop, since we may be inside its own signal.
+    // Hides the widget and cuts it off from this screen at once, no longer
+    // one of its covers.
+    void letGo(QWidget* widget);
+    // The same, and it is deleted from the event loop, since we may be
+    // inside its own signal.
     void discard(QWidget* widget);
     // Tells onCoverGone() should the widget be deleted while it covers the screen.
     void watchCover(QWidget* cover);

@@ -164,9 +164,11 @@ void ScreenMaster::carryMessageBox()
     DaddyPanel* top = topPanel();
     if (!top)
         return;
-    for (QWidget* w : screens()) {
-        DaddyPanel* screen = asScreen(w);
-        if (!m_carriedMessage && screen && screen != top && screen->messageBox())
+    // One box at a time (a newer text drops the older): the first found is it.
+    const QList<QWidget*> stacked = screens();
+    for (auto w = stacked.cbegin(); !m_carriedMessage && w != stacked.cend(); ++w) {
+        DaddyPanel* screen = asScreen(*w);
+        if (screen && screen != top)
             m_carriedMessage = screen->releaseMessageBox();
     }
     if (!m_carriedMessage)

@@ -155,16 +155,16 @@ private:
     int m_powerOutageLimitMs = kPowerOutageLimitMs;
     int m_navigationDepth = 0;
     QPointer<PopupPanel> m_uploadNotice;
+    QPointer<DaddyPanel> m_uploadNoticeScreen;
+    // Job names, each in one list: the outcome of its latest upload.
+    QStringList m_refusedUploads;
+    QStringList m_unconfirmedUploads;
     // The text message of a screen taken off, until the next top screen has it.
     QPointer<PopupPanel> m_carriedMessage;
     // Every notice added on the top screen, oldest first, while not answered.
     QVector<QPointer<PopupPanel>> m_notices;
     // Those of them whose screen was taken off, until the next top screen has them.
     QVector<QPointer<PopupPanel>> m_carriedNotices;
-    QPointer<DaddyPanel> m_uploadNoticeScreen;
-    // Job names, each in one list: the outcome of its latest upload.
-    QStringList m_refusedUploads;
-    QStringList m_unconfirmedUploads;
 };
 
 #endif

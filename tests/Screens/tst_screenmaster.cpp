@@ -724,12 +724,9 @@ private slots:
         QVERIFY2(coverFault(master).isEmpty(), qPrintable(coverFault(master)));
 
         // One OK ends it, wherever it went, and nothing brings it back.
-        QAbstractButton* ok = nullptr;
-        for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
-            if (b->text() == QLatin1String("OK"))
-                ok = b;
-        }
+        auto* ok = box->findChild<QAbstractButton*>(QStringLiteral("Btn"));
         QVERIFY(ok);
+        QCOMPARE(ok->text(), QStringLiteral("OK"));
         QTest::mouseClick(ok, Qt::LeftButton);
         master.onAddScreenToStack(kListeningId);
         flushDeletes();
