@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QLineEdit>
-#include <QList>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -16,6 +15,8 @@ const int gMaxIgnoredMouseMoves = 2;
 const int gTimerInterval = 5;
 const int gMaxDecelerationSpeed = 30;
 const int gFriction = 1;
+// The mark of the press and release a scroller posts for a tap.
+constexpr Qt::MouseEventSource kReplayedTap = Qt::MouseEventSynthesizedByApplication;
 } // namespace
 
 struct QsKineticScrollerImpl {
@@ -29,7 +30,6 @@ struct QsKineticScrollerImpl {
     int velocity = 0;
     int ignoredMouseMoves = 0;
     QTimer kineticTimer;
-    QList<QEvent*> ignoreList;
     std::function<QPoint()> pointer;
 };
 
@@ -122,17 +122,19 @@ bool QsKineticScroller::eventFilter(QObject* object, QEvent* event)
     if (!(isPress || isRelease || isMove) || !d->scrollArea)
         return false;
 
-    if ((isPress || isRelease) && d->ignoreList.removeOne(event))
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    // A tap this or another scroller re-posted goes to its target untouched.
+    // Its mark survives the copies Qt makes while an ignored press travels to
+    // the parents (the viewport's list, a page's scroll area), which a list
+    // of the posted events did not recognise: each copy was taken for a new
+    // tap and posted again, without end.
+    if (mouse->source() == kReplayedTap)
         return false;
 
-    auto* mouse = static_cast<QMouseEvent*>(event);
     QScrollBar* bar = m_orientation == Qt::Horizontal ? d->scrollArea->horizontalScrollBar()
                                                       : d->scrollArea->verticalScrollBar();
 
     if (isPress) {
-        // Our own posted events are delivered before any later real press;
-        // whatever is left in the list belongs to a target that went away.
-        d->ignoreList.clear();
         d->isPressed = true;
         d->lastPressPoint = mouse->globalPos();
         d->lastScrollBarPosition = bar->value();
@@ -176,13 +178,12 @@ bool QsKineticScroller::eventFilter(QObject* object, QEvent* event)
         if (isViewport || isLineEdit || isTextEditViewport || isComboBox) {
             const QPointF local = mouse->localPos();
             const QPointF global = mouse->screenPos();
-            auto* press = new QMouseEvent(QEvent::MouseButtonPress, local, local, global, Qt::LeftButton,
-                                          Qt::LeftButton, Qt::NoModifier);
-            auto* release = new QMouseEvent(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton,
-                                            Qt::NoButton, Qt::NoModifier);
-            d->ignoreList << press << release;
-            QCoreApplication::postEvent(object, press);
-            QCoreApplication::postEvent(object, release);
+            QCoreApplication::postEvent(object, new QMouseEvent(QEvent::MouseButtonPress, local, local, global,
+                                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
+                                                                kReplayedTap));
+            QCoreApplication::postEvent(object, new QMouseEvent(QEvent::MouseButtonRelease, local, local, global,
+                                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier,
+                                                                kReplayedTap));
             if (isLineEdit || isTextEditViewport)
                 QCoreApplication::postEvent(object, new QEvent(QEvent::RequestSoftwareInputPanel));
         }

@@ -93,6 +93,54 @@ private slots:
         QVERIFY(!f.list->scroller()->isPressed());
     }
 
+    // The press and release re-posted for a tap reach the list once, even
+    // when the tap takes the list out of use (a page pushed over it disables
+    // its list): the disabled viewport ignores them, Qt hands copies on to
+    // the list, and no scroller may take a copy for a new tap to post again.
+    void repostedTapIsDeliveredOnce_data()
+    {
+        QTest::addColumn<int>("effect");
+        QTest::newRow("the list stays as it was") << 0;
+        QTest::newRow("the tap disables the list") << 1;
+        QTest::newRow("the tap hides the list") << 2;
+    }
+    void repostedTapIsDeliveredOnce()
+    {
+        QFETCH(int, effect);
+        Fixture f;
+        FlickButton* row = f.rows.at(1);
+        connect(row, &QAbstractButton::clicked, f.list, [&f, effect] {
+            if (effect == 1)
+                f.list->setEnabled(false);
+            else if (effect == 2)
+                f.list->hide();
+        });
+        // Counts the presses reaching the list or its viewport; past a bound
+        // it swallows them, so that a loop ends and is reported.
+        struct Count : QObject {
+            QObject* list;
+            QObject* viewport;
+            int presses = 0;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() != QEvent::MouseButtonPress || (o != list && o != viewport))
+                    return false;
+                return ++presses > 50;
+            }
+        } count;
+        count.list = f.list;
+        count.viewport = f.list->viewport();
+        qApp->installEventFilter(&count);
+        send(row, QEvent::MouseButtonPress, QPoint(100, 30));
+        send(row, QEvent::MouseButtonRelease, QPoint(100, 30));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        qApp->removeEventFilter(&count);
+        // The finger's press on the row travels to the viewport; the posted
+        // one reaches the viewport and, ignored there, the list.
+        QVERIFY2(count.presses <= 3, qPrintable(QStringLiteral("%1 presses").arg(count.presses)));
+    }
+
     void dragFollowsTheFinger()
     {
         Fixture f;
