@@ -22,6 +22,9 @@ SampleViewScreen::SampleViewScreen(QWidget* parent)
     // Closed once its sample is gone: the notice that its job went must be
     // read first.
     setRefreshWaitsForJobGoneNotice(true);
+    // The pages come with the screen and cover the spinner behind them:
+    // turning there it would cost a timer for as long as the view is open.
+    ui->spinner->hide();
 
     const Sample sample = data->getActiveSampleObject();
     const Job job = data->getActiveJobObject();

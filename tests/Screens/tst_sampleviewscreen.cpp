@@ -37,6 +37,7 @@
 #include "ScreenMaster.h"
 #include "ServiceSimRunner.h"
 #include "SoundRecorder.h"
+#include "SpinnyCircle.h"
 #include "SystemOutCommands.h"
 #include "TestSupport.h"
 #include "ThreadCall.h"
@@ -327,6 +328,18 @@ private slots:
         QCOMPARE(child<QLabel>(sampleView(), "labelNumber")->text(), number);
         waitForLoads(true);
         QCOMPARE(describe(sampleView()->pageContainer()), (QStringList{"results>", "<45>", "<texture"}));
+    }
+
+    // The pages are built with the screen and lie over the form's spinner: a
+    // spinner turning there would cost its timer and show nothing.
+    void nothingTurnsUnderThePages()
+    {
+        openDetails(2);
+        openSample(0);
+        waitForLoads(true);
+        auto* spinner = child<SpinnyCircle>(sampleView(), "spinner");
+        QVERIFY(spinner);
+        QVERIFY(!spinner->isVisible());
     }
 
     void oneTextureViewerHoweverOftenTheTexturesLoad()
