@@ -559,7 +559,7 @@ void TargetingScreen::onReadSwitchPressed()
     trace(Q_FUNC_INFO, " beginning");
     if (m_run.held().leaving || isCloseRequested())
         return;
-    // A press behind a popup is not meant for the sample. Refused there, an
+    // A press under a cover is not meant for the sample. Refused there, an
     // automatic request would leave its countdown spent and nothing to arm
     // the next one: the automatic measurement starts over from a lift.
     if (isCovered()) {
