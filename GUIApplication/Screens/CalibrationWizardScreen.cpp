@@ -111,13 +111,20 @@ void CalibrationWizardScreen::createWizardPageContainer(CALIBRATION_STATES state
     m_pPageContainer->show();
     m_pPageContainer->raise();
     connect(m_pPageContainer, &CalibrationWizardPageContainer::calibrationClicked, this,
-            &CalibrationWizardScreen::onShowCalibrationPopup);
+            &CalibrationWizardScreen::onCalibratePressed);
+}
+
+void CalibrationWizardScreen::onCalibratePressed()
+{
+    // Under a text, a notice, a popup or an overlay (whoever added it) the
+    // press was not meant for the calibration.
+    if (!isCovered())
+        onShowCalibrationPopup();
 }
 
 void CalibrationWizardScreen::on_BtnCalibrate_clicked()
 {
-    if (popups().isEmpty())
-        onShowCalibrationPopup();
+    onCalibratePressed();
 }
 
 void CalibrationWizardScreen::on_BtnBack_clicked()
@@ -274,8 +281,7 @@ void CalibrationWizardScreen::keyPressEvent(QKeyEvent* event)
     if (!GetActiveStatus())
         return;
     if (event->key() == Qt::Key_Return) {
-        if (popups().isEmpty())
-            onShowCalibrationPopup();
+        onCalibratePressed();
         return;
     }
     DaddyPanel::keyPressEvent(event);

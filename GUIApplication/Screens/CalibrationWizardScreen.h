@@ -64,6 +64,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The header button, the last page's button or the measure key.
+    void onCalibratePressed();
+
     Ui::CalibrationWizardScreen* ui;
     bool m_bCalibrating = false;
     CALIBRATION_STATES m_calibrationState;

@@ -405,6 +405,11 @@ QVector<QWidget*> DaddyPanel::covers() const
     return list;
 }
 
+bool DaddyPanel::isCovered() const
+{
+    return !covers().isEmpty();
+}
+
 QVector<PopupPanel*> DaddyPanel::popups() const
 {
     QVector<PopupPanel*> list;

@@ -115,6 +115,10 @@ public:
     // box, the lock, sync and calibrating overlays), then the power-down
     // popup, which lies on the screen itself.
     QVector<QWidget*> covers() const;
+    // Whether anything lies over the screen, whoever added it. A press of
+    // the measure key or of a measure button under a cover was not meant for
+    // the screen: every screen that measures or calibrates asks this alone.
+    bool isCovered() const;
     // The screen the operator sees: the current one of its screen manager,
     // or, outside one, the screen itself whenever it is shown.
     bool isOnTop() const;

@@ -431,6 +431,10 @@ PopupPanel* JobMeasureScreen::onMeasurementIssue(int issue)
 
 void JobMeasureScreen::measureShownJob(const Job& job)
 {
+    // The measure key and Measure under a cover (whoever added it) were not
+    // meant for the job.
+    if (isCovered())
+        return;
     // The targeting screen measures the active job: make it the one shown.
     if (!DataManager::instance()->setActiveJobOfDBIndex(job.getDBIndex())) {
         onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));

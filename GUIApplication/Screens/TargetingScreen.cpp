@@ -261,7 +261,7 @@ void TargetingScreen::onCoverGone()
     // Whatever the instrument did behind it does not count: the automatic
     // measurement starts over from a lift.
     onAutoGotoStateOff();
-    m_run.setCovered(coveredByPopup());
+    m_run.setCovered(isCovered());
     m_run.decide();
 }
 
@@ -559,10 +559,10 @@ void TargetingScreen::onReadSwitchPressed()
     trace(Q_FUNC_INFO, " beginning");
     if (m_run.held().leaving || isCloseRequested())
         return;
-    // A press behind a popup is not meant for the sample. Refused there, an
+    // A press under a cover is not meant for the sample. Refused there, an
     // automatic request would leave its countdown spent and nothing to arm
     // the next one: the automatic measurement starts over from a lift.
-    if (coveredByPopup()) {
+    if (isCovered()) {
         onAutoGotoStateOff();
         return;
     }
@@ -634,11 +634,6 @@ void TargetingScreen::setAutoMeasureState(TARGETING_AUTO_MEASURE_STATES_T state)
     m_autoMeasState = state;
 }
 
-bool TargetingScreen::coveredByPopup() const
-{
-    return !covers().isEmpty();
-}
-
 void TargetingScreen::onAutoGotoStateOff()
 {
     if (UserParams::instance()->getAutoMeasure())
@@ -661,7 +656,7 @@ void TargetingScreen::onAutoGotoStatePressedAndMeasuring()
 {
     // Run out behind a popup or another screen: nothing is measured, and
     // the next lift and contact count down afresh.
-    if (coveredByPopup() || !GetActiveStatus()) {
+    if (isCovered() || !GetActiveStatus()) {
         onAutoGotoStateOff();
         return;
     }

@@ -117,8 +117,6 @@ public:
     bool isStartRefused() const { return m_run.held().startRefused; }
     // What decides whether the loop runs.
     const TargetingRun& run() const { return m_run; }
-    // A popup or overlay of the screen is open over it.
-    bool coveredByPopup() const;
     // A job that still takes measurements here: incomplete, or in online
     // mode one this screen never ends (the service decides).
     static bool isJobOpen(const Job& job);

@@ -131,7 +131,7 @@ private slots:
         for (int step = 0; step < kSteps; ++step) {
             QString did;
             const bool onTop = m_flow.top() == screen.data();
-            const bool covered = onTop && screen->coveredByPopup();
+            const bool covered = onTop && screen->isCovered();
             const QVector<QWidget*> coversBefore = screen->covers();
             const QPointer<QWidget> newest = coversBefore.isEmpty() ? nullptr : coversBefore.last();
             // What the step's tap should have done, checked once it settled.
