@@ -618,18 +618,13 @@ void DaddyPanel::onPowerDownTimeout()
     m_powerDownPopup = popup;
     watchCover(popup);
     connect(popup, &PopupPanel::closePopup, this, &DaddyPanel::onClosePowerDownPopup);
+    // Under a screen manager the popup has it say what the operator must
+    // read, so that it follows the operator; on a screen standing alone the
+    // screen says it.
     if (auto* powerPopup = qobject_cast<PowerDownPopup*>(popup)) {
         connect(powerPopup, &PowerDownPopup::powerRefused, this,
                 [this](const QString& headerText, const QString& messageText) {
                     onShowErrorPopup(tr("OK"), headerText, messageText);
-                });
-        connect(powerPopup, &PowerDownPopup::editsRefused, this,
-                [this, powerPopup](const QString& headerText, const QString& messageText) {
-                    PopupPanel* notice = onShowErrorPopup(tr("OK"), headerText, messageText);
-                    // The operator's answer, not the notice's going with the
-                    // screen, lets the chosen command go.
-                    if (!notice || !ByName::connect(notice, "btnClicked()", powerPopup, "onRefusalRead()"))
-                        powerPopup->onRefusalRead();
                 });
     }
     popup->raise();

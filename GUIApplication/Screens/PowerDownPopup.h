@@ -4,19 +4,26 @@
 #include "Instrument.h"
 #include "PopupPanel.h"
 
+#include <memory>
+
 namespace Ui {
 class PowerDownPopup;
 }
 
+class ScreenMaster;
+
 // Power off, reboot or cancel. The buttons play no sound. The actions go to
 // the service's power command, whose local fallback is replaceable (tests).
 // An accepted action closes the popup (the screen manager says what the
-// instrument does); a refused one closes it and raises powerRefused with
-// what to tell the operator; with the service out of reach the popup stays
-// while the instrument goes down by itself, or until Cancel. Before the
-// command, what the operator changed on the screens and has not sent yet is
-// written; what the service did not take is raised as editsRefused, and the
-// command goes once the operator has read each.
+// instrument does); a refused one closes it and is said by the screen
+// manager (powerRefused where there is none); with the service out of reach
+// the popup stays while the instrument goes down by itself, or until Cancel.
+// Before the command, what the operator changed on the screens and has not
+// sent yet is written; what the service did not take is said first, each as
+// a notice of the screen manager's that follows the operator, and the
+// command goes once each has been read, also when the popup has gone with
+// its screen meanwhile. Cancel calls it off until then; a notice closed
+// without its OK gives the question back whole.
 class PowerDownPopup : public PopupPanel
 {
     Q_OBJECT
@@ -26,11 +33,6 @@ public:
 
 signals:
     void powerRefused(const QString& headerText, const QString& messageText);
-    void editsRefused(const QString& headerText, const QString& messageText);
-
-public slots:
-    // One notice of editsRefused answered.
-    void onRefusalRead();
 
 private slots:
     void on_BtnPowerOff_clicked();
@@ -42,15 +44,24 @@ private:
     // by name does not look for one.
     void on_BtnStandby_clicked();
 
+    // Held apart from the popup, which may go with its screen before the
+    // notices it waits on are read.
+    struct HeldChoice;
+
     // The command, once the edits not yet sent are written.
     void choose(POWER_T action);
     void power(POWER_T action);
-    void setButtonsEnabled(bool enabled);
+    // A notice the held choice waits on has gone, read or not.
+    static void onNoticeGone(const std::shared_ptr<HeldChoice>& held, bool answered);
+    // The held command, sent by the popup if it is still up.
+    static void sendHeld(const std::shared_ptr<HeldChoice>& held);
+    // What a refused command tells the operator, through the screen manager.
+    static void sayRefused(ScreenMaster* master, POWER_T action, STATUS_T status);
+    void setActionsEnabled(bool enabled);
+    void release();
 
     Ui::PowerDownPopup* ui;
-    // Chosen and held back while notices of refused edits are unread.
-    POWER_T m_chosen = NUM_POWERS;
-    int m_unreadRefusals = 0;
+    std::shared_ptr<HeldChoice> m_held;
 };
 
 #endif

@@ -42,6 +42,8 @@
 #include <QStackedLayout>
 #include <QTranslator>
 
+#include <memory>
+
 namespace {
 // Guards the stack and the translator. Recursive: slots call slots, and a
 // replacement processes events (queued navigation runs inside it).
@@ -546,19 +548,40 @@ void ScreenMaster::sayPowerNotDone(POWER_T action)
               QStringLiteral("PowerFailedPopup"));
 }
 
-void ScreenMaster::addNotice(const QString& header, const QString& message, const QString& objectName)
+void ScreenMaster::addNotice(const QString& header, const QString& message, const QString& objectName,
+                             std::function<void(bool answered)> gone)
 {
+    RankedLocker guard(lock);
     auto* screen = asScreen(currentScreen());
-    if (!screen)
+    PopupPanel* popup = screen ? DaddyPanel::popupFactory().notificationPopup(this, DaddyPanelPopupFactory::Error,
+                                                                              tr("OK"), header, message)
+                               : nullptr;
+    if (!popup) {
+        if (gone)
+            gone(false);
         return;
-    PopupPanel* popup =
-        DaddyPanel::popupFactory().notificationPopup(this, DaddyPanelPopupFactory::Error, tr("OK"), header, message);
-    if (!popup)
-        return;
+    }
     popup->setObjectName(objectName);
     ByName::connect(popup, "btnClicked()", screen, "onClosePopup()");
+    if (gone)
+        tellWhenGone(popup, std::move(gone));
     m_notices.append(popup);
     screen->onAddPopup(popup);
+}
+
+void ScreenMaster::tellWhenGone(PopupPanel* notice, std::function<void(bool answered)> gone)
+{
+    // Told once: the OK comes first, the deletion after it.
+    auto told = std::make_shared<bool>(false);
+    auto tell = [told, gone = std::move(gone)](bool answered) {
+        if (*told)
+            return;
+        *told = true;
+        gone(answered);
+    };
+    if (auto* asking = qobject_cast<NotificationPopup*>(notice))
+        connect(asking, &NotificationPopup::btnClicked, this, [tell] { tell(true); });
+    connect(notice, &QObject::destroyed, this, [tell] { tell(false); });
 }
 
 void ScreenMaster::carryNotices()

@@ -51,6 +51,12 @@ public:
     // writes what the operator changed and has not sent yet. What the
     // service did not take, one notice each.
     QVector<EditRefusal> writeUnsentEdits();
+    // An error notice on the screen on top, which its OK closes; until then
+    // it follows the operator to whichever screen is on top. When given,
+    // gone is told once whether the OK closed it (true) or it went any other
+    // way, or could not be shown (false).
+    void addNotice(const QString& header, const QString& message, const QString& objectName,
+                   std::function<void(bool answered)> gone = {});
 
     // How long a replacement waits for the new screen's in transition.
     static constexpr int kTransitionInWaitMs = 2000;
@@ -124,10 +130,10 @@ private:
     bool outageHeld() const;
     void endPowerOutage();
     void sayPowerNotDone(POWER_T action);
-    // An error notice on the screen on top, which its OK closes.
-    void addNotice(const QString& header, const QString& message, const QString& objectName);
     // A notice closed by its screen while that still holds it, else just removed.
     static void dropNotice(DaddyPanel* screen, PopupPanel* popup);
+    // The OK of a notice, or its going any other way, told once to gone.
+    void tellWhenGone(PopupPanel* notice, std::function<void(bool answered)> gone);
     // The one notice of the uploads that failed since the last one was
     // taken, on the screen on top; it follows to the next screen when its
     // own leaves the stack before the operator has seen it.

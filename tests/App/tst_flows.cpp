@@ -345,8 +345,8 @@ private slots:
             QVERIFY2(m_flow.waitForScreen(QStringLiteral("PowerOutageScreen")), m_flow.why());
             QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen"), limitMs + 10000), m_flow.why());
         }
-        QVERIFY2(m_flow.waitForPopup(saysYes ? QStringLiteral("PowerFailedPopup") : QStringLiteral("ErrorPopup")),
-                 m_flow.why());
+        // One notice for both, named for what it says.
+        QVERIFY2(m_flow.waitForPopup(QStringLiteral("PowerFailedPopup")), m_flow.why());
         QCOMPARE(m_flow.stackNames(), QStringList{QStringLiteral("JobListScreen")});
         QVERIFY2(m_flow.findText(header), "the notice has no title");
         QVERIFY2(m_flow.findText(message), "the notice does not say what did not happen");

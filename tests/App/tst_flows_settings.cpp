@@ -28,6 +28,9 @@
 #include "SettingsListSelectionSubMenuItem.h"
 #include "SettingsMainPage.h"
 #include "SettingsNavigator.h"
+#include "SettingsPowerOptionsPage.h"
+#include "SettingsListSelectionCompressedSliderItem.h"
+#include "SliderGestures.h"
 #include "SettingsSystemAndDiagnosticsPage.h"
 #include "SettingsSystemInformationPage.h"
 #include "SettingsVolumePage.h"
@@ -40,6 +43,9 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSlider>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtMath>
@@ -72,6 +78,16 @@ Job serviceJob(const QString& name)
     if (CmdOut_GetJobInfo(name, job) != STATUS_OK)
         qWarning("no job %s on the service", qPrintable(name));
     return job;
+}
+
+// The power command's payload for this action, as the service receives it.
+QByteArray powerPayload(POWER_T action)
+{
+    const int32_t word = powerActionWord(action);
+    QByteArray payload;
+    for (int i = 0; i < 4; ++i)
+        payload.append(char((uint32_t(word) >> (8 * i)) & 0xFF));
+    return payload;
 }
 
 int simJobs(FlowFixture& flow)
@@ -460,6 +476,90 @@ private slots:
         QTRY_VERIFY(database->isVisible());
     }
 
+    // Said on the settings about a power command the operator chose there,
+    // and still shown after the service locks and unlocks the instrument
+    // (which goes home, taking the settings and the question): the service's
+    // no to a reboot; a standby time it refused before Power Off, after whose
+    // OK the Shut Down goes all the same (refused too here, and said so).
+    void powerNoticeOnTheSettingsOutlivesALock_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("editRefused");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QList<QByteArray>>("sentBeforeOk");
+        QTest::addColumn<QList<QByteArray>>("sentAfterOk");
+        QTest::addColumn<QString>("thenSaid");
+        QTest::newRow("reboot refused") << QStringLiteral("BtnReboot") << false << QStringLiteral("Reboot Failed")
+                                        << QList<QByteArray>{powerPayload(POWER_REBOOT)}
+                                        << QList<QByteArray>{powerPayload(POWER_REBOOT)} << QString();
+        QTest::newRow("a standby time refused before Power Off")
+            << QStringLiteral("BtnPowerOff") << true << QStringLiteral("Power Saving Not Changed") << QList<QByteArray>{}
+            << QList<QByteArray>{powerPayload(POWER_SHUTDOWN)} << QStringLiteral("Shutdown Failed");
+    }
+    void powerNoticeOnTheSettingsOutlivesALock()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, editRefused);
+        QFETCH(QString, header);
+        QFETCH(QList<QByteArray>, sentBeforeOk);
+        QFETCH(QList<QByteArray>, sentAfterOk);
+        QFETCH(QString, thenSaid);
+        PowerRecorder power;
+        auto restore = qScopeGuard([this] {
+            m_flow.control(QStringLiteral("set power.refuse 0"));
+            m_flow.control(QStringLiteral("parameter-refuse none"));
+            // Unlocked, and the way home that follows done, before the next test.
+            if (m_flow.stackNames().contains(QStringLiteral("LockScreen"))) {
+                m_flow.control(QStringLiteral("state state INIT"));
+                (void)QTest::qWaitFor([this] { return !m_flow.stackNames().contains(QStringLiteral("LockScreen")); },
+                                      TestSupport::bound(10000));
+            }
+        });
+        TestSupport::allowWarning(QRegularExpression(QStringLiteral("Power command [01] refused")));
+        QVERIFY2(m_flow.control(QStringLiteral("set power.refuse 2")), m_flow.why());
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnSettings")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("ConfigMainScreen")), m_flow.why());
+        if (editRefused) {
+            QTRY_VERIFY(m_flow.settingsMainPage() && m_flow.settingsMainPage()->row(SETTING_POWER));
+            QVERIFY2(m_flow.tapSettingsRow(m_flow.settingsMainPage()->row(SETTING_POWER)), m_flow.why());
+            QPointer<SettingsPowerOptionsPage> page = m_flow.waitForSettingsPage<SettingsPowerOptionsPage>();
+            QVERIFY(page);
+            QSlider* standby = nullptr;
+            for (auto* row : page->findChildren<SettingsListSelectionCompressedSliderItem*>()) {
+                if (row->findChild<KLabel*>(QStringLiteral("labelSummaryText"))->text().startsWith(QLatin1String("Minutes until standby")))
+                    standby = row->findChild<QSlider*>(QStringLiteral("horizontalSlider"));
+            }
+            QVERIFY(standby);
+            QVERIFY(SliderGestures::dragTo(standby, 115));
+            QVERIFY2(m_flow.control(QStringLiteral("parameter-refuse %1 2").arg(PARAMETER_DEFAULT_STANDBY_TIME)), m_flow.why());
+        }
+        QVERIFY2(m_flow.keyDown(Qt::Key_Return), m_flow.why());
+        QVERIFY2(m_flow.waitForWidget(QStringLiteral("PowerDownPopup")), m_flow.why());
+        QVERIFY2(m_flow.keyUp(Qt::Key_Return), m_flow.why());
+        QVERIFY2(m_flow.tap(button), m_flow.why());
+        QVERIFY2(m_flow.waitForText(header), m_flow.why());
+        QCOMPARE(m_flow.history(kPower), sentBeforeOk);
+
+        QVERIFY2(m_flow.control(QStringLiteral("state state LOCK")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("LockScreen")), m_flow.why());
+        QVERIFY2(m_flow.waitForText(header), m_flow.why());
+        QVERIFY2(m_flow.control(QStringLiteral("state state INIT")), m_flow.why());
+        QTRY_COMPARE_WITH_TIMEOUT(m_flow.stackNames(), QStringList{QStringLiteral("JobListScreen")}, TestSupport::bound(10000));
+        QVERIFY2(m_flow.waitForText(header), m_flow.why());
+        QCOMPARE(m_flow.history(kPower), sentBeforeOk);
+
+        QVERIFY2(m_flow.tap(QStringLiteral("Btn")), m_flow.why());
+        QTRY_VERIFY(!m_flow.findText(header));
+        QCOMPARE(m_flow.history(kPower), sentAfterOk);
+        if (!thenSaid.isEmpty()) {
+            QVERIFY2(m_flow.waitForText(thenSaid), m_flow.why());
+            QVERIFY2(m_flow.tap(QStringLiteral("Btn")), m_flow.why());
+        }
+        QTRY_VERIFY(m_flow.popups().isEmpty());
+        QCOMPARE(m_flow.stackNames(), QStringList{QStringLiteral("JobListScreen")});
+        QVERIFY(power.calls().isEmpty());
+    }
+
     // Last: the service is back at its defaults afterwards.
     void factoryResetByDrawingTheRingAround()
     {
@@ -471,14 +571,11 @@ private slots:
         QVERIFY(info);
         QVERIFY2(m_flow.tapSettingsRow(subMenuRow(info, QStringLiteral("Restore Factory Settings"))), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("RestoreFactorySettingsPopup")), m_flow.why());
-        QCOMPARE(m_flow.received(kPower), 0);
+        // Since this test began (a test before may have sent power commands).
+        QCOMPARE(m_flow.history(kPower), QList<QByteArray>{});
         QVERIFY2(dragTheRing(), m_flow.why());
         QTRY_VERIFY(m_flow.topName() != QLatin1String("RestoreFactorySettingsPopup"));
-        const int32_t word = powerActionWord(POWER_FACTORY);
-        QByteArray payload;
-        for (int i = 0; i < 4; ++i)
-            payload.append(char((uint32_t(word) >> (8 * i)) & 0xFF));
-        QTRY_COMPARE(m_flow.history(kPower), QList<QByteArray>{payload});
+        QTRY_COMPARE(m_flow.history(kPower), QList<QByteArray>{powerPayload(POWER_FACTORY)});
         // The service does the reset; the program reboots nothing itself.
         QVERIFY(power.calls().isEmpty());
     }

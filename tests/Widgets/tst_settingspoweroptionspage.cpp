@@ -599,6 +599,93 @@ private slots:
         QCOMPARE(m_sim.history(0x400a0e10), QList<QByteArray>{write});
         QVERIFY(power.calls().isEmpty());
     }
+
+    // Power Off chosen with a standby time the service refuses: the notice
+    // said first stays with the operator wherever the screens go, and the
+    // choice is never dropped without a word. It goes after OK, also once its
+    // screen and the power question have gone (a lock, the lock's way home);
+    // Cancel, still usable while the notice is up, calls it off; a notice
+    // closed without its OK gives the question back whole.
+    void choiceBehindARefusalGoesAfterOkOrIsCalledOff_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("sentOnOk");
+        QTest::newRow("a lock, OK over the lock screen") << QStringLiteral("lock") << true;
+        QTest::newRow("a lock and its way home, OK on the job list") << QStringLiteral("lock and home") << true;
+        QTest::newRow("Cancel while the notice is up") << QStringLiteral("cancel") << false;
+        QTest::newRow("the notice closed without its OK") << QStringLiteral("closed") << false;
+    }
+    void choiceBehindARefusalGoesAfterOkOrIsCalledOff()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, sentOnOk);
+        PowerRecorder power;
+        auto forget = qScopeGuard([] { clearAcceptedPower(); });
+        ScreenMaster master;
+        QPointer<SettingsPowerOptionsPage> page = new SettingsPowerOptionsPage(nullptr);
+        QPointer<ConfigMainScreen> screen = TestSupport::openInSettings(master, page);
+        QVERIFY(screen);
+        QVERIFY(SliderGestures::dragTo(slider(page, Standby), 115));
+        m_sim.control(QStringLiteral("parameter-refuse 10 2"));
+        TestSupport::PowerTakenAndUp taken(m_sim, [&] { return m_sim.history(0x400a0e10); });
+        const QString header = QStringLiteral("Power Saving Not Changed");
+        const QString message = QStringLiteral("The instrument keeps the setting \"Minutes until standby mode: 30\".");
+
+        QPointer<PowerDownPopup> popup = TestSupport::powerDownAsked(master);
+        QVERIFY(popup);
+        m_clock->advance(1000);
+        QTest::mouseClick(popup->findChild<QPushButton*>(QStringLiteral("BtnPowerOff")), Qt::LeftButton);
+        QPointer<NotificationPopup> notice = TestSupport::theNoticeOnTop(master, header, message);
+        QVERIFY(notice);
+        QCOMPARE(m_sim.history(kPower), QList<QByteArray>{});
+        if (way == QLatin1String("lock") || way == QLatin1String("lock and home")) {
+            API_SignalMaster::instance()->emitLockStarted();
+            QTRY_COMPARE(master.currentScreen()->objectName(), QStringLiteral("LockScreen"));
+            if (way == QLatin1String("lock and home")) {
+                // The lock's end goes home, taking the settings and the question with them.
+                API_SignalMaster::instance()->emitGoHome();
+                QTRY_VERIFY(!screen);
+                QCOMPARE(master.currentScreen(), master.homeScreen());
+            }
+        } else if (way == QLatin1String("cancel")) {
+            auto* cancel = popup->findChild<QPushButton*>(QStringLiteral("BtnCancel"));
+            QVERIFY2(cancel->isEnabled(), "the operator cannot call the power command off while the notice is up");
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            QTRY_VERIFY(!popup);
+        } else {
+            // Closed by its screen as any popup of its own.
+            screen->onCloseAllPopups();
+            QTRY_VERIFY(!notice);
+        }
+
+        if (way != QLatin1String("closed")) {
+            // Still told, on the screen the operator is on now.
+            notice = TestSupport::theNoticeOnTop(master, header, message);
+            QVERIFY(notice);
+            m_clock->advance(1000);
+            QTest::mouseClick(notice->findChild<QPushButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+            QTRY_VERIFY(!notice);
+        }
+        QCOMPARE(m_sim.history(kPower), sentOnOk ? QList<QByteArray>{powerWord(POWER_SHUTDOWN)} : QList<QByteArray>{});
+        if (sentOnOk) {
+            // The time went first, as the operator left it.
+            QCOMPARE(taken.atPower(), QList<QByteArray>{backWrites(60, 6900, 3600).at(Standby)});
+            QTRY_COMPARE(master.currentScreen()->objectName(), QStringLiteral("PowerOutageScreen"));
+        } else if (way == QLatin1String("closed")) {
+            // The question is back whole: Power Off asks again and goes.
+            QVERIFY(popup && popup->isVisible());
+            for (const char* name : {"BtnPowerOff", "BtnReboot", "BtnCancel"})
+                QTRY_VERIFY2(popup->findChild<QPushButton*>(QLatin1String(name))->isEnabled(), name);
+            m_sim.control(QStringLiteral("parameter-refuse none"));
+            m_clock->advance(1000);
+            QTest::mouseClick(popup->findChild<QPushButton*>(QStringLiteral("BtnPowerOff")), Qt::LeftButton);
+            QCOMPARE(m_sim.history(kPower), QList<QByteArray>{powerWord(POWER_SHUTDOWN)});
+            QTRY_VERIFY(!popup);
+        } else {
+            QCOMPARE(master.currentScreen(), screen.data());
+        }
+        QVERIFY(power.calls().isEmpty());
+    }
 };
 
 VELMARIN_TEST_MAIN(tst_SettingsPowerOptionsPage)
