@@ -181,6 +181,28 @@ QVector<TAG_ENTRY_DATA_T> JobTagEditScreen::matchesFor(const QString& text) cons
     return DataManager::instance()->tagSmartAutoLookupBeginsWith(m_tagState, text, *job);
 }
 
+QString JobTagEditScreen::knownName(const QString& typed, const QVector<TAG_ENTRY_DATA_T>& matches) const
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return QString();
+    DataManager* data = DataManager::instance();
+    if (data->doesTagNameExist(m_tagState, text))
+        return text;
+    // A match begins with the text as the lookup compares; one no longer
+    // than it is the whole name.
+    const auto wholeName = [&text](const QVector<TAG_ENTRY_DATA_T>& list) {
+        for (const TAG_ENTRY_DATA_T& tag : list) {
+            const QString name = defaultName(tag);
+            if (name.size() == text.size())
+                return name;
+        }
+        return QString();
+    };
+    const QString among = wholeName(matches);
+    return among.isNull() ? wholeName(data->tagAutoLookupBeginsWith(m_tagState, text)) : among;
+}
+
 void JobTagEditScreen::orderCandidates(QVector<QString>& candidates, const QString& letters) const
 {
     // Only a known tag is accepted here, and the tags may be written in
@@ -209,7 +231,6 @@ void JobTagEditScreen::orderCandidates(QVector<QString>& candidates, const QStri
 void JobTagEditScreen::textEditChanged()
 {
     const QString text = ui->textEdit->toPlainText();
-    DataManager* data = DataManager::instance();
     m_beginsWithMatches = matchesFor(text);
 
     m_pBtnLeft->hide();
@@ -243,7 +264,7 @@ void JobTagEditScreen::textEditChanged()
     if (m_beginsWithMatches.size() >= 3)
         m_pBtnMore->show();
 
-    const QString style = QLatin1String(data->doesTagNameExist(m_tagState, text) ? kKnownStyle : kUnknownStyle);
+    const QString style = QLatin1String(knownName(text, m_beginsWithMatches).isNull() ? kUnknownStyle : kKnownStyle);
     ui->textEdit->setStyleSheet(style);
     ui->textEdit->style()->unpolish(ui->textEdit);
     ui->textEdit->style()->polish(ui->textEdit);
@@ -463,10 +484,14 @@ void JobTagEditScreen::applyCascade(Job& job, const TAG_ENTRY_DATA_T& chosen, co
 void JobTagEditScreen::onNextAction()
 {
     DataManager* data = DataManager::instance();
-    const QString text = ui->textEdit->toPlainText().trimmed();
-    if (!text.isEmpty() && !data->doesTagNameExist(m_tagState, text)) {
-        createPopup();
-        return;
+    QString text = ui->textEdit->toPlainText().trimmed();
+    if (!text.isEmpty()) {
+        // The tag goes as the tree spells it, whatever the case typed.
+        text = knownName(text, matchesFor(text));
+        if (text.isNull()) {
+            createPopup();
+            return;
+        }
     }
     std::optional<Job> job = editedJob();
     if (!job) {

@@ -63,6 +63,11 @@ private:
     // The known tags of this level that begin with the text, narrowed by the
     // tags of the job being edited; none once that job is gone.
     QVector<TAG_ENTRY_DATA_T> matchesFor(const QString& text) const;
+    // The name of the known tag of this level the operator typed: spelled
+    // so, or the same when case is folded as the lookups compare (the
+    // capitals row types BIRKENWERK for Birkenwerk), one among the matches
+    // first; null when the text names none.
+    QString knownName(const QString& typed, const QVector<TAG_ENTRY_DATA_T>& matches) const;
     // The tag Next stores for the text: its identifier and filter name
     // from the tree when the text names a known tag.
     TAG_ENTRY_DATA_T chosenTag(const QString& text) const;

@@ -13,6 +13,12 @@ JobSummaryEditSelectionItem::JobSummaryEditSelectionItem(QString description, QS
     , ui(new Ui::JobSummaryEditSelectionItem)
 {
     ui->setupUi(this);
+    // A description wider than its column (a tag filter's name, "Colour
+    // Group:") would run off the screen's left edge, the label being
+    // right-aligned: it wraps at its blanks, and a word still too wide is
+    // set in a smaller face.
+    ui->labelDescription->setWordWrap(true);
+    ui->labelDescription->setAutoSize(true);
     setBackground(kBackground);
     setPressedBackground(kPressed);
     if (value.isEmpty())

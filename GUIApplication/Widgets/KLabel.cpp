@@ -68,9 +68,13 @@ bool shrinkOneStep(QFont& font)
 
 QFont KLabel::fittedFont(const QString& shown) const
 {
+    // Measured at the label's own resolution, the one it draws in: the
+    // application's default may differ from the screen's (96 against 100
+    // dots per inch offscreen), and a text fitted at the lower would
+    // overflow the label.
     QFont font = m_defaultFont;
     if (!wordWrap()) {
-        const QFontMetrics fm(m_defaultFont);
+        const QFontMetrics fm(m_defaultFont, this);
         const int textWidth = fm.horizontalAdvance(shown);
         const float widthRatio = textWidth > 0 ? float(width()) / float(textWidth) : std::numeric_limits<float>::infinity();
         const float heightRatio = float(height()) / float(fm.height());
@@ -85,7 +89,7 @@ QFont KLabel::fittedFont(const QString& shown) const
     }
     const QRect box(0, 0, width(), height());
     for (;;) {
-        const QRect needed = QFontMetrics(font).boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, m_defaultText);
+        const QRect needed = QFontMetrics(font, this).boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, m_defaultText);
         if (needed.width() <= box.width() && needed.height() <= box.height())
             break;
         if (!shrinkOneStep(font))

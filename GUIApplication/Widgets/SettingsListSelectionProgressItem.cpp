@@ -11,6 +11,8 @@ SettingsListSelectionProgressItem::SettingsListSelectionProgressItem(QWidget* pa
     , ui(new Ui::SettingsListSelectionProgressItem)
 {
     ui->setupUi(this);
+    m_minimum = ui->progressBar->minimum();
+    m_maximum = ui->progressBar->maximum();
     m_value = ui->progressBar->value();
 }
 
@@ -21,13 +23,13 @@ SettingsListSelectionProgressItem::~SettingsListSelectionProgressItem()
 
 void SettingsListSelectionProgressItem::setMinValue(int value)
 {
-    ui->progressBar->setMinimum(value);
+    m_minimum = value;
     onUpdate();
 }
 
 void SettingsListSelectionProgressItem::setMaxValue(int value)
 {
-    ui->progressBar->setMaximum(value);
+    m_maximum = value;
     onUpdate();
 }
 
@@ -47,14 +49,25 @@ void SettingsListSelectionProgressItem::onUpdate()
 {
     // The bar drops a value outside its range (and resets its own when the
     // range moves past it), so the texts never read the count back from it.
-    const int minimum = ui->progressBar->minimum();
-    const int maximum = ui->progressBar->maximum();
-    ui->progressBar->setValue(qBound(minimum, m_value, qMax(minimum, maximum)));
+    const int minimum = m_minimum;
+    const int maximum = qMax(m_minimum, m_maximum);
+    const bool over = m_value > maximum;
+    if (maximum > minimum) {
+        ui->progressBar->setRange(minimum, maximum);
+        ui->progressBar->setValue(qBound(minimum, m_value, maximum));
+    } else {
+        // Qt draws a bar without a span as busy; without room, a single
+        // count is beyond it and the bar is full.
+        ui->progressBar->setRange(minimum, minimum + 1);
+        ui->progressBar->setValue(over ? minimum + 1 : minimum);
+    }
     const double span = double(maximum) - double(minimum);
     ui->labelValueText->setText(QStringLiteral("%1 %2").arg(m_value).arg(m_valueType));
     double percent = span != 0.0 ? std::round(double(m_value) / span * 100.0) : 0.0;
-    // Beyond the maximum the memory is full, not more than full; never
-    // below empty, nor "-0".
+    // Beyond the maximum the memory is full, not more than full (also when
+    // it has no room at all); never below empty, nor "-0".
+    if (over)
+        percent = 100.0;
     percent = percent > 0.0 ? qMin(percent, 100.0) : 0.0;
     ui->labelPercentFullText->setText(tr("%1% Full").arg(QString::number(percent, 'g', 6)));
 }

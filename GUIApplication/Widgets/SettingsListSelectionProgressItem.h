@@ -15,8 +15,9 @@ public:
     explicit SettingsListSelectionProgressItem(QWidget* parent = nullptr);
     ~SettingsListSelectionProgressItem() override;
 
-    // The count is kept as set, whatever the range: the texts tell it, and
-    // the bar shows it held within its range (full beyond the maximum).
+    // The range and the count are kept as set: the texts tell the count, and
+    // the bar shows it held within the range (full beyond the maximum, also
+    // a maximum of no room at all).
     void setMinValue(int value);
     void setMaxValue(int value);
     void setValue(int value);
@@ -32,6 +33,8 @@ protected:
 private:
     Ui::SettingsListSelectionProgressItem* ui;
     QString m_valueType;
+    int m_minimum = 0;
+    int m_maximum = 0;
     int m_value = 0;
 };
 

@@ -14,6 +14,9 @@ namespace {
 // Seconds at or above these show as "never", as 0 does.
 constexpr int kDimmerNeverFromSeconds = 120;
 constexpr int kMinutesNeverFromSeconds = 7200;
+// The sliders' least positions: seconds for the dimmer, minutes for the others.
+constexpr int kDimmerLeast = 10;
+constexpr int kMinutesLeast = 1;
 
 int dimmerPosition(int seconds)
 {
@@ -23,6 +26,16 @@ int dimmerPosition(int seconds)
 int minutesPosition(int seconds)
 {
     return seconds == 0 || seconds >= kMinutesNeverFromSeconds ? SettingsPowerOptionsPage::kNeverPosition : seconds / 60;
+}
+
+// Where the slider at place stands for seconds: a time below its least
+// position (a few seconds, part of a minute) rests there, as the slider
+// holds it.
+int shownPosition(int place, int seconds)
+{
+    if (place == 0)
+        return qMax(kDimmerLeast, dimmerPosition(seconds));
+    return qMax(kMinutesLeast, minutesPosition(seconds));
 }
 
 int storedSeconds(int position, int secondsPerStep)
@@ -110,13 +123,13 @@ SettingsListSelectionCompressedSliderItem* SettingsPowerOptionsPage::addSection(
 void SettingsPowerOptionsPage::onCreatePage()
 {
     getSettingsList()->clear();
-    m_dimmerSlider = addSection(tr("Dim Display"), 10, 5, summaryText(0));
+    m_dimmerSlider = addSection(tr("Dim Display"), kDimmerLeast, 5, summaryText(0));
     connect(m_dimmerSlider, &SettingsListSelectionCompressedSliderItem::sliderChanged, this,
             &SettingsPowerOptionsPage::onPowerDimmerChanged);
-    m_standbySlider = addSection(tr("Standby Mode"), 1, 2, summaryText(1));
+    m_standbySlider = addSection(tr("Standby Mode"), kMinutesLeast, 2, summaryText(1));
     connect(m_standbySlider, &SettingsListSelectionCompressedSliderItem::sliderChanged, this,
             &SettingsPowerOptionsPage::onPowerStandbyChanged);
-    m_powerSlider = addSection(tr("Power Off"), 1, 2, summaryText(2));
+    m_powerSlider = addSection(tr("Power Off"), kMinutesLeast, 2, summaryText(2));
     connect(m_powerSlider, &SettingsListSelectionCompressedSliderItem::sliderChanged, this,
             &SettingsPowerOptionsPage::onPowerSliderChanged);
 
@@ -134,11 +147,11 @@ void SettingsPowerOptionsPage::onCreatePage()
 void SettingsPowerOptionsPage::onUpdatePage()
 {
     const UserParams* params = UserParams::instance();
-    // A time of a few seconds shows as 0 minutes, which the slider holds at
-    // its minimum; the stored time stays until the operator moves it.
-    m_dimmerSlider->setValue(dimmerPosition(params->getPowerDisplayOffTime()));
-    m_standbySlider->setValue(minutesPosition(params->getPowerStandbyTime()));
-    m_powerSlider->setValue(minutesPosition(params->getPowerOffTime()));
+    // The stored time stays until the operator moves the slider, also where
+    // the slider cannot stand for it exactly.
+    m_dimmerSlider->setValue(shownPosition(0, params->getPowerDisplayOffTime()));
+    m_standbySlider->setValue(shownPosition(1, params->getPowerStandbyTime()));
+    m_powerSlider->setValue(shownPosition(2, params->getPowerOffTime()));
 }
 
 void SettingsPowerOptionsPage::onServiceTimeChanged(int place)
@@ -191,17 +204,12 @@ QString SettingsPowerOptionsPage::summaryText(int place) const
 
 QString SettingsPowerOptionsPage::keptText(int place, int seconds) const
 {
-    // The time as the service holds it, as its slider shows it: the
+    // The time as the service holds it, in the words its slider shows: the
     // sentence is read on the page as well as on a screen without it, and
     // beside the slider names no other time than the slider does.
-    const int position = place == 0 ? dimmerPosition(seconds) : minutesPosition(seconds);
-    QString time;
-    if (position == kNeverPosition)
-        time = SettingsListSelectionCompressedSliderItem::neverText();
-    else if (place == 0)
-        time = QString::number(seconds);
-    else
-        time = QString::number(seconds / 60.0, 'f', seconds % 60 == 0 ? 0 : 1);
+    const int position = shownPosition(place, seconds);
+    const QString time = position == kNeverPosition ? SettingsListSelectionCompressedSliderItem::neverText()
+                                                    : QString::number(position);
     return tr("The instrument keeps the setting \"%1 %2\".").arg(summaryText(place), time);
 }
 

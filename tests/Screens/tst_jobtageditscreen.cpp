@@ -291,8 +291,8 @@ private slots:
             << 2 << "tag1=Alba Motors tag2=Corsa" << "" << "BRS" << "Red" << "Silver" << true << true;
         QTest::newRow("a whole name: no key continues it")
             << 2 << "tag1=Alba Motors tag2=Corsa" << "Red" << "" << "Red" << "" << false << false;
-        QTest::newRow("a whole name in capitals: no key, still red")
-            << 2 << "tag1=Alba Motors tag2=Corsa" << "RED" << "" << "Red" << "" << false << true;
+        QTest::newRow("a whole name in capitals: no key, the entry, not red")
+            << 2 << "tag1=Alba Motors tag2=Corsa" << "RED" << "" << "Red" << "" << false << false;
         QTest::newRow("a blank comes next: no key") << 2 << "tag1=Hanul tag2=Sora" << "Pearl" << "" << "Pearl White"
                                                     << "" << false << true;
         QTest::newRow("after the blank") << 2 << "tag1=Hanul tag2=Sora" << "Pearl " << "w" << "Pearl White" << ""
@@ -340,9 +340,13 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("id");
         QTest::newRow("exact make") << 0 << "" << "Hanul" << false << "Hanul" << "mk-hanul";
-        QTest::newRow("make in capitals: refused") << 0 << "" << "HANUL" << true << "" << "";
-        QTest::newRow("colour in lower case: refused") << 2 << "tag1=Alba Motors tag2=Corsa" << "red" << true << ""
-                                                       << "";
+        QTest::newRow("make in capitals: the make, as it is spelled") << 0 << "" << "HANUL" << false << "Hanul"
+                                                                      << "mk-hanul";
+        QTest::newRow("colour in lower case: the colour, as it is spelled")
+            << 2 << "tag1=Alba Motors tag2=Corsa" << "red" << false << "Red" << "cg-red";
+        QTest::newRow("colour with a blank in capitals: the colour, as it is spelled")
+            << 2 << "tag1=Hanul tag2=Sora" << "PEARL WHITE" << false << "Pearl White" << "cg-pearl";
+        QTest::newRow("a make's beginning in capitals: refused") << 0 << "" << "BIRKEN" << true << "" << "";
         QTest::newRow("unknown tag the job came with: refused") << 0 << "tag1=Zeta" << QString() << true << "Zeta"
                                                                 << "";
         QTest::newRow("the job's known tag kept: its identifier") << 2 << "tag1=Alba Motors tag2=Corsa tag3=Silver"
@@ -381,6 +385,7 @@ private slots:
             QCOMPARE(defaultName(tag), name);
             return;
         }
+        QVERIFY2(screen->popups().isEmpty(), qPrintable(popupHeaders(screen).join(QLatin1Char('|'))));
         QTRY_VERIFY(!screen || m_master->currentScreen() != screen.data());
         QCOMPARE(edits(), before + 1);
         const TAG_ENTRY_DATA_T tag = serviceJob(QStringLiteral("Door")).getTagData(TAG_STATES_T(level));
@@ -747,6 +752,68 @@ private slots:
         nextAndWaitForClose();
         const TAG_ENTRY_DATA_T tag = serviceJob(QStringLiteral("Door")).getTagData(TAG_STATE_3);
         QCOMPARE(defaultName(tag), typed);
+        QCOMPARE(tag.id, id);
+    }
+
+    // On the English and the German keyboard the operator types a tag's
+    // name to its end on the capitals row: the whole name is that tag (the
+    // field turns from red once it is complete), and Next stores the tag
+    // as the tree spells it.
+    void nameTypedInCapitalsIsTheEntry_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("tags");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("id");
+        for (const char* language : {"en", "de"}) {
+            const QString in = QStringLiteral(" (%1)").arg(QLatin1String(language));
+            QTest::newRow(qPrintable(QStringLiteral("make BIRKENWERK") + in))
+                << language << 0 << "" << "Birkenwerk" << "mk-birk";
+            QTest::newRow(qPrintable(QStringLiteral("model DELTA") + in))
+                << language << 1 << "tag1=Birkenwerk" << "Delta" << "md-birk-delta";
+        }
+        QTest::newRow("model ÖSTE KOMBI (de)") << "de" << 1 << "tag1=Birkenwerk" << QStringLiteral("Öste Kombi")
+                                               << "md-birk-ost";
+        QTest::newRow("colour WEIßMETALLIC (de)")
+            << "de" << 2 << "tag1=Alba Motors tag2=Cielo" << QStringLiteral("Weißmetallic") << "cg-weissmetallic";
+    }
+    void nameTypedInCapitalsIsTheEntry()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, level);
+        QFETCH(QString, tags);
+        QFETCH(QString, name);
+        QFETCH(QString, id);
+        installTree(treeWithSharpS());
+        m_master.reset();
+        DataManager::instance()->setLanguageCode(language);
+        m_master.reset(new ScreenMaster);
+        m_master->show();
+        QTRY_VERIFY(m_master->currentScreen());
+        resetJob(tags);
+        openPicker(level);
+        QPointer<JobTagEditScreen> screen = picker();
+        KeyboardFinger::clear(screen);
+        // The upper case of ß is two letters; the keyboard's own ß stands
+        // for it on the capitals row.
+        const QString typed = name.toUpper().replace(QStringLiteral("SS"), QStringLiteral("ß"));
+        for (int i = 0; i < typed.size(); ++i) {
+            QVERIFY2(KeyboardFinger::type(screen, typed.mid(i, 1)).isEmpty(),
+                     qPrintable(typed.mid(i, 1) + QLatin1String(" after ") + typed.left(i)
+                                + QLatin1String(", offered: ") + enabledKeys(screen)));
+            QCOMPARE(screen->getTextEditPointer()->toPlainText(), typed.left(i + 1));
+            QVERIFY2(screen->getTextEditPointer()->styleSheet().contains(QLatin1String(kRed)) == (i + 1 < typed.size()),
+                     qPrintable(typed.left(i + 1)));
+        }
+        QCOMPARE(screen->leftButton()->text(), name);
+        const int before = edits();
+        KeyboardFinger::click(screen, "BtnNext");
+        QVERIFY2(screen->popups().isEmpty(), qPrintable(popupHeaders(screen).join(QLatin1Char('|'))));
+        QTRY_VERIFY(!screen || m_master->currentScreen() != screen.data());
+        QCOMPARE(edits(), before + 1);
+        const TAG_ENTRY_DATA_T tag = serviceJob(QStringLiteral("Door")).getTagData(TAG_STATES_T(level));
+        QCOMPARE(defaultName(tag), name);
         QCOMPARE(tag.id, id);
     }
 

@@ -478,6 +478,7 @@ private slots:
         QTest::newRow("250 of 1000") << 1000 << 250 << "25% Full";
         QTest::newRow("three stored, room for two: the count, the bar full") << 2 << 3 << "100% Full";
         QTest::newRow("250 stored, room for 200: the count, the bar full") << 200 << 250 << "100% Full";
+        QTest::newRow("three stored, no room at all: the count, the bar full") << 0 << 3 << "100% Full";
     }
     void databasePageShowsTheMemory()
     {
@@ -495,8 +496,10 @@ private slots:
         QCOMPARE(labelText(bar, "labelValueText"), QStringLiteral("%1 Samples").arg(samples));
         QCOMPARE(labelText(bar, "labelPercentFullText"), percentText);
         auto* progress = bar->findChild<QProgressBar*>(QStringLiteral("progressBar"));
-        QCOMPARE(progress->maximum(), capacity);
-        QCOMPARE(progress->value(), qMin(samples, capacity));
+        // A bar without a span is drawn as Qt's busy indicator.
+        QVERIFY(progress->maximum() > progress->minimum());
+        const double filled = double(progress->value() - progress->minimum()) / (progress->maximum() - progress->minimum());
+        QCOMPARE(filled, samples >= capacity ? 1.0 : double(samples) / capacity);
         if (capacity == 1000)
             shoot(QStringLiteral("settings2-database-page.png"));
     }

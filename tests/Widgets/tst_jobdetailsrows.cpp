@@ -1,6 +1,7 @@
 // The rows of the job details list on jobs placed in the data manager:
-// values and edit permission of the description rows, the sample rows'
-// numbers, time stamps and taps, and the header's upload indicator.
+// values and edit permission of the description rows, their texts inside
+// their columns in English and German, the sample rows' numbers, time
+// stamps and taps, and the header's upload indicator.
 
 #include "ColorPatch.h"
 #include "DataManager.h"
@@ -8,6 +9,7 @@
 #include "JobRowState.h"
 #include "JobSummaryEditSelectionItem.h"
 #include "KLabel.h"
+#include "PictureFit.h"
 #include "SampleColorStrip.h"
 #include "SampleListSelectionItem.h"
 #include "SampleListSelectionItemComplete.h"
@@ -16,8 +18,12 @@
 #include "UserParams.h"
 #include "WebSyncWidget.h"
 
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 namespace {
 
@@ -56,6 +62,23 @@ QString text(QWidget* row, const char* name)
 {
     auto* label = row->findChild<QLabel*>(QLatin1String(name));
     return label ? label->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+}
+
+// Empty when the label's text, as the label lays it out, lies within the
+// label and the label within its row; otherwise where it reaches.
+QString textOutside(const QLabel* label)
+{
+    const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const QRect box = label->contentsRect();
+    const QRect needed = QFontMetrics(label->font()).boundingRect(box, flags, label->text());
+    if (!box.contains(needed) || !label->parentWidget()->rect().contains(label->geometry()))
+        return QStringLiteral("%1 \"%2\" at %3 pt needs %4,%5 %6x%7 in %8,%9 %10x%11 at %12,%13")
+            .arg(label->objectName(), label->text())
+            .arg(label->font().pointSizeF())
+            .arg(needed.x()).arg(needed.y()).arg(needed.width()).arg(needed.height())
+            .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+            .arg(label->x()).arg(label->y());
+    return QString();
 }
 
 void tap(QWidget* row)
@@ -107,6 +130,77 @@ private slots:
         QCOMPARE(row.findChild<QLabel*>(QStringLiteral("labelEditIcon"))->isVisible(), !editable);
         tap(&row);
         QCOMPARE(clicked.count(), 1);
+    }
+
+    // The job details' descriptions as the details make them, with the
+    // demo filter tree's names: each fits its column (here "Colour Group:"
+    // ran off the screen's left edge), wrapped or in a smaller face.
+    void descriptionFitsItsColumn_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("level"); // -1: the name, 3: the notes, -2: the description as given
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("value");
+        const struct {
+            const char* language;
+            int level;
+            const char* description;
+            const char* value;
+        } rows[] = {{"en", -1, "Name:", "Front Fender"},       {"en", 0, "Make:", "Alba Motors"},
+                    {"en", 1, "Model:", "Öste Kombi"},          {"en", 2, "Colour Group:", "Pearl White"},
+                    {"en", 3, "Notes:", "-"},                   {"de", -1, "Name:", "Front Fender"},
+                    {"de", 0, "Marke:", "Alba Motors"},         {"de", 1, "Modell:", "Öste Kombi"},
+                    {"de", 2, "Farbgruppe:", "Pearl White"},    {"de", 3, "Notizen:", "-"}};
+        QTest::newRow("one word wider than the column: a smaller face")
+            << "de" << -2 << QStringLiteral("Lackierungsbezeichnung:") << "Pearl White";
+        for (const auto& row : rows) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(row.description),
+                                                                   QLatin1String(row.language))))
+                << row.language << row.level << QString::fromUtf8(row.description) << QString::fromUtf8(row.value);
+        }
+    }
+    void descriptionFitsItsColumn()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, level);
+        QFETCH(QString, description);
+        QFETCH(QString, value);
+        QTranslator translator;
+        if (language != QLatin1String("en")) {
+            const QString qm = QCoreApplication::applicationDirPath()
+                + QStringLiteral("/../GUIApplication/VelGuiApp_%1.qm").arg(language);
+            QVERIFY2(translator.load(qm), qPrintable(qm));
+            QVERIFY(QCoreApplication::installTranslator(&translator));
+        }
+        UserParams::instance()->setLanguageCode(language);
+        auto restore = qScopeGuard([] { UserParams::instance()->setLanguageCode(QStringLiteral("en")); });
+        DataManager* data = DataManager::instance();
+        QVERIFY(data->loadFilters());
+        const auto details = [](const char* text) { return QCoreApplication::translate("JobMeasureScreen", text); };
+        const QString shown = level == -2 ? description
+            : level < 0                 ? details("Name:")
+            : level > 2                 ? details("Notes:")
+                                        : details("%1:").arg(data->getTagStateName(TAG_STATES_T(level)));
+        QCOMPARE(shown, description);
+
+        JobSummaryEditSelectionItem row(shown, value, nullptr, true);
+        row.show();
+        for (const char* name : {"labelDescription", "labelValue"}) {
+            const auto* label = row.findChild<QLabel*>(QLatin1String(name));
+            const QString outside = textOutside(label);
+            QVERIFY2(outside.isEmpty(), qPrintable(outside));
+        }
+        QCOMPARE(text(&row, "labelDescription"), description);
+
+        // As drawn: the row's left edge is the bare cell, as in a row
+        // without a description, where a text run off it leaves its letters.
+        JobSummaryEditSelectionItem bare(QStringLiteral(" "), value, nullptr, true);
+        bare.show();
+        const QRect edge(0, 0, 3, row.height());
+        const QColor drawn = PictureFit::meanColour(row.grab().toImage(), edge);
+        const QColor cell = PictureFit::meanColour(bare.grab().toImage(), edge);
+        QVERIFY2(qAbs(drawn.red() - cell.red()) + qAbs(drawn.green() - cell.green()) + qAbs(drawn.blue() - cell.blue()) < 6,
+                 qPrintable(QStringLiteral("%1 against %2").arg(drawn.name(), cell.name())));
     }
 
     void readOnlyRowShowsNoHighlight()

@@ -37,8 +37,14 @@ private slots:
     {
         KLabel label;
         label.setFont(pointFont(20));
-        const QString text = QStringLiteral("MMMMMMMMMM");
-        const int advance = QFontMetrics(pointFont(20)).horizontalAdvance(text);
+        // At the label's own resolution, the one it draws in (the tests'
+        // default of 96 dots per inch is not the screen's); a text of an
+        // even width, so that half of it is exact.
+        const QFontMetrics metrics(pointFont(20), &label);
+        QString text = QStringLiteral("MMMMMMMMMM");
+        while (metrics.horizontalAdvance(text) % 2 != 0 && text.size() < 40)
+            text += QLatin1Char('M');
+        const int advance = metrics.horizontalAdvance(text);
         QVERIFY(advance % 2 == 0);
         label.resize(advance / 2, 200);
         label.setAutoSize(true);
@@ -103,11 +109,11 @@ private slots:
             QCOMPARE(got, expectedSize);
         } else {
             QVERIFY(got < 20);
-            const QRect needed = QFontMetrics(fitted).boundingRect(QRect(QPoint(0, 0), size), Qt::AlignCenter | Qt::TextWordWrap, text);
+            const QRect needed = QFontMetrics(fitted, &label).boundingRect(QRect(QPoint(0, 0), size), Qt::AlignCenter | Qt::TextWordWrap, text);
             QVERIFY(needed.width() <= size.width() && needed.height() <= size.height());
             QFont oneBigger = fitted;
             oneBigger.setPointSize(got + 1);
-            const QRect biggerNeeds = QFontMetrics(oneBigger).boundingRect(QRect(QPoint(0, 0), size), Qt::AlignCenter | Qt::TextWordWrap, text);
+            const QRect biggerNeeds = QFontMetrics(oneBigger, &label).boundingRect(QRect(QPoint(0, 0), size), Qt::AlignCenter | Qt::TextWordWrap, text);
             QVERIFY(biggerNeeds.width() > size.width() || biggerNeeds.height() > size.height());
         }
     }

@@ -337,25 +337,38 @@ private slots:
     }
 
     // A time the service does not take: the page stays, showing the times it
-    // holds, and a notice says so; Back again leaves, writing nothing more.
+    // holds, and a notice says so in the words of the slider beside it (the
+    // number or "Never" it shows); Back again leaves, writing nothing more.
     void refusedTimeOnBackIsToldAndShown_data()
     {
+        QTest::addColumn<Which>("which");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<int>("kept");
         QTest::addColumn<int>("shown");
         QTest::addColumn<QString>("message");
         QTest::newRow("the service refuses the dimmer time: it keeps 60 s")
-            << QStringList{QStringLiteral("parameter-refuse 9 2")} << 60 << 60
+            << Dimmer << QStringList{QStringLiteral("parameter-refuse 9 2")} << 60 << 60
             << QStringLiteral("The instrument keeps the setting \"Seconds until display dims: 60\".");
         QTest::newRow("the service keeps 150 s, past the dimmer's top: the notice says never, as the slider")
-            << QStringList{QStringLiteral("parameter-set 9 150"), QStringLiteral("parameter-refuse 9 2")} << 150 << 120
-            << QStringLiteral("The instrument keeps the setting \"Seconds until display dims: Never\".");
+            << Dimmer << QStringList{QStringLiteral("parameter-set 9 150"), QStringLiteral("parameter-refuse 9 2")} << 150
+            << 120 << QStringLiteral("The instrument keeps the setting \"Seconds until display dims: Never\".");
+        QTest::newRow("the service keeps 5 s, below the dimmer's least: the notice says 10, as the slider")
+            << Dimmer << QStringList{QStringLiteral("parameter-set 9 5"), QStringLiteral("parameter-refuse 9 2")} << 5
+            << 10 << QStringLiteral("The instrument keeps the setting \"Seconds until display dims: 10\".");
+        QTest::newRow("the service keeps 90 s of standby: the notice says 1 minute, as the slider")
+            << Standby << QStringList{QStringLiteral("parameter-set 10 90"), QStringLiteral("parameter-refuse 10 2")}
+            << 90 << 1 << QStringLiteral("The instrument keeps the setting \"Minutes until standby mode: 1\".");
+        QTest::newRow("the service keeps 30 s of standby: the notice says 1 minute, the slider's least")
+            << Standby << QStringList{QStringLiteral("parameter-set 10 30"), QStringLiteral("parameter-refuse 10 2")}
+            << 30 << 1 << QStringLiteral("The instrument keeps the setting \"Minutes until standby mode: 1\".");
         QTest::newRow("the answer lost and the time not read back: as asked, not confirmed")
+            << Dimmer
             << QStringList{QStringLiteral("fault status value=2 next=1 code=0x400a0e10"), QStringLiteral("parameter-fail 9")}
             << 115 << 115 << QStringLiteral("The instrument did not confirm every new time.");
     }
     void refusedTimeOnBackIsToldAndShown()
     {
+        QFETCH(Which, which);
         QFETCH(QStringList, lines);
         QFETCH(int, kept);
         QFETCH(int, shown);
@@ -369,7 +382,7 @@ private slots:
         parent.show();
         QSignalSpy popups(page, &SettingsPage::displayPopup);
         QSignalSpy previous(page, &SettingsPage::previousPage);
-        QVERIFY(SliderGestures::dragTo(slider(page, Dimmer), 115));
+        QVERIFY(SliderGestures::dragTo(slider(page, which), 115));
         QVERIFY(SliderGestures::dragTo(slider(page, PowerOff), 90));
         for (const QString& line : lines)
             m_sim.control(line);
@@ -380,10 +393,14 @@ private slots:
         QVERIFY(notice);
         QCOMPARE(notice->headerText(), QStringLiteral("Power Saving Not Changed"));
         QCOMPARE(notice->messageText(), message);
-        QCOMPARE(held(Dimmer), kept);
-        QCOMPARE(sliderRow(page, Dimmer)->getValue(), shown);
-        if (shown == 120)
-            QVERIFY(message.contains(sliderRow(page, Dimmer)->findChild<KLabel*>(QStringLiteral("labelMaxText"))->text()));
+        QCOMPARE(held(which), kept);
+        QCOMPARE(sliderRow(page, which)->getValue(), shown);
+        if (message.startsWith(QLatin1String("The instrument keeps"))) {
+            // The slider's own words: "Never" at its top, else the number it shows.
+            const char* label = shown == 120 ? "labelMaxText" : "labelEntryField";
+            const QString onSlider = sliderRow(page, which)->findChild<KLabel*>(QLatin1String(label))->text();
+            QVERIFY2(message.endsWith(QStringLiteral(": %1\".").arg(onSlider)), qPrintable(onSlider));
+        }
         // The time taken stays taken.
         QCOMPARE(stored(PARAMETER_DEFAULT_POWER_OFF_TIME), QStringLiteral("5400"));
         QCOMPARE(held(PowerOff), 5400);

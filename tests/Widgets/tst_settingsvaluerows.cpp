@@ -2,6 +2,7 @@
 // shows "Never", the progress row's texts and the power summary's times.
 
 #include "KLabel.h"
+#include "PictureFit.h"
 #include "SettingsListSelectionCompressedSliderItem.h"
 #include "SettingsListSelectionPowerInfo.h"
 #include "SettingsListSelectionProgressItem.h"
@@ -10,6 +11,7 @@
 #include "TestSupport.h"
 #include "UserParams.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -183,6 +185,8 @@ private slots:
         QVERIFY(cell->isVisible());
     }
 
+    // (range, count, a later maximum) -> the texts and how much of the bar is
+    // filled, in percent of its length, as its range says and as it is drawn.
     void progressTexts_data()
     {
         QTest::addColumn<int>("minimum");
@@ -191,18 +195,23 @@ private slots:
         QTest::addColumn<int>("laterMaximum"); // -1: none
         QTest::addColumn<QString>("valueText");
         QTest::addColumn<QString>("percentText");
-        QTest::addColumn<int>("bar");
-        QTest::newRow("a quarter") << 0 << 1000 << 250 << -1 << "250 Samples" << "25% Full" << 250;
-        QTest::newRow("maximum 0: no division") << 0 << 0 << 0 << -1 << "0 Samples" << "0% Full" << 0;
-        QTest::newRow("a third rounds down") << 0 << 3 << 1 << -1 << "1 Samples" << "33% Full" << 1;
-        QTest::newRow("a half rounds away from zero") << 0 << 8 << 1 << -1 << "1 Samples" << "13% Full" << 1;
-        QTest::newRow("full") << 0 << 500 << 500 << -1 << "500 Samples" << "100% Full" << 500;
+        QTest::addColumn<int>("filled");
+        QTest::newRow("a quarter") << 0 << 1000 << 250 << -1 << "250 Samples" << "25% Full" << 25;
+        QTest::newRow("maximum 0, none stored: empty, no division, no busy bar")
+            << 0 << 0 << 0 << -1 << "0 Samples" << "0% Full" << 0;
+        QTest::newRow("maximum 0, three stored: the count, the bar full, no busy bar")
+            << 0 << 0 << 3 << -1 << "3 Samples" << "100% Full" << 100;
+        QTest::newRow("a maximum lowered to 0 below the count: the count, the bar full")
+            << 0 << 1000 << 3 << 0 << "3 Samples" << "100% Full" << 100;
+        QTest::newRow("a third rounds down") << 0 << 3 << 1 << -1 << "1 Samples" << "33% Full" << 33;
+        QTest::newRow("a half rounds away from zero") << 0 << 8 << 1 << -1 << "1 Samples" << "13% Full" << 13;
+        QTest::newRow("full") << 0 << 500 << 500 << -1 << "500 Samples" << "100% Full" << 100;
         QTest::newRow("beyond the maximum: the count as set, the bar full")
-            << 0 << 1000 << 2000 << -1 << "2000 Samples" << "100% Full" << 1000;
+            << 0 << 1000 << 2000 << -1 << "2000 Samples" << "100% Full" << 100;
         QTest::newRow("three for room of two: no negative count or percent")
-            << 0 << 2 << 3 << -1 << "3 Samples" << "100% Full" << 2;
+            << 0 << 2 << 3 << -1 << "3 Samples" << "100% Full" << 100;
         QTest::newRow("a maximum lowered below the count keeps the count")
-            << 0 << 1000 << 250 << 200 << "250 Samples" << "100% Full" << 200;
+            << 0 << 1000 << 250 << 200 << "250 Samples" << "100% Full" << 100;
     }
     void progressTexts()
     {
@@ -212,7 +221,7 @@ private slots:
         QFETCH(int, laterMaximum);
         QFETCH(QString, valueText);
         QFETCH(QString, percentText);
-        QFETCH(int, bar);
+        QFETCH(int, filled);
         SettingsListSelectionProgressItem row;
         row.setSummaryText(QStringLiteral("Samples"));
         row.setMinValue(minimum);
@@ -222,7 +231,34 @@ private slots:
             row.setMaxValue(laterMaximum);
         QCOMPARE(row.findChild<KLabel*>(QStringLiteral("labelValueText"))->text(), valueText);
         QCOMPARE(row.findChild<KLabel*>(QStringLiteral("labelPercentFullText"))->text(), percentText);
-        QCOMPARE(row.findChild<QProgressBar*>(QStringLiteral("progressBar"))->value(), bar);
+        const QProgressBar* bar = row.findChild<QProgressBar*>(QStringLiteral("progressBar"));
+        // A bar without a span is drawn as Qt's busy indicator.
+        QVERIFY2(bar->maximum() > bar->minimum(), qPrintable(QStringLiteral("%1..%2").arg(bar->minimum()).arg(bar->maximum())));
+        QCOMPARE(qRound(100.0 * (bar->value() - bar->minimum()) / (bar->maximum() - bar->minimum())), filled);
+
+        // As drawn: each end of the bar looks like that end of a full bar
+        // or of an empty one.
+        const auto drawn = [](int count) {
+            SettingsListSelectionProgressItem reference;
+            reference.setMinValue(0);
+            reference.setMaxValue(10);
+            reference.setValue(count);
+            return reference.grab().toImage();
+        };
+        const QImage full = drawn(10);
+        const QImage empty = drawn(0);
+        const QImage shot = row.grab().toImage();
+        const QRect frame = bar->geometry();
+        const QRect leftEnd(frame.left() + 8, frame.top() + 5, 12, frame.height() - 10);
+        const QRect rightEnd(frame.right() - 20, frame.top() + 5, 12, frame.height() - 10);
+        const auto looksLike = [&shot](const QImage& reference, const QRect& region) {
+            const QColor a = PictureFit::meanColour(shot, region);
+            const QColor b = PictureFit::meanColour(reference, region);
+            return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 24;
+        };
+        QVERIFY(!looksLike(full, leftEnd) || !looksLike(empty, leftEnd)); // the regions tell the two apart
+        QVERIFY2(looksLike(filled > 0 ? full : empty, leftEnd), "the left end");
+        QVERIFY2(looksLike(filled == 100 ? full : empty, rightEnd), "the right end");
     }
 
     void beautifyTimeText_data()
