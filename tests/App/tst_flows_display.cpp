@@ -175,9 +175,9 @@ private slots:
         QVERIFY2(m_flow.control(QStringLiteral("job-add g%1 %2 size=1").arg(m_jobs).arg(job)), m_flow.why());
         QVERIFY2(m_flow.waitForJobList(), m_flow.why());
         QVERIFY2(m_flow.openJob(job), m_flow.why());
-        // On a touch screen the pointer stays where the finger last was: on
-        // the button that opened the job, where the job details' rows come.
-        QCursor::setPos(m_flow.master()->mapToGlobal(QPoint(160, 238)));
+        // On a touch screen the pointer stays where the finger last was: in
+        // the middle of the display, as after the tap that opened the job.
+        QCursor::setPos(m_flow.master()->mapToGlobal(m_flow.master()->rect().center()));
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("TargetingScreen"), 15000), m_flow.why());
         QVERIFY2(m_flow.control(QStringLiteral("set %1 5000").arg(phase)), m_flow.why());
         QVERIFY2(m_flow.measure(), m_flow.why());
