@@ -54,7 +54,6 @@ DaddyPanelPopupFactory& factorySetting()
 
 DaddyPanel::DaddyPanel(QWidget* parent)
     : VelmarinFullScreenPanel(parent)
-    , m_opacityEffect(new QGraphicsOpacityEffect(this))
 {
     init(TRANSITION_EFFECT_POP, TRANSITION_DIRECTION_IN_LEFT);
 }
@@ -134,8 +133,10 @@ void DaddyPanel::init(TRANSITION_EFFECT_T effect, TRANSITION_DIRECTION_T directi
     m_transitionOutDirection = TRANSITION_DIRECTION_OUT_LEFT;
     m_transitionDone = false;
 
-    m_opacityEffect->setOpacity(1.0);
-    setGraphicsEffect(m_opacityEffect);
+    // Drawn plainly: the opacity effect is installed only while a fade runs
+    // (FadeTransition). Drawn through an effect, a screen repainted as a
+    // cover was raised over it was at times drawn over that cover on an X
+    // display.
 
     SetTransitionIn(effect, direction);
 
@@ -647,14 +648,14 @@ void DaddyPanel::showEvent(QShowEvent* event)
 {
     switch (m_transitionInEffect) {
     case TRANSITION_EFFECT_SLIDE:
-        m_opacityEffect->setOpacity(1.0);
+        drawWithoutFade();
         SlideInTransition(GetGeometry(m_transitionInDirection), geometry());
         break;
     case TRANSITION_EFFECT_FADE:
         FadeInTransition();
         break;
     default:
-        m_opacityEffect->setOpacity(1.0);
+        drawWithoutFade();
         emit pageInView();
         break;
     }
@@ -712,9 +713,40 @@ void DaddyPanel::FadeTransition(double from, double to, QPropertyAnimation* anim
     to = qBound(0.1, to, 1.0);
     if (!waitForAnimation(animation, false))
         return;
+    if (!m_opacityEffect) {
+        m_opacityEffect = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(m_opacityEffect);
+    }
+    m_opacityEffect->setOpacity(from);
+    connect(animation, &QAbstractAnimation::finished, this, &DaddyPanel::onFadeEnded, Qt::UniqueConnection);
     animation->setTargetObject(m_opacityEffect);
     animation->setPropertyName("opacity");
     performTransition(from, to, kFadeMs, animation);
+}
+
+QGraphicsOpacityEffect* DaddyPanel::opacityEffect() const
+{
+    return m_opacityEffect;
+}
+
+void DaddyPanel::onFadeEnded()
+{
+    // Faded out, it stays dim until it is gone; faded in, it looks as it
+    // does drawn plainly, and is drawn so from now on.
+    if (m_opacityEffect && m_opacityEffect->opacity() >= 1.0)
+        drawWithoutFade();
+}
+
+void DaddyPanel::drawWithoutFade()
+{
+    if (!m_opacityEffect)
+        return;
+    for (QPropertyAnimation* animation : {&m_propertyAnimationIn, &m_propertyAnimationOut}) {
+        if (animation->targetObject() == m_opacityEffect)
+            animation->stop();
+    }
+    // Deletes the effect.
+    setGraphicsEffect(nullptr);
 }
 
 void DaddyPanel::performTransition(const QVariant& from, const QVariant& to, int durationMs, QPropertyAnimation* animation)

@@ -137,7 +137,9 @@ public:
     QWidget* lockScreen() const { return m_lockScreen; }
     QWidget* calScreen() const { return m_calPopup; }
     QTimer* powerDownTimer() { return &m_powerDownTimer; }
-    QGraphicsOpacityEffect* opacityEffect() const { return m_opacityEffect; }
+    // The effect the screen is drawn through while a fade runs (and after
+    // one that ended dim); null while it is drawn plainly.
+    QGraphicsOpacityEffect* opacityEffect() const;
 
 signals:
     void AddScreenToStack(SCREEN_ID_T screenId);
@@ -214,6 +216,7 @@ protected:
     bool event(QEvent* event) override;
 
 private slots:
+    void onFadeEnded();
     void onPowerDownTimeout();
     void onClosePowerDownPopup(PopupPanel* popup);
     void onCloseMessageBox();
@@ -224,6 +227,8 @@ private slots:
 private:
     void init(TRANSITION_EFFECT_T effect, TRANSITION_DIRECTION_T direction);
     void connectToParent();
+    // Stops any fade and removes its effect: the screen at full opacity.
+    void drawWithoutFade();
     // The screen manager this screen lies in, directly or inside another screen.
     ScreenMaster* screenMaster() const;
     // Hides the widget and cuts it off from this screen at once, no longer
@@ -258,7 +263,7 @@ private:
     bool m_leftStack = false;
     QPropertyAnimation m_propertyAnimationIn;
     QPropertyAnimation m_propertyAnimationOut;
-    QGraphicsOpacityEffect* m_opacityEffect;
+    QPointer<QGraphicsOpacityEffect> m_opacityEffect;
     bool m_transitionDone = false;
     TRANSITION_EFFECT_T m_transitionInEffect = TRANSITION_EFFECT_POP;
     TRANSITION_EFFECT_T m_transitionOutEffect = TRANSITION_EFFECT_POP;

@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
-#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -37,11 +36,6 @@ WifiPasswordScreen::WifiPasswordScreen(QWidget* parent)
     , ui(new Ui::WifiPasswordScreen)
 {
     ui->setupUi(this);
-    // It lies inside the screen that holds its page, which already draws it
-    // through that screen's fade effect. A second effect nested in the first
-    // makes every immediate repaint (a pressed button) paint one device with
-    // two painters, and the press is not drawn. It never fades on its own.
-    opacityEffect()->setEnabled(false);
     // Whatever the form says: no undo history or clipboard for a password.
     ui->textEdit->setEchoMode(QLineEdit::Password);
     ui->textEdit->setContextMenuPolicy(Qt::NoContextMenu);

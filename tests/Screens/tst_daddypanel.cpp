@@ -139,7 +139,9 @@ private slots:
         QCOMPARE(int(screen->GetTransitionOutDirection()), int(TRANSITION_DIRECTION_OUT_RIGHT));
         QVERIFY(screen->GetTransitionInComplete());
         QCOMPARE(screen->size(), QSize(320, 480));
-        QCOMPARE(screen->opacityEffect()->opacity(), 1.0);
+        // Drawn plainly, through no effect, until a fade runs.
+        QVERIFY(!screen->graphicsEffect());
+        QVERIFY(!screen->opacityEffect());
     }
 
     void settersPairDirectionsAndRejectOutOfRange()
@@ -160,26 +162,48 @@ private slots:
         QCOMPARE(screen.GetGeometry(TRANSITION_DIRECTION_IN_DOWN), QRect(0, -480, 320, 480));
     }
 
+    void fadeClampsAndStepsTheOpacity_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("end");
+        QTest::newRow("fade in, clamped: drawn plainly once at full opacity") << 0.0 << 2.0 << 0.1 << 1.0;
+        QTest::newRow("fade out: stays dim, through its effect") << 1.0 << 0.1 << 1.0 << 0.1;
+    }
     void fadeClampsAndStepsTheOpacity()
     {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(double, start);
+        QFETCH(double, end);
         TestSupport::TestAnimationDriver driver;
         DaddyPanel screen;
         QPropertyAnimation animation;
-        screen.FadeTransition(0.0, 2.0, &animation);
-        QCOMPARE(animation.startValue().toDouble(), 0.1);
-        QCOMPARE(animation.endValue().toDouble(), 1.0);
+        screen.FadeTransition(from, to, &animation);
+        QCOMPARE(animation.startValue().toDouble(), start);
+        QCOMPARE(animation.endValue().toDouble(), end);
         QCOMPARE(animation.duration(), 150);
         QVERIFY(!screen.GetTransitionInComplete());
+        // Drawn through the effect the fade steps.
+        QVERIFY(screen.opacityEffect());
+        QCOMPARE(screen.graphicsEffect(), screen.opacityEffect());
         driver.advanceBy(0);
-        QCOMPARE(screen.opacityEffect()->opacity(), 0.1);
+        QCOMPARE(screen.opacityEffect()->opacity(), start);
         driver.advanceBy(75);
         // Half way, give or take the few milliseconds of wall clock Qt stamps
         // on an animation's first frame when the machine is loaded.
         QVERIFY2(qAbs(screen.opacityEffect()->opacity() - 0.55) < 0.03,
             qPrintable(QString::number(screen.opacityEffect()->opacity())));
         driver.advanceBy(75);
-        QCOMPARE(screen.opacityEffect()->opacity(), 1.0);
         QCOMPARE(animation.state(), QAbstractAnimation::Stopped);
+        if (end < 1.0) {
+            QCOMPARE(screen.opacityEffect()->opacity(), end);
+            QCOMPARE(screen.graphicsEffect(), screen.opacityEffect());
+        } else {
+            QVERIFY(!screen.graphicsEffect());
+            QVERIFY(!screen.opacityEffect());
+        }
     }
 
     void slideInMovesFromTheRightAndSignalsOnce()
