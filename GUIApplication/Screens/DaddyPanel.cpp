@@ -8,6 +8,7 @@
 #include "NotificationPopup.h"
 #include "PowerDownPopup.h"
 #include "ScreenMaster.h"
+#include "UnansweredKeeper.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -168,7 +169,7 @@ void DaddyPanel::init(TRANSITION_EFFECT_T effect, TRANSITION_DIRECTION_T directi
     connect(hub, &API_SignalMaster::JobInfoUpdated, this, &DaddyPanel::onUpdateScreen);
     connect(hub, &API_SignalMaster::MeasurementIssue, this, &DaddyPanel::onMeasurementIssue);
     DataManager* data = DataManager::instance();
-    ByName::connect(data, "showMessageBox(QString,QString)", this, "onShowMessageBoxPopup(QString,QString)");
+    // The service's text message the screen manager's keeper hears alone.
     ByName::connect(data, "updateSystemState(SYSTEM_STATE_T)", this, "onUpdateSystemState(SYSTEM_STATE_T)");
 }
 
@@ -349,6 +350,12 @@ ScreenMaster* DaddyPanel::screenMaster() const
     return nullptr;
 }
 
+UnansweredKeeper* DaddyPanel::unanswered() const
+{
+    ScreenMaster* master = screenMaster();
+    return master ? master->unanswered() : nullptr;
+}
+
 bool DaddyPanel::isHomeScreen() const
 {
     auto* master = qobject_cast<ScreenMaster*>(parent());
@@ -400,8 +407,6 @@ QVector<QWidget*> DaddyPanel::covers() const
         if (cover)
             list.append(cover.data());
     }
-    if (m_powerDownPopup)
-        list.append(m_powerDownPopup.data());
     return list;
 }
 
@@ -428,8 +433,6 @@ void DaddyPanel::onClosePopup(PopupPanel* popup)
     if (!popup)
         return;
     const bool listed = m_popups.removeAll(QPointer<PopupPanel>(popup)) > 0;
-    if (popup == m_refreshHolder)
-        refreshAfterHeldNotice();
     discard(popup);
     if (listed)
         onCoverGone();
@@ -442,8 +445,6 @@ void DaddyPanel::onClosePopup()
 
 void DaddyPanel::onCloseAllPopups()
 {
-    if (m_refreshHolder)
-        refreshAfterHeldNotice();
     bool closed = false;
     for (int i = m_popups.size() - 1; i >= 0; --i) {
         PopupPanel* popup = m_popups.at(i).data();
@@ -477,19 +478,13 @@ PopupPanel* DaddyPanel::onShowNotificationPopup(QString btnText, QString headerT
 
 PopupPanel* DaddyPanel::onShowMessageBoxPopup(QString headerText, QString messageText)
 {
-    // Every screen hears the service's text; the operator reads it once, on
-    // the screen that is on top (or comes on top first, should that one be
-    // leaving or be no screen of this kind). A screen inside another is not
-    // on the stack: the one it lies in says it, over both.
-    ScreenMaster* master = screenMaster();
-    if (master && master->topPanel() != this)
-        return nullptr;
+    // In a screen manager its keeper shows the text on the top screen and
+    // moves it on with the operator, in place of any older text. A screen
+    // inside another is not on the stack: the one it lies in says it.
+    if (UnansweredKeeper* keeper = unanswered())
+        return keeper->add(UnansweredKeeper::TextMessage, headerText, messageText);
     PopupPanel* box = popupFactory().notificationPopup(parentWidget(), DaddyPanelPopupFactory::Notification,
                                                        tr("OK"), headerText, messageText);
-    // The newer text takes the place of the one before, here (adopted over
-    // it) or still waiting on another screen.
-    if (master)
-        master->dropMessageBoxes(this);
     adoptMessageBox(box);
     return box;
 }
@@ -502,6 +497,18 @@ void DaddyPanel::adoptMessageBox(PopupPanel* box)
     m_messageBox = box;
     ByName::connect(box, "btnClicked()", this, "onCloseMessageBox()");
     addCover(box);
+}
+
+void DaddyPanel::liftCover(QWidget* cover)
+{
+    if (!cover || !m_coverOrder.contains(QPointer<QWidget>(cover)))
+        return;
+    m_coverOrder.removeAll(QPointer<QWidget>(cover));
+    m_coverOrder.append(cover);
+    if (isOnTop()) {
+        cover->raise();
+        cover->show();
+    }
 }
 
 void DaddyPanel::releasePopup(PopupPanel* popup)
@@ -609,9 +616,11 @@ void DaddyPanel::keyReleaseEvent(QKeyEvent* event)
 void DaddyPanel::onPowerDownTimeout()
 {
     onClosePowerDownPopup(m_powerDownPopup);
-    PopupPanel* popup = popupFactory().powerDownPopup(this);
+    // Beside the screens like every other cover, so that it lies over what
+    // was shown before it (the text message, a notice); on the screen itself
+    // only for a screen without a parent.
+    PopupPanel* popup = popupFactory().powerDownPopup(parentWidget() ? parentWidget() : this);
     m_powerDownPopup = popup;
-    watchCover(popup);
     connect(popup, &PopupPanel::closePopup, this, &DaddyPanel::onClosePowerDownPopup);
     if (auto* powerPopup = qobject_cast<PowerDownPopup*>(popup)) {
         connect(powerPopup, &PowerDownPopup::powerRefused, this,
@@ -627,9 +636,7 @@ void DaddyPanel::onPowerDownTimeout()
                         powerPopup->onRefusalRead();
                 });
     }
-    popup->raise();
-    popup->show();
-    onCoverAdded();
+    addCover(popup);
 }
 
 void DaddyPanel::onClosePowerDownPopup(PopupPanel* popup)

@@ -5,6 +5,7 @@
 #include "DataManager.h"
 #include "Instrument.h"
 #include "Job.h"
+#include "UnansweredKeeper.h"
 
 #include <QHash>
 #include <QMetaObject>
@@ -151,6 +152,12 @@ PopupPanel* DaddyPanel::onMeasurementIssue(int issue)
         if (!refusal)
             return nullptr;
         playSoundErrorUser();
+        // What the operator must read although the screen may go before the
+        // OK (the job's re-read closes it, the service sends it home): kept
+        // by the screen manager's keeper, which moves it on.
+        UnansweredKeeper* keeper = unanswered();
+        if (keeper && issue == int(STATUS_JOB_DOES_NOT_EXIST))
+            return keeper->add(UnansweredKeeper::JobGoneNotice, tr("Error"), tr(refusal), QString(), this);
         return onShowErrorPopup(tr("OK"), tr("Error"), tr(refusal));
     }
     const IssueRow& row = it.value();
@@ -186,22 +193,23 @@ std::optional<Job> DaddyPanel::listedJobOrSay(std::optional<int> jobDBIndex)
     std::optional<Job> listed;
     if (jobDBIndex)
         listed = DataManager::instance()->getJobOfDBIndex(*jobDBIndex);
-    if (!listed) {
-        PopupPanel* notice = onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));
-        if (m_refreshWaitsForJobGoneNotice && notice)
-            m_refreshHolder = notice;
-    }
+    if (!listed)
+        onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));
     return listed;
 }
 
 bool DaddyPanel::isRefreshHeld() const
 {
-    return m_refreshHolder && m_popups.contains(m_refreshHolder);
+    UnansweredKeeper* keeper = unanswered();
+    return m_refreshWaitsForJobGoneNotice && keeper && keeper->holdsJobGoneNoticeOf(this);
 }
 
-void DaddyPanel::refreshAfterHeldNotice()
+void DaddyPanel::jobGoneNoticeAnswered()
 {
-    m_refreshHolder.clear();
+    if (!m_refreshWaitsForJobGoneNotice)
+        return;
+    // From the event loop, not inside the notice's own signal: the refresh
+    // may close the screen and wait for its transition.
     QMetaObject::invokeMethod(
         this,
         [this] {
