@@ -21,6 +21,9 @@
 namespace {
 std::mutex s_factoryMutex;
 
+// The property that orders a screen's covers (stampCover).
+const char* const kCoverStamp = "velmarinCoverStamp";
+
 // The standard popups and overlays; tests may register other builders.
 DaddyPanelPopupFactory plainFactory()
 {
@@ -369,14 +372,30 @@ bool DaddyPanel::isOnTop() const
     return true;
 }
 
+void DaddyPanel::stampCover(QWidget* cover)
+{
+    // User-interface thread only, like the covers.
+    static quint64 stamps = 0;
+    if (cover && !cover->property(kCoverStamp).isValid())
+        cover->setProperty(kCoverStamp, ++stamps);
+}
+
 void DaddyPanel::addCover(QWidget* cover)
 {
     m_coverOrder.removeAll(QPointer<QWidget>());
-    m_coverOrder.append(cover);
+    stampCover(cover);
+    const quint64 stamp = cover->property(kCoverStamp).toULongLong();
+    int at = m_coverOrder.size();
+    while (at > 0 && m_coverOrder.at(at - 1)->property(kCoverStamp).toULongLong() > stamp)
+        --at;
+    m_coverOrder.insert(at, cover);
     watchCover(cover);
     if (isOnTop()) {
-        cover->raise();
-        cover->show();
+        // Raised with what came after it, which stays above it.
+        for (int i = at; i < m_coverOrder.size(); ++i) {
+            m_coverOrder.at(i)->raise();
+            m_coverOrder.at(i)->show();
+        }
     } else {
         cover->hide();
     }
@@ -497,18 +516,6 @@ void DaddyPanel::adoptMessageBox(PopupPanel* box)
     m_messageBox = box;
     ByName::connect(box, "btnClicked()", this, "onCloseMessageBox()");
     addCover(box);
-}
-
-void DaddyPanel::liftCover(QWidget* cover)
-{
-    if (!cover || !m_coverOrder.contains(QPointer<QWidget>(cover)))
-        return;
-    m_coverOrder.removeAll(QPointer<QWidget>(cover));
-    m_coverOrder.append(cover);
-    if (isOnTop()) {
-        cover->raise();
-        cover->show();
-    }
 }
 
 void DaddyPanel::releasePopup(PopupPanel* popup)

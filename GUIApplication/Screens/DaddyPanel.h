@@ -115,8 +115,11 @@ public:
     // Everything over the screen, in the order it came (popups, the message
     // box, the lock, sync and calibrating overlays, the power-down popup).
     QVector<QWidget*> covers() const;
-    // One of its covers comes above the others, as if it had come last.
-    void liftCover(QWidget* cover);
+    // Marks when a cover first came to the operator (once; addCover marks
+    // what is not yet marked). The covers of a screen lie in that order, so
+    // one that goes on from another screen keeps its place among them: what
+    // the operator saw come last is on top.
+    static void stampCover(QWidget* cover);
     // The screen the operator sees: the current one of its screen manager,
     // or, outside one, the screen itself whenever it is shown.
     bool isOnTop() const;
@@ -128,8 +131,8 @@ public:
     void adoptMessageBox(PopupPanel* box);
     // The same for one of its popups: cut off and hidden, not deleted.
     void releasePopup(PopupPanel* popup);
-    // The notice that a job is gone, said by this screen, is answered: a
-    // screen whose refreshes waited for it refreshes now.
+    // The notice of listedJobOrSay is answered: a screen whose refreshes
+    // waited for it refreshes now.
     void jobGoneNoticeAnswered();
     // The screen at the bottom of its screen manager's stack: the way home
     // from it leads nowhere and leaves it as it is.
@@ -202,10 +205,10 @@ protected:
     // none once it is gone (or for no index), and the operator is told that
     // the job does not exist.
     std::optional<Job> listedJobOrSay(std::optional<int> jobDBIndex);
-    // For a screen that closes once its job is gone: while a notice that the
-    // job does not exist, said by this screen, is not answered, its
-    // refreshes wait (isRefreshHeld), so that the operator reads it over the
-    // job it is about; the notice's OK refreshes the screen.
+    // For a screen that closes once its job is gone: while the notice of
+    // listedJobOrSay is not answered, its refreshes wait (isRefreshHeld), so
+    // that the operator reads it over the job it is about; the notice's OK
+    // refreshes the screen.
     void setRefreshWaitsForJobGoneNotice(bool waits) { m_refreshWaitsForJobGoneNotice = waits; }
     bool isRefreshHeld() const;
 
@@ -272,6 +275,8 @@ private:
     // Every cover beside the screens, oldest first: the order they are raised in.
     QVector<QPointer<QWidget>> m_coverOrder;
     bool m_refreshWaitsForJobGoneNotice = false;
+    // listedJobOrSay is saying that its job is gone.
+    bool m_sayingListedJobGone = false;
 };
 
 #endif

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QMetaObject>
+#include <QScopedValueRollback>
 
 namespace {
 enum IssueSound { ErrorUser, MeasurementFailed, CalculationFinished };
@@ -157,7 +158,8 @@ PopupPanel* DaddyPanel::onMeasurementIssue(int issue)
         // by the screen manager's keeper, which moves it on.
         UnansweredKeeper* keeper = unanswered();
         if (keeper && issue == int(STATUS_JOB_DOES_NOT_EXIST))
-            return keeper->add(UnansweredKeeper::JobGoneNotice, tr("Error"), tr(refusal), QString(), this);
+            return keeper->add(UnansweredKeeper::JobGoneNotice, tr("Error"), tr(refusal), QString(),
+                               m_sayingListedJobGone ? this : nullptr);
         return onShowErrorPopup(tr("OK"), tr("Error"), tr(refusal));
     }
     const IssueRow& row = it.value();
@@ -193,8 +195,10 @@ std::optional<Job> DaddyPanel::listedJobOrSay(std::optional<int> jobDBIndex)
     std::optional<Job> listed;
     if (jobDBIndex)
         listed = DataManager::instance()->getJobOfDBIndex(*jobDBIndex);
-    if (!listed)
+    if (!listed) {
+        const QScopedValueRollback<bool> saying(m_sayingListedJobGone, true);
         onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));
+    }
     return listed;
 }
 

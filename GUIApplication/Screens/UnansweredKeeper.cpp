@@ -53,6 +53,8 @@ PopupPanel* UnansweredKeeper::add(Kind kind, const QString& headerText, const QS
     // Before the screen's own joining, so the item is let go before its screen closes it.
     ByName::connect(popup, "btnClicked()", this, "onAnswered()");
     popup->hide();
+    // It came now, whichever screen it is shown on.
+    DaddyPanel::stampCover(popup);
     // Everything kept lies on one screen, in order, before the new one comes over it.
     follow();
     m_items.append(Item{popup, kind, nullptr, saidBy});
@@ -162,11 +164,8 @@ void UnansweredKeeper::follow()
         const int i = indexOf(popup);
         if (!popup || i < 0)
             continue;
-        if (m_items.at(i).holder == top) {
-            // Above what came before it.
-            top->liftCover(popup);
+        if (m_items.at(i).holder == top)
             continue;
-        }
         const Kind kind = m_items.at(i).kind;
         release(m_items[i]);
         if (kind == TextMessage) {

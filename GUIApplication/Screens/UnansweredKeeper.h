@@ -30,7 +30,8 @@ public:
 
     // A new item with its OK, on the top screen (or on the next one, when
     // none takes it now). The object name, when given, names it in the log
-    // and the tests. saidBy: the screen a job-gone notice speaks for.
+    // and the tests. saidBy: the screen whose refreshes wait for a job-gone
+    // notice (holdsJobGoneNoticeOf), told of its OK.
     PopupPanel* add(Kind kind, const QString& headerText, const QString& messageText,
                     const QString& objectName = QString(), DaddyPanel* saidBy = nullptr);
     // The newest item of that kind not yet answered, or null.
