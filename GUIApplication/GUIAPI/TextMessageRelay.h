@@ -23,6 +23,7 @@ class TextMessageRelay : public QObject
 public:
     // Moved to the data manager's thread; its owner deletes it with deleteLater().
     explicit TextMessageRelay(DataManager* data);
+    ~TextMessageRelay() override;
 
 signals:
     void textRead(QString headerText, QString messageText);
