@@ -624,9 +624,13 @@ void DaddyPanel::onPowerDownTimeout()
 {
     onClosePowerDownPopup(m_powerDownPopup);
     // Beside the screens like every other cover, so that it lies over what
-    // was shown before it (the text message, a notice); on the screen itself
-    // only for a screen without a parent.
-    PopupPanel* popup = popupFactory().powerDownPopup(parentWidget() ? parentWidget() : this);
+    // was shown before it (the text message, a notice): the main window's
+    // child, also for a screen inside another; on the screen itself only for
+    // a screen without a parent.
+    QWidget* beside = screenMaster();
+    if (!beside)
+        beside = parentWidget() ? parentWidget() : this;
+    PopupPanel* popup = popupFactory().powerDownPopup(beside);
     m_powerDownPopup = popup;
     connect(popup, &PopupPanel::closePopup, this, &DaddyPanel::onClosePowerDownPopup);
     if (auto* powerPopup = qobject_cast<PowerDownPopup*>(popup)) {

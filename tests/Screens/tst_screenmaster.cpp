@@ -139,8 +139,27 @@ public:
     }
 };
 
+// A screen that asks its question as it is made, as the calibration
+// question's screen does.
+class QuestioningScreen : public DaddyPanel
+{
+    Q_OBJECT
+public:
+    explicit QuestioningScreen(QWidget* parent)
+        : DaddyPanel(parent)
+    {
+        PopupPanel* question = popupFactory().notificationPopup(parentWidget(), DaddyPanelPopupFactory::Notification,
+                                                                QStringLiteral("OK"), QStringLiteral("Calibrate?"),
+                                                                QStringLiteral("Calibration needed"));
+        connect(qobject_cast<NotificationPopup*>(question), &NotificationPopup::btnClicked, this,
+                qOverload<>(&DaddyPanel::onClosePopup));
+        onAddPopup(question);
+    }
+};
+
 const SCREEN_ID_T kListeningId = SCREEN_ID_T(NUM_SCREEN_IDS + 2);
 const SCREEN_ID_T kReloadingId = SCREEN_ID_T(NUM_SCREEN_IDS + 3);
+const SCREEN_ID_T kQuestioningId = SCREEN_ID_T(NUM_SCREEN_IDS + 4);
 
 // Installs the two stand-ins above for the test's lifetime.
 class StandInBuilder
@@ -153,6 +172,8 @@ public:
                 return new ListeningScreen(parent);
             if (id == kReloadingId)
                 return new ReloadingScreen(parent);
+            if (id == kQuestioningId)
+                return new QuestioningScreen(parent);
             // The screen a job's end replaces, and the one online mode opens.
             if (id == TARGETING_SCREEN_ID) {
                 auto* screen = new ListeningScreen(parent);
@@ -877,6 +898,44 @@ private slots:
             QVERIFY(!newest);
         }
         QVERIFY(master.findChildren<NotificationPopup*>().isEmpty());
+    }
+
+    // What goes on to the next screen keeps its place under what that
+    // screen showed after it came: the question the next screen asked as it
+    // was made is on top, and its answer uncovers what went on.
+    void whatWentOnLiesUnderTheNextScreensNewerQuestion_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const QString& kind : {QStringLiteral("the text message"), QStringLiteral("a notice"),
+                                    QStringLiteral("the upload notice"), QStringLiteral("the job-gone notice")})
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+
+    void whatWentOnLiesUnderTheNextScreensNewerQuestion()
+    {
+        QFETCH(QString, kind);
+        TestSupport::allowWarning(QRegularExpression(QStringLiteral("does not support grabbing the keyboard")));
+        StandInBuilder builder;
+        ScreenMaster master;
+        master.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&master));
+        QPointer<DaddyPanel> shower(qobject_cast<DaddyPanel*>(master.onAddScreenToStack(kListeningId)));
+        QVERIFY(shower);
+        QPointer<PopupPanel> box = unansweredKinds().value(kind)(master, shower);
+        QVERIFY(box);
+        auto* asking = qobject_cast<DaddyPanel*>(master.onAddScreenToStack(kQuestioningId));
+        QVERIFY(asking);
+        QCOMPARE(coverTexts(asking),
+                 (QStringList{qobject_cast<NotificationPopup*>(box.data())->messageText(), QStringLiteral("Calibration needed")}));
+        QVERIFY2(coverFault(master).isEmpty(), qPrintable(coverFault(master)));
+        QWidget* question = asking->covers().last();
+        QWidget* hit = QApplication::widgetAt(asking->mapToGlobal(asking->rect().center()));
+        QVERIFY(hit && (hit == question || question->isAncestorOf(hit)));
+        QTest::mouseClick(question->findChild<QAbstractButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(asking->covers(), (QVector<QWidget*>{box.data()}));
+        hit = QApplication::widgetAt(asking->mapToGlobal(asking->rect().center()));
+        QVERIFY(hit && (hit == box || box->isAncestorOf(hit)));
     }
 
     // What the operator opens last is on top: the power question asked for
