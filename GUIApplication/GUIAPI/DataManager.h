@@ -74,6 +74,10 @@ public:
     // Asks the service now; takes no lock and changes nothing.
     bool isMeasurementInProgress();
     void setSystemStatus(const SystemStatus& newStatus);
+    // The status whose dispatch is running in the calling thread (the
+    // innermost, for nested ones), or null outside one: a listener to a
+    // signal the dispatch raises tells by it which status the signal came from.
+    static const SystemStatus* statusInDispatch();
 
     // ---- jobs and samples
     unsigned int getNumberOfJobs();

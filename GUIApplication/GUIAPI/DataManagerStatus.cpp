@@ -97,6 +97,26 @@ struct StatusDispatch {
     bool countersChanged;
 };
 
+thread_local const SystemStatus* t_statusInDispatch = nullptr;
+
+// Marks the status being dispatched in this thread, for as long as its
+// dispatch runs; a nested dispatch marks its own and gives the outer back.
+class DispatchMark
+{
+public:
+    explicit DispatchMark(const SystemStatus& status)
+        : m_outer(t_statusInDispatch)
+    {
+        t_statusInDispatch = &status;
+    }
+    ~DispatchMark() { t_statusInDispatch = m_outer; }
+    DispatchMark(const DispatchMark&) = delete;
+    DispatchMark& operator=(const DispatchMark&) = delete;
+
+private:
+    const SystemStatus* m_outer;
+};
+
 // One row per settings bit (or group of bits), in the order they are handled.
 // Most mirror one setting of UserParams: re-read from the service (a failed
 // read does nothing), compared with the stored value (always stored when
@@ -369,8 +389,14 @@ void DataManager::showOnlineModeJobAgain()
     goToOnlineModeJob(jobName, !m_jobListWhole || findJobByName(jobName) == kNoIndex);
 }
 
+const SystemStatus* DataManager::statusInDispatch()
+{
+    return t_statusInDispatch;
+}
+
 void DataManager::setSystemStatus(const SystemStatus& newStatus)
 {
+    const DispatchMark mark(newStatus);
     API_SignalMaster* hub = API_SignalMaster::instance();
     bool lockStarted = false;
     {

@@ -8,6 +8,7 @@
 #include "NotificationPopup.h"
 #include "PowerDownPopup.h"
 #include "ScreenMaster.h"
+#include "UnansweredKeeper.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,6 +20,9 @@
 
 namespace {
 std::mutex s_factoryMutex;
+
+// The property that orders a screen's covers (stampCover).
+const char* const kCoverStamp = "velmarinCoverStamp";
 
 // The standard popups and overlays; tests may register other builders.
 DaddyPanelPopupFactory plainFactory()
@@ -169,7 +173,7 @@ void DaddyPanel::init(TRANSITION_EFFECT_T effect, TRANSITION_DIRECTION_T directi
     connect(hub, &API_SignalMaster::JobInfoUpdated, this, &DaddyPanel::onUpdateScreen);
     connect(hub, &API_SignalMaster::MeasurementIssue, this, &DaddyPanel::onMeasurementIssue);
     DataManager* data = DataManager::instance();
-    ByName::connect(data, "showMessageBox(QString,QString)", this, "onShowMessageBoxPopup(QString,QString)");
+    // The service's text message the screen manager's keeper hears alone.
     ByName::connect(data, "updateSystemState(SYSTEM_STATE_T)", this, "onUpdateSystemState(SYSTEM_STATE_T)");
 }
 
@@ -350,6 +354,12 @@ ScreenMaster* DaddyPanel::screenMaster() const
     return nullptr;
 }
 
+UnansweredKeeper* DaddyPanel::unanswered() const
+{
+    ScreenMaster* master = screenMaster();
+    return master ? master->unanswered() : nullptr;
+}
+
 bool DaddyPanel::isHomeScreen() const
 {
     auto* master = qobject_cast<ScreenMaster*>(parent());
@@ -363,14 +373,30 @@ bool DaddyPanel::isOnTop() const
     return true;
 }
 
+void DaddyPanel::stampCover(QWidget* cover)
+{
+    // User-interface thread only, like the covers.
+    static quint64 stamps = 0;
+    if (cover && !cover->property(kCoverStamp).isValid())
+        cover->setProperty(kCoverStamp, ++stamps);
+}
+
 void DaddyPanel::addCover(QWidget* cover)
 {
     m_coverOrder.removeAll(QPointer<QWidget>());
-    m_coverOrder.append(cover);
+    stampCover(cover);
+    const quint64 stamp = cover->property(kCoverStamp).toULongLong();
+    int at = m_coverOrder.size();
+    while (at > 0 && m_coverOrder.at(at - 1)->property(kCoverStamp).toULongLong() > stamp)
+        --at;
+    m_coverOrder.insert(at, cover);
     watchCover(cover);
     if (isOnTop()) {
-        cover->raise();
-        cover->show();
+        // Raised with what came after it, which stays above it.
+        for (int i = at; i < m_coverOrder.size(); ++i) {
+            m_coverOrder.at(i)->raise();
+            m_coverOrder.at(i)->show();
+        }
     } else {
         cover->hide();
     }
@@ -401,8 +427,6 @@ QVector<QWidget*> DaddyPanel::covers() const
         if (cover)
             list.append(cover.data());
     }
-    if (m_powerDownPopup)
-        list.append(m_powerDownPopup.data());
     return list;
 }
 
@@ -434,8 +458,6 @@ void DaddyPanel::onClosePopup(PopupPanel* popup)
     if (!popup)
         return;
     const bool listed = m_popups.removeAll(QPointer<PopupPanel>(popup)) > 0;
-    if (popup == m_refreshHolder)
-        refreshAfterHeldNotice();
     discard(popup);
     if (listed)
         onCoverGone();
@@ -448,8 +470,6 @@ void DaddyPanel::onClosePopup()
 
 void DaddyPanel::onCloseAllPopups()
 {
-    if (m_refreshHolder)
-        refreshAfterHeldNotice();
     bool closed = false;
     for (int i = m_popups.size() - 1; i >= 0; --i) {
         PopupPanel* popup = m_popups.at(i).data();
@@ -483,19 +503,13 @@ PopupPanel* DaddyPanel::onShowNotificationPopup(QString btnText, QString headerT
 
 PopupPanel* DaddyPanel::onShowMessageBoxPopup(QString headerText, QString messageText)
 {
-    // Every screen hears the service's text; the operator reads it once, on
-    // the screen that is on top (or comes on top first, should that one be
-    // leaving or be no screen of this kind). A screen inside another is not
-    // on the stack: the one it lies in says it, over both.
-    ScreenMaster* master = screenMaster();
-    if (master && master->topPanel() != this)
-        return nullptr;
+    // In a screen manager its keeper shows the text on the top screen and
+    // moves it on with the operator, in place of any older text. A screen
+    // inside another is not on the stack: the one it lies in says it.
+    if (UnansweredKeeper* keeper = unanswered())
+        return keeper->add(UnansweredKeeper::TextMessage, headerText, messageText);
     PopupPanel* box = popupFactory().notificationPopup(parentWidget(), DaddyPanelPopupFactory::Notification,
                                                        tr("OK"), headerText, messageText);
-    // The newer text takes the place of the one before, here (adopted over
-    // it) or still waiting on another screen.
-    if (master)
-        master->dropMessageBoxes(this);
     adoptMessageBox(box);
     return box;
 }
@@ -615,9 +629,15 @@ void DaddyPanel::keyReleaseEvent(QKeyEvent* event)
 void DaddyPanel::onPowerDownTimeout()
 {
     onClosePowerDownPopup(m_powerDownPopup);
-    PopupPanel* popup = popupFactory().powerDownPopup(this);
+    // Beside the screens like every other cover, so that it lies over what
+    // was shown before it (the text message, a notice): the main window's
+    // child, also for a screen inside another; on the screen itself only for
+    // a screen without a parent.
+    QWidget* beside = screenMaster();
+    if (!beside)
+        beside = parentWidget() ? parentWidget() : this;
+    PopupPanel* popup = popupFactory().powerDownPopup(beside);
     m_powerDownPopup = popup;
-    watchCover(popup);
     connect(popup, &PopupPanel::closePopup, this, &DaddyPanel::onClosePowerDownPopup);
     // Under a screen manager the popup has it say what the operator must
     // read, so that it follows the operator; on a screen standing alone the
@@ -628,9 +648,7 @@ void DaddyPanel::onPowerDownTimeout()
                     onShowErrorPopup(tr("OK"), headerText, messageText);
                 });
     }
-    popup->raise();
-    popup->show();
-    onCoverAdded();
+    addCover(popup);
 }
 
 void DaddyPanel::onClosePowerDownPopup(PopupPanel* popup)

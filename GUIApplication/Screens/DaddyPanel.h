@@ -17,6 +17,7 @@
 class Job;
 class ScreenMaster;
 class QGraphicsOpacityEffect;
+class UnansweredKeeper;
 
 typedef enum _TRANSITION_EFFECT_T {
     TRANSITION_EFFECT_POP = 0,
@@ -112,13 +113,17 @@ public:
 
     QVector<PopupPanel*> popups() const;
     // Everything over the screen, in the order it came (popups, the message
-    // box, the lock, sync and calibrating overlays), then the power-down
-    // popup, which lies on the screen itself.
+    // box, the lock, sync and calibrating overlays, the power-down popup).
     QVector<QWidget*> covers() const;
     // Whether anything lies over the screen, whoever added it. A press of
     // the measure key or of a measure button under a cover was not meant for
     // the screen: every screen that measures or calibrates asks this alone.
     bool isCovered() const;
+    // Marks when a cover first came to the operator (once; addCover marks
+    // what is not yet marked). The covers of a screen lie in that order, so
+    // one that goes on from another screen keeps its place among them: what
+    // the operator saw come last is on top.
+    static void stampCover(QWidget* cover);
     // The screen the operator sees: the current one of its screen manager,
     // or, outside one, the screen itself whenever it is shown.
     bool isOnTop() const;
@@ -130,6 +135,9 @@ public:
     void adoptMessageBox(PopupPanel* box);
     // The same for one of its popups: cut off and hidden, not deleted.
     void releasePopup(PopupPanel* popup);
+    // The notice of listedJobOrSay is answered: a screen whose refreshes
+    // waited for it refreshes now.
+    void jobGoneNoticeAnswered();
     // The screen at the bottom of its screen manager's stack: the way home
     // from it leads nowhere and leaves it as it is.
     bool isHomeScreen() const;
@@ -204,8 +212,8 @@ protected:
     // the job does not exist.
     std::optional<Job> listedJobOrSay(std::optional<int> jobDBIndex);
     // For a screen that closes once its job is gone: while the notice of
-    // listedJobOrSay is shown, its refreshes wait (isRefreshHeld), since one
-    // would close the screen and the notice with it, unread; the notice's OK
+    // listedJobOrSay is not answered, its refreshes wait (isRefreshHeld), so
+    // that the operator reads it over the job it is about; the notice's OK
     // refreshes the screen.
     void setRefreshWaitsForJobGoneNotice(bool waits) { m_refreshWaitsForJobGoneNotice = waits; }
     bool isRefreshHeld() const;
@@ -237,6 +245,8 @@ private:
     // The same, and it is deleted from the event loop, since we may be
     // inside its own signal.
     void discard(QWidget* widget);
+    // What the operator must answer is kept by the screen manager, when there is one.
+    UnansweredKeeper* unanswered() const;
     // Tells onCoverGone() should the widget be deleted while it covers the screen.
     void watchCover(QWidget* cover);
     // A cover of the main window's, beside the screens, comes over this
@@ -247,10 +257,6 @@ private:
     // On top again: the stack raised the screen above its own covers, so
     // they are raised above it again, in the order they came.
     void raiseCovers();
-    // The notice the refreshes waited for is answered: the refresh runs from
-    // the event loop, not inside the notice's own signal, since it may close
-    // the screen and wait for its transition.
-    void refreshAfterHeldNotice();
     void hideCovers();
     // Processes events until the animation stops, for at most its duration
     // plus a margin; false when this screen was destroyed meanwhile.
@@ -278,8 +284,8 @@ private:
     // Every cover beside the screens, oldest first: the order they are raised in.
     QVector<QPointer<QWidget>> m_coverOrder;
     bool m_refreshWaitsForJobGoneNotice = false;
-    // The notice the screen's refreshes wait for, while it is shown.
-    QPointer<PopupPanel> m_refreshHolder;
+    // listedJobOrSay is saying that its job is gone.
+    bool m_sayingListedJobGone = false;
 };
 
 #endif

@@ -5,9 +5,11 @@
 #include "DataManager.h"
 #include "Instrument.h"
 #include "Job.h"
+#include "UnansweredKeeper.h"
 
 #include <QHash>
 #include <QMetaObject>
+#include <QScopedValueRollback>
 
 namespace {
 enum IssueSound { ErrorUser, MeasurementFailed, CalculationFinished };
@@ -151,6 +153,13 @@ PopupPanel* DaddyPanel::onMeasurementIssue(int issue)
         if (!refusal)
             return nullptr;
         playSoundErrorUser();
+        // What the operator must read although the screen may go before the
+        // OK (the job's re-read closes it, the service sends it home): kept
+        // by the screen manager's keeper, which moves it on.
+        UnansweredKeeper* keeper = unanswered();
+        if (keeper && issue == int(STATUS_JOB_DOES_NOT_EXIST))
+            return keeper->add(UnansweredKeeper::JobGoneNotice, tr("Error"), tr(refusal), QString(),
+                               m_sayingListedJobGone ? this : nullptr);
         return onShowErrorPopup(tr("OK"), tr("Error"), tr(refusal));
     }
     const IssueRow& row = it.value();
@@ -187,21 +196,24 @@ std::optional<Job> DaddyPanel::listedJobOrSay(std::optional<int> jobDBIndex)
     if (jobDBIndex)
         listed = DataManager::instance()->getJobOfDBIndex(*jobDBIndex);
     if (!listed) {
-        PopupPanel* notice = onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));
-        if (m_refreshWaitsForJobGoneNotice && notice)
-            m_refreshHolder = notice;
+        const QScopedValueRollback<bool> saying(m_sayingListedJobGone, true);
+        onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));
     }
     return listed;
 }
 
 bool DaddyPanel::isRefreshHeld() const
 {
-    return m_refreshHolder && m_popups.contains(m_refreshHolder);
+    UnansweredKeeper* keeper = unanswered();
+    return m_refreshWaitsForJobGoneNotice && keeper && keeper->holdsJobGoneNoticeOf(this);
 }
 
-void DaddyPanel::refreshAfterHeldNotice()
+void DaddyPanel::jobGoneNoticeAnswered()
 {
-    m_refreshHolder.clear();
+    if (!m_refreshWaitsForJobGoneNotice)
+        return;
+    // From the event loop, not inside the notice's own signal: the refresh
+    // may close the screen and wait for its transition.
     QMetaObject::invokeMethod(
         this,
         [this] {

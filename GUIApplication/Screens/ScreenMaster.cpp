@@ -76,6 +76,7 @@ ScreenMaster::ScreenMaster(QWidget* parent)
     : QMainWindow(parent, Qt::WindowFlags())
     , ui(new Ui::ScreenMaster)
     , m_pTranslator(new QTranslator(this))
+    , m_unanswered(new UnansweredKeeper(this))
 {
     QCoreApplication::installTranslator(m_pTranslator);
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
@@ -100,6 +101,7 @@ ScreenMaster::ScreenMaster(QWidget* parent)
     // Queued: the question that took the answer is done with it first.
     connect(hub, &API_SignalMaster::PowerAccepted, this, &ScreenMaster::onPowerAccepted, Qt::QueuedConnection);
     connect(SyncObject::instance(), &SyncObject::syncJobFailed, this, &ScreenMaster::onSyncJobFailed);
+    connect(m_unanswered, &UnansweredKeeper::answered, this, &ScreenMaster::onUnansweredAnswered);
     m_powerOutageTimer.setSingleShot(true);
     connect(&m_powerOutageTimer, &QTimer::timeout, this, &ScreenMaster::onPowerOutageOver);
 
@@ -144,42 +146,6 @@ DaddyPanel* ScreenMaster::topPanel() const
 QWidget* ScreenMaster::homeScreen() const
 {
     return m_ScreenStack && m_ScreenStack->count() > 0 ? m_ScreenStack->widget(0) : nullptr;
-}
-
-void ScreenMaster::dropMessageBoxes(DaddyPanel* shownOn)
-{
-    if (m_carriedMessage) {
-        m_carriedMessage->deleteLater();
-        m_carriedMessage = nullptr;
-    }
-    for (QWidget* w : screens()) {
-        DaddyPanel* screen = asScreen(w);
-        if (screen && screen != shownOn) {
-            if (PopupPanel* box = screen->releaseMessageBox())
-                box->deleteLater();
-        }
-    }
-}
-
-void ScreenMaster::carryMessageBox()
-{
-    DaddyPanel* top = topPanel();
-    if (!top)
-        return;
-    // One box at a time (a newer text drops the older): the first found is it.
-    const QList<QWidget*> stacked = screens();
-    for (auto w = stacked.cbegin(); !m_carriedMessage && w != stacked.cend(); ++w) {
-        DaddyPanel* screen = asScreen(*w);
-        if (screen && screen != top)
-            m_carriedMessage = screen->releaseMessageBox();
-    }
-    if (!m_carriedMessage)
-        return;
-    PopupPanel* box = m_carriedMessage;
-    m_carriedMessage = nullptr;
-    qCDebug(lcUi).noquote() << QStringLiteral("Message goes on to %1")
-                                   .arg(QString::fromLatin1(top->metaObject()->className()));
-    top->adoptMessageBox(box);
 }
 
 QVector<EditRefusal> ScreenMaster::writeUnsentEdits()
@@ -293,11 +259,7 @@ void ScreenMaster::activateTop()
     }
     if (DaddyPanel* screen = asScreen(top))
         screen->SetActiveStatus(true);
-    carryMessageBox();
-    carryNotices();
-    // The upload notice's screen has left: the notice is not lost with it.
-    if (m_uploadNotice && (!m_uploadNoticeScreen || m_ScreenStack->indexOf(m_uploadNoticeScreen) < 0))
-        showUploadNotice();
+    m_unanswered->follow();
 }
 
 QWidget* ScreenMaster::onAddScreenToStack(SCREEN_ID_T screenID)
@@ -370,19 +332,8 @@ void ScreenMaster::takeOffStack(QWidget* widget)
     // that is gone, nor may it ask the stack for anything more.
     if (DaddyPanel* screen = asScreen(widget)) {
         screen->leaveStack();
-        // Unread, it goes on to the screen the operator comes to.
-        if (PopupPanel* box = screen->releaseMessageBox()) {
-            if (m_carriedMessage)
-                box->deleteLater();
-            else
-                m_carriedMessage = box;
-        }
-        for (const QPointer<PopupPanel>& notice : qAsConst(m_notices)) {
-            if (notice && screen->popups().contains(notice.data())) {
-                screen->releasePopup(notice);
-                m_carriedNotices.append(notice);
-            }
-        }
+        // Unanswered, they go on to the screen the operator comes to.
+        m_unanswered->takeFrom(screen);
     }
     QObject::disconnect(widget, nullptr, this, nullptr);
     m_ScreenStack->removeWidget(widget);
@@ -552,21 +503,14 @@ void ScreenMaster::addNotice(const QString& header, const QString& message, cons
                              std::function<void(bool answered)> gone)
 {
     RankedLocker guard(lock);
-    auto* screen = asScreen(currentScreen());
-    PopupPanel* popup = screen ? DaddyPanel::popupFactory().notificationPopup(this, DaddyPanelPopupFactory::Error,
-                                                                              tr("OK"), header, message)
-                               : nullptr;
+    PopupPanel* popup = m_unanswered->add(UnansweredKeeper::Notice, header, message, objectName);
+    if (!gone)
+        return;
     if (!popup) {
-        if (gone)
-            gone(false);
+        gone(false);
         return;
     }
-    popup->setObjectName(objectName);
-    ByName::connect(popup, "btnClicked()", screen, "onClosePopup()");
-    if (gone)
-        tellWhenGone(popup, std::move(gone));
-    m_notices.append(popup);
-    screen->onAddPopup(popup);
+    tellWhenGone(popup, std::move(gone));
 }
 
 void ScreenMaster::tellWhenGone(PopupPanel* notice, std::function<void(bool answered)> gone)
@@ -582,48 +526,6 @@ void ScreenMaster::tellWhenGone(PopupPanel* notice, std::function<void(bool answ
     if (auto* asking = qobject_cast<NotificationPopup*>(notice))
         connect(asking, &NotificationPopup::btnClicked, this, [tell] { tell(true); });
     connect(notice, &QObject::destroyed, this, [tell] { tell(false); });
-}
-
-void ScreenMaster::carryNotices()
-{
-    DaddyPanel* top = topPanel();
-    if (!top)
-        return;
-    QVector<QPointer<PopupPanel>> kept;
-    for (const QPointer<PopupPanel>& notice : qAsConst(m_notices)) {
-        if (!notice)
-            continue;
-        DaddyPanel* holder = nullptr;
-        for (QWidget* w : screens()) {
-            DaddyPanel* screen = asScreen(w);
-            if (screen && screen->popups().contains(notice.data()))
-                holder = screen;
-        }
-        // Neither on a screen nor carried: answered, or closed by its screen.
-        if (!holder && !m_carriedNotices.contains(notice))
-            continue;
-        kept.append(notice);
-        if (holder == top)
-            continue;
-        if (holder)
-            holder->releasePopup(notice);
-        ByName::connect(notice, "btnClicked()", top, "onClosePopup()");
-        top->onAddPopup(notice);
-    }
-    m_notices = kept;
-    m_carriedNotices.clear();
-}
-
-void ScreenMaster::dropNotice(DaddyPanel* screen, PopupPanel* popup)
-{
-    // Its screen closes it as any popup of its own; one whose screen has let
-    // it go (or has gone) just goes.
-    if (screen && screen->popups().contains(popup)) {
-        screen->onClosePopup(popup);
-        return;
-    }
-    popup->hide();
-    popup->deleteLater();
 }
 
 void ScreenMaster::onLinkBack()
@@ -662,7 +564,7 @@ void ScreenMaster::onSyncJobFailed(const QString& jobIdentifier, bool refused)
     // A burst (Send All over refused jobs, Send tapped again and again) is
     // one notice, counting jobs, not requests; a notice taken or closed by
     // its screen ends the burst.
-    if (!uploadNoticeShown()) {
+    if (!m_unanswered->find(UnansweredKeeper::UploadNotice)) {
         m_refusedUploads.clear();
         m_unconfirmedUploads.clear();
     }
@@ -693,42 +595,18 @@ QString ScreenMaster::uploadNoticeText() const
     return lines.join(QLatin1Char(' '));
 }
 
-bool ScreenMaster::uploadNoticeShown() const
-{
-    return m_uploadNotice && m_uploadNoticeScreen && m_ScreenStack && m_ScreenStack->indexOf(m_uploadNoticeScreen) >= 0
-        && m_uploadNoticeScreen->popups().contains(m_uploadNotice.data());
-}
-
 void ScreenMaster::showUploadNotice()
 {
     if (m_refusedUploads.isEmpty() && m_unconfirmedUploads.isEmpty())
         return;
-    if (uploadNoticeShown()) {
-        if (auto* notice = qobject_cast<NotificationPopup*>(m_uploadNotice.data())) {
-            notice->setMessageText(uploadNoticeText());
-            return;
-        }
+    if (auto* notice = qobject_cast<NotificationPopup*>(m_unanswered->find(UnansweredKeeper::UploadNotice))) {
+        notice->setMessageText(uploadNoticeText());
+        return;
     }
-    if (m_uploadNotice)
-        dropNotice(m_uploadNoticeScreen, m_uploadNotice);
-    m_uploadNotice = nullptr;
-    m_uploadNoticeScreen = nullptr;
-    // The screen on top says so, whichever it is: the upload may have been
-    // asked for two minutes and several screens ago.
-    auto* screen = asScreen(currentScreen());
-    if (!screen)
-        return;
-    PopupPanel* popup = DaddyPanel::popupFactory().notificationPopup(this, DaddyPanelPopupFactory::Error, tr("OK"),
-                                                                     tr("Error"), uploadNoticeText());
-    if (!popup)
-        return;
-    // Named apart from the screen's own error popups; its closing, like any
-    // popup's, lets the screen decide again what it runs.
-    popup->setObjectName(QStringLiteral("UploadFailedPopup"));
-    ByName::connect(popup, "btnClicked()", this, "onUploadNoticeTaken()");
-    m_uploadNotice = popup;
-    m_uploadNoticeScreen = screen;
-    screen->onAddPopup(popup);
+    // Named apart from the screens' own error popups. The upload may have
+    // been asked for two minutes and several screens ago.
+    m_unanswered->add(UnansweredKeeper::UploadNotice, tr("Error"), uploadNoticeText(),
+                      QStringLiteral("UploadFailedPopup"));
 }
 
 void ScreenMaster::onShowNotice(const QString& header, const QString& message)
@@ -738,21 +616,14 @@ void ScreenMaster::onShowNotice(const QString& header, const QString& message)
     addNotice(header, message, QStringLiteral("NoticePopup"));
 }
 
-void ScreenMaster::onUploadNoticeTaken()
+void ScreenMaster::onUnansweredAnswered(PopupPanel*, UnansweredKeeper::Kind kind)
 {
     RankedLocker guard(lock);
-    auto* popup = qobject_cast<PopupPanel*>(sender());
-    if (!popup)
-        return;
-    if (popup == m_uploadNotice) {
+    // Taken: the next failed upload starts a new burst.
+    if (kind == UnansweredKeeper::UploadNotice) {
         m_refusedUploads.clear();
         m_unconfirmedUploads.clear();
     }
-    dropNotice(m_uploadNoticeScreen, popup);
-    if (popup != m_uploadNotice)
-        return;
-    m_uploadNotice = nullptr;
-    m_uploadNoticeScreen = nullptr;
 }
 
 ScreenMaster::NavigationScope::NavigationScope(ScreenMaster& master)

@@ -3,6 +3,7 @@
 
 #include "Instrument.h"
 #include "ScreenIds.h"
+#include "UnansweredKeeper.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -44,9 +45,8 @@ public:
     DaddyPanel* topPanel() const;
     // The screen at the bottom of the stack, which is never removed.
     QWidget* homeScreen() const;
-    // A new text message of the service's is shown on `shownOn`: one still
-    // waiting anywhere else goes, as it went on its own screen.
-    void dropMessageBoxes(DaddyPanel* shownOn);
+    // What the operator has still to read or answer, kept over the top screen.
+    UnansweredKeeper* unanswered() const { return m_unanswered; }
     // Before a power command: every screen of the stack, the top one first,
     // writes what the operator changed and has not sent yet. What the
     // service did not take, one notice each.
@@ -101,7 +101,7 @@ private slots:
     void onPowerAccepted();
     void onPowerOutageOver();
     void onSyncJobFailed(const QString& jobIdentifier, bool refused);
-    void onUploadNoticeTaken();
+    void onUnansweredAnswered(PopupPanel* popup, UnansweredKeeper::Kind kind);
 
 private:
     // Held by every navigation slot; when the outermost one ends with the
@@ -130,20 +130,11 @@ private:
     bool outageHeld() const;
     void endPowerOutage();
     void sayPowerNotDone(POWER_T action);
-    // A notice closed by its screen while that still holds it, else just removed.
-    static void dropNotice(DaddyPanel* screen, PopupPanel* popup);
     // The OK of a notice, or its going any other way, told once to gone.
     void tellWhenGone(PopupPanel* notice, std::function<void(bool answered)> gone);
     // The one notice of the uploads that failed since the last one was
-    // taken, on the screen on top; it follows to the next screen when its
-    // own leaves the stack before the operator has seen it.
+    // taken, kept with the rest of what the operator must answer.
     void showUploadNotice();
-    bool uploadNoticeShown() const;
-    // The service's text message not yet answered is on the top screen: it
-    // goes on from a screen that left or that another covers.
-    void carryMessageBox();
-    // The same for the notices added on the top screen, each until its OK.
-    void carryNotices();
     QString uploadNoticeText() const;
 
     Ui::ScreenMaster* ui;
@@ -160,17 +151,10 @@ private:
     bool m_powerLinkLost = false;
     int m_powerOutageLimitMs = kPowerOutageLimitMs;
     int m_navigationDepth = 0;
-    QPointer<PopupPanel> m_uploadNotice;
-    QPointer<DaddyPanel> m_uploadNoticeScreen;
     // Job names, each in one list: the outcome of its latest upload.
     QStringList m_refusedUploads;
     QStringList m_unconfirmedUploads;
-    // The text message of a screen taken off, until the next top screen has it.
-    QPointer<PopupPanel> m_carriedMessage;
-    // Every notice added on the top screen, oldest first, while not answered.
-    QVector<QPointer<PopupPanel>> m_notices;
-    // Those of them whose screen was taken off, until the next top screen has them.
-    QVector<QPointer<PopupPanel>> m_carriedNotices;
+    UnansweredKeeper* m_unanswered = nullptr;
 };
 
 #endif

@@ -329,8 +329,9 @@ private slots:
     // Something over the screen when another screen (the calibration
     // question) comes over it and goes again: on top again, it lies over the
     // screen where the operator sees and reaches it, and its answer leaves
-    // the screen live. The service's text message alone goes on over the
-    // question instead, where it is answered.
+    // the screen live. What the operator must answer (the service's text
+    // message, the upload notice) goes on with the operator meanwhile, under
+    // the question that came after it, and back with the operator again.
     void whatCoveredItComesBackAboveIt_data()
     {
         QTest::addColumn<QString>("cover");
@@ -372,20 +373,21 @@ private slots:
         // Nothing of the screen below shows over the question.
         QVERIFY2(m_flow.coversAgree(), m_flow.why());
         const bool message = cover == QLatin1String("text message");
-        if (message) {
-            // The service's text is what the operator must read: it goes on
-            // with the operator, over the question, and is answered there.
+        if (cover != QLatin1String("temperature warning")) {
             QVERIFY2(m_flow.textMessageKept(), m_flow.why());
-            QVERIFY(screen && !screen->messageBox());
-            QVERIFY2(m_flow.tapText(answer), m_flow.why());
-            QVERIFY(m_flow.unansweredMessage().isNull());
+            QVERIFY(screen && screen->covers().isEmpty());
+            auto* wizard = qobject_cast<DaddyPanel*>(m_flow.top());
+            QVERIFY(wizard);
+            QCOMPARE(wizard->covers().last()->objectName(), QStringLiteral("CalibrationNeededPopup"));
         }
         QVERIFY2(m_flow.tapText(QStringLiteral("Ignore")), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("TargetingScreen")), m_flow.why());
         QCOMPARE(m_flow.targeting(), screen.data());
         QVERIFY2(m_flow.coversAgree(), m_flow.why());
-        if (!message)
-            QVERIFY2(m_flow.tapText(answer), m_flow.why());
+        QVERIFY2(m_flow.textMessageKept(), m_flow.why());
+        QVERIFY2(m_flow.tapText(answer), m_flow.why());
+        if (message)
+            QVERIFY(m_flow.unansweredMessage().isNull());
         QTRY_VERIFY_WITH_TIMEOUT(!screen || screen->covers().isEmpty(), 5000);
         liveAgain(job);
     }

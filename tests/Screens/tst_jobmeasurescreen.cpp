@@ -707,6 +707,29 @@ private slots:
                  QStringLiteral("OK %1").arg(indexes.at(2)));
     }
 
+    // The service answers Delete with "no such job" (the reply's status
+    // only: the job goes): the notice says so, and the re-read that follows
+    // closes the screen. The notice goes on to the
+    // job list, where it stays until its OK.
+    void deleteAnsweredNoSuchJobIsToldAfterTheScreenGoes()
+    {
+        resetJobs({QStringLiteral("job-add f1 Door samples=5")}, 1);
+        openDetails(QStringLiteral("Door"));
+        QPointer<JobMeasureScreen> screen = details();
+        DeletePopup* popup = askToDelete(screen);
+        QVERIFY(popup);
+        m_sim.control(QStringLiteral("fault status value=0x500 code=0x40010040 next=1"));
+        QTest::mouseClick(child<QPushButton>(popup, "BtnConfirm"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen, 10000);
+        NotificationPopup* notice = nullptr;
+        QTRY_COMPARE_WITH_TIMEOUT(TestSupport::jobGoneNoticeFault(*m_master, jobList(), &notice), QString(), 5000);
+        QPointer<NotificationPopup> told(notice);
+        QTest::mouseClick(child<QPushButton>(notice, "Btn"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!told);
+        QVERIFY(jobList()->popups().isEmpty());
+    }
+
     void failedDeleteEnablesTheScreenAgain()
     {
         resetJobs({QStringLiteral("job-add f1 Door samples=5")}, 1);

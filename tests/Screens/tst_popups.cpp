@@ -297,7 +297,9 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(screen->powerDownTimer(), "timeout"));
         auto* popup = qobject_cast<PowerDownPopup*>(screen->powerDownPopup());
         QVERIFY(popup);
-        QCOMPARE(popup->parentWidget(), screen);
+        // Beside the screen, as its other covers are.
+        QCOMPARE(popup->parentWidget(), &window);
+        QCOMPARE(screen->covers().last(), popup);
         button(popup, "BtnPowerOff")->click();
         QCOMPARE(m_power->calls(), QVector<POWER_T>{POWER_SHUTDOWN});
         button(popup, "BtnCancel")->click();

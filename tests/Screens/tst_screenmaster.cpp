@@ -16,9 +16,11 @@
 #include "SadPuppyScreen.h"
 #include "ScreenMaster.h"
 #include "SoundRecorder.h"
+#include "SyncObject.h"
 #include "TestSupport.h"
 
 #include <QAbstractButton>
+#include <QMap>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -29,6 +31,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -136,8 +139,27 @@ public:
     }
 };
 
+// A screen that asks its question as it is made, as the calibration
+// question's screen does.
+class QuestioningScreen : public DaddyPanel
+{
+    Q_OBJECT
+public:
+    explicit QuestioningScreen(QWidget* parent)
+        : DaddyPanel(parent)
+    {
+        PopupPanel* question = popupFactory().notificationPopup(parentWidget(), DaddyPanelPopupFactory::Notification,
+                                                                QStringLiteral("OK"), QStringLiteral("Calibrate?"),
+                                                                QStringLiteral("Calibration needed"));
+        connect(qobject_cast<NotificationPopup*>(question), &NotificationPopup::btnClicked, this,
+                qOverload<>(&DaddyPanel::onClosePopup));
+        onAddPopup(question);
+    }
+};
+
 const SCREEN_ID_T kListeningId = SCREEN_ID_T(NUM_SCREEN_IDS + 2);
 const SCREEN_ID_T kReloadingId = SCREEN_ID_T(NUM_SCREEN_IDS + 3);
+const SCREEN_ID_T kQuestioningId = SCREEN_ID_T(NUM_SCREEN_IDS + 4);
 
 // Installs the two stand-ins above for the test's lifetime.
 class StandInBuilder
@@ -150,11 +172,105 @@ public:
                 return new ListeningScreen(parent);
             if (id == kReloadingId)
                 return new ReloadingScreen(parent);
+            if (id == kQuestioningId)
+                return new QuestioningScreen(parent);
+            // The screen a job's end replaces, and the one online mode opens.
+            if (id == TARGETING_SCREEN_ID) {
+                auto* screen = new ListeningScreen(parent);
+                screen->setObjectName(QStringLiteral("TargetingStandIn"));
+                return screen;
+            }
             return nullptr;
         });
     }
     ~StandInBuilder() { ScreenMaster::setScreenBuilder({}); }
 };
+
+// The screen holds the box as its text message or as one of its popups.
+bool holds(const DaddyPanel* screen, const PopupPanel* box)
+{
+    return screen && box && (screen->messageBox() == box || screen->popups().contains(const_cast<PopupPanel*>(box)));
+}
+
+// What lies over the screen, as the operator reads it: each notice's text,
+// any other cover by its class.
+QStringList coverTexts(const DaddyPanel* screen)
+{
+    QStringList texts;
+    for (QWidget* cover : screen->covers()) {
+        auto* notice = qobject_cast<NotificationPopup*>(cover);
+        texts << (notice ? notice->messageText() : QString::fromLatin1(cover->metaObject()->className()));
+    }
+    return texts;
+}
+
+// Each kind of what the operator must answer, raised while the screen is on
+// top; the box, or null when it is still on its way.
+using RaiseUnanswered = std::function<QPointer<PopupPanel>(ScreenMaster& master, DaddyPanel* shower)>;
+QMap<QString, RaiseUnanswered> unansweredKinds()
+{
+    static int raised = 0;
+    QMap<QString, RaiseUnanswered> kinds;
+    kinds.insert(QStringLiteral("the text message"), [](ScreenMaster&, DaddyPanel* shower) {
+        emit DataManager::instance()->showMessageBox(QString(), QStringLiteral("Lamp change due %1").arg(++raised));
+        QCoreApplication::processEvents();
+        return QPointer<PopupPanel>(shower->messageBox());
+    });
+    // Sent from the data-manager side as the screen begins to leave: it
+    // waits in the queue until the way below has run.
+    kinds.insert(QStringLiteral("the text message, queued as the screen leaves"), [](ScreenMaster&, DaddyPanel*) {
+        std::thread([] {
+            emit DataManager::instance()->showMessageBox(QString(), QStringLiteral("Filter change due %1").arg(++raised));
+        }).join();
+        return QPointer<PopupPanel>();
+    });
+    kinds.insert(QStringLiteral("a notice"), [](ScreenMaster& master, DaddyPanel* shower) {
+        master.onShowNotice(QStringLiteral("Not Saved"), QStringLiteral("Tags not saved %1").arg(++raised));
+        return QPointer<PopupPanel>(shower->popups().value(shower->popups().size() - 1));
+    });
+    kinds.insert(QStringLiteral("the upload notice"), [](ScreenMaster&, DaddyPanel* shower) {
+        emit SyncObject::instance()->syncJobFailed(QStringLiteral("Hood %1").arg(++raised), false);
+        for (PopupPanel* popup : shower->popups()) {
+            if (popup->objectName() == QLatin1String("UploadFailedPopup"))
+                return QPointer<PopupPanel>(popup);
+        }
+        return QPointer<PopupPanel>();
+    });
+    kinds.insert(QStringLiteral("the job-gone notice"), [](ScreenMaster&, DaddyPanel* shower) {
+        return QPointer<PopupPanel>(shower->onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST)));
+    });
+    return kinds;
+}
+
+// Each way the screen on top (the targeting stand-in) can go.
+using Leave = std::function<void(ScreenMaster& master, DaddyPanel* shower)>;
+QMap<QString, Leave> waysOfLeaving()
+{
+    API_SignalMaster* hub = API_SignalMaster::instance();
+    QMap<QString, Leave> ways;
+    ways.insert(QStringLiteral("the job's end"),
+                [](ScreenMaster&, DaddyPanel* shower) { shower->CloseAndGotoScreen(JOB_MEASURE_SCREEN_ID); });
+    ways.insert(QStringLiteral("the way home"), [hub](ScreenMaster&, DaddyPanel*) { hub->emitGoHome(); });
+    ways.insert(QStringLiteral("a calibration request"),
+                [hub](ScreenMaster&, DaddyPanel*) { hub->emitGoToWhiteCalibration(); });
+    ways.insert(QStringLiteral("the lock"), [hub](ScreenMaster&, DaddyPanel*) { hub->emitLockStarted(); });
+    ways.insert(QStringLiteral("online mode"), [hub](ScreenMaster&, DaddyPanel*) { hub->emitGoToLabMode(); });
+    ways.insert(QStringLiteral("a screen pushed over"),
+                [](ScreenMaster& master, DaddyPanel*) { master.onAddScreenToStack(kListeningId); });
+    ways.insert(QStringLiteral("a screen pushed over, then closed"), [](ScreenMaster& master, DaddyPanel*) {
+        qobject_cast<DaddyPanel*>(master.onAddScreenToStack(kListeningId))->CloseScreen();
+    });
+    ways.insert(QStringLiteral("closed"), [](ScreenMaster&, DaddyPanel* shower) { shower->CloseScreen(); });
+    // The error screen in between; the link's signal without a data manager
+    // that would synchronise here, then the synchronisation's way home.
+    ways.insert(QStringLiteral("the link lost and back"), [hub](ScreenMaster& master, DaddyPanel*) {
+        hub->emitSadPuppy();
+        QCoreApplication::processEvents();
+        QVERIFY(QMetaObject::invokeMethod(&master, "onLinkBack"));
+        hub->emitGoHome();
+    });
+    return ways;
+}
 
 // Installs a builder of self-closing screens for the test's lifetime.
 class SelfClosingBuilder
@@ -647,79 +763,51 @@ private slots:
             QVERIFY(cover->isVisible());
     }
 
-    // The service's text message, or a notice the screen manager added, is
-    // no cover that waits with its screen: not yet answered, the same box
-    // goes on to the screen the operator comes to, shown there alone, until
-    // its OK.
+    // What the operator has still to read or answer is no cover that waits
+    // with its screen: whichever way the screen that showed it goes, the same
+    // box goes on to the screen the operator comes to, shown there alone
+    // where a tap reaches it, until its OK. So is the service's text queued
+    // while the screen leaves, which reaches the screen that comes next.
     void unansweredGoesOnWithTheOperator_data()
     {
-        QTest::addColumn<bool>("notice");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("way");
-        const QStringList ways = {QStringLiteral("pushed over"), QStringLiteral("pushed over and closed"),
-                                  QStringLiteral("replaced"), QStringLiteral("closed"), QStringLiteral("home")};
-        const QStringList names = {QStringLiteral("another screen pushed over it"),
-                                   QStringLiteral("another screen pushed over it, then closed"),
-                                   QStringLiteral("replaced by another screen"), QStringLiteral("closed"),
-                                   QStringLiteral("the way home")};
-        for (bool notice : {false, true}) {
-            for (int i = 0; i < ways.size(); ++i) {
-                QTest::addRow("%s, %s", notice ? "a notice" : "the text message", qPrintable(names.at(i)))
-                    << notice << ways.at(i);
-            }
+        // A refusal said before a power command joins the kinds in unansweredKinds().
+        for (const QString& kind : unansweredKinds().keys()) {
+            for (const QString& way : waysOfLeaving().keys())
+                QTest::addRow("%s, %s", qPrintable(kind), qPrintable(way)) << kind << way;
         }
-        QTest::newRow("the text message, a newer one on the screen pushed over it") << false << QStringLiteral("newer");
     }
 
     void unansweredGoesOnWithTheOperator()
     {
-        QFETCH(bool, notice);
+        QFETCH(QString, kind);
         QFETCH(QString, way);
         TestSupport::allowWarning(QRegularExpression(QStringLiteral("does not support grabbing the keyboard")));
         StandInBuilder builder;
         ScreenMaster master;
         master.show();
         QVERIFY(QTest::qWaitForWindowExposed(&master));
-        master.onAddScreenToStack(kListeningId);
-        QPointer<DaddyPanel> shower(top(master));
+        // The screen a job's end replaces.
+        QPointer<DaddyPanel> shower(qobject_cast<DaddyPanel*>(master.onAddScreenToStack(TARGETING_SCREEN_ID)));
         QVERIFY(shower);
-        // Where the box is, as its screen counts it.
-        auto heldBy = [notice](DaddyPanel* screen, PopupPanel* box) {
-            return notice ? screen->popups().contains(box) : screen->messageBox() == box;
-        };
-        QPointer<PopupPanel> box;
-        if (notice) {
-            master.onShowNotice(QStringLiteral("Not Saved"), QStringLiteral("Lamp change due"));
-            box = shower->popups().value(0);
-        } else {
-            emit DataManager::instance()->showMessageBox(QString(), QStringLiteral("Lamp change due"));
-            QCoreApplication::processEvents();
-            box = shower->messageBox();
-        }
-        QVERIFY(box);
-        if (way.startsWith(QLatin1String("pushed over")) || way == QLatin1String("newer")) {
-            master.onAddScreenToStack(kListeningId);
-            if (way == QLatin1String("pushed over and closed"))
-                top(master)->CloseScreen();
-        } else if (way == QLatin1String("replaced")) {
-            shower->CloseAndGotoScreen(kListeningId);
-        } else if (way == QLatin1String("closed")) {
-            shower->CloseScreen();
-        } else {
-            master.onGotoHomeScreen();
-        }
-        if (way == QLatin1String("newer")) {
-            emit DataManager::instance()->showMessageBox(QString(), QStringLiteral("Filter change due"));
-            QCoreApplication::processEvents();
-            flushDeletes();
-            QVERIFY(!box);
-            box = top(master)->messageBox();
-            QVERIFY(box);
-        }
+        QPointer<PopupPanel> box = unansweredKinds().value(kind)(master, shower);
+        const bool queued = !box;
+        waysOfLeaving().value(way)(master, shower);
+        // Whatever was queued meanwhile has run.
+        QCoreApplication::processEvents();
         flushDeletes();
-        QVERIFY(box);
         DaddyPanel* holder = top(master);
+        QVERIFY(holder);
+        if (queued)
+            box = holder->messageBox();
+        QVERIFY2(box, qPrintable(QStringLiteral("%1; %2 shows: %3")
+                                     .arg(queued ? QStringLiteral("the text is shown nowhere")
+                                                 : QStringLiteral("the box shown before is gone"),
+                                          QString::fromLatin1(holder->metaObject()->className()),
+                                          coverTexts(holder).join(QStringLiteral(", ")))));
         for (QWidget* w : master.screens())
-            QCOMPARE(heldBy(qobject_cast<DaddyPanel*>(w), box), w == holder);
+            QCOMPARE(holds(qobject_cast<DaddyPanel*>(w), box), w == holder);
         QVERIFY(box->isVisible());
         QVERIFY2(coverFault(master).isEmpty(), qPrintable(coverFault(master)));
 
@@ -729,6 +817,7 @@ private slots:
         QCOMPARE(ok->text(), QStringLiteral("OK"));
         QTest::mouseClick(ok, Qt::LeftButton);
         master.onAddScreenToStack(kListeningId);
+        QCoreApplication::processEvents();
         flushDeletes();
         QVERIFY(!box);
         for (QWidget* w : master.screens()) {
@@ -736,6 +825,164 @@ private slots:
             QVERIFY(qobject_cast<DaddyPanel*>(w)->popups().isEmpty());
         }
         QVERIFY(master.findChildren<NotificationPopup*>().isEmpty());
+    }
+
+    // Several things to answer lie over the top screen in the order they
+    // came, whatever their kind, also after they went on to another screen:
+    // the newest is what a tap reaches. A newer text takes the place of the
+    // older one, wherever that one waits.
+    void newestUnansweredIsOnTop_data()
+    {
+        QTest::addColumn<QStringList>("kinds");
+        QTest::addColumn<QString>("way");
+        const QString text = QStringLiteral("the text message");
+        const QString notice = QStringLiteral("a notice");
+        const QString upload = QStringLiteral("the upload notice");
+        const QString gone = QStringLiteral("the job-gone notice");
+        const QString home = QStringLiteral("the way home");
+        const QString pushed = QStringLiteral("a screen pushed over");
+        QTest::newRow("a notice, then the text, home") << QStringList{notice, text} << home;
+        QTest::newRow("a notice, then the text, a screen pushed over") << QStringList{notice, text} << pushed;
+        QTest::newRow("the text, then a notice, home") << QStringList{text, notice} << home;
+        QTest::newRow("the upload notice, then the text, the lock") << QStringList{upload, text}
+                                                                    << QStringLiteral("the lock");
+        QTest::newRow("the job-gone notice, then the text, the job's end")
+            << QStringList{gone, text} << QStringLiteral("the job's end");
+        QTest::newRow("the text, then the job-gone notice, then the upload notice, a screen pushed over")
+            << QStringList{text, gone, upload} << pushed;
+        QTest::newRow("a text, then a notice, then a newer text, a screen pushed over")
+            << QStringList{text, notice, text} << pushed;
+    }
+
+    void newestUnansweredIsOnTop()
+    {
+        QFETCH(QStringList, kinds);
+        QFETCH(QString, way);
+        TestSupport::allowWarning(QRegularExpression(QStringLiteral("does not support grabbing the keyboard")));
+        StandInBuilder builder;
+        ScreenMaster master;
+        master.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&master));
+        QPointer<DaddyPanel> shower(qobject_cast<DaddyPanel*>(master.onAddScreenToStack(TARGETING_SCREEN_ID)));
+        QVERIFY(shower);
+        QList<QPointer<PopupPanel>> expected;
+        QPointer<PopupPanel> text;
+        for (const QString& kind : kinds) {
+            QPointer<PopupPanel> box = unansweredKinds().value(kind)(master, shower);
+            QVERIFY(box);
+            if (kind == QLatin1String("the text message")) {
+                expected.removeAll(text);
+                text = box;
+            }
+            expected << box;
+        }
+        waysOfLeaving().value(way)(master, shower);
+        QCoreApplication::processEvents();
+        flushDeletes();
+        DaddyPanel* holder = top(master);
+        QVERIFY(holder);
+        while (!expected.isEmpty()) {
+            QStringList wanted;
+            for (const QPointer<PopupPanel>& box : qAsConst(expected))
+                wanted << (box ? qobject_cast<NotificationPopup*>(box.data())->messageText() : QStringLiteral("(gone)"));
+            QCOMPARE(coverTexts(holder), wanted);
+            QVERIFY2(coverFault(master).isEmpty(), qPrintable(coverFault(master)));
+            // The newest is what a tap at the centre reaches; its OK uncovers the one before.
+            QPointer<PopupPanel> newest = expected.takeLast();
+            QWidget* hit = QApplication::widgetAt(holder->mapToGlobal(holder->rect().center()));
+            QVERIFY2(hit && (hit == newest || newest->isAncestorOf(hit)),
+                     qPrintable(hit ? QString::fromLatin1(hit->metaObject()->className()) : QStringLiteral("nothing")));
+            QTest::mouseClick(newest->findChild<QAbstractButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            flushDeletes();
+            QVERIFY(!newest);
+        }
+        QVERIFY(master.findChildren<NotificationPopup*>().isEmpty());
+    }
+
+    // What goes on to the next screen keeps its place under what that
+    // screen showed after it came: the question the next screen asked as it
+    // was made is on top, and its answer uncovers what went on.
+    void whatWentOnLiesUnderTheNextScreensNewerQuestion_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const QString& kind : {QStringLiteral("the text message"), QStringLiteral("a notice"),
+                                    QStringLiteral("the upload notice"), QStringLiteral("the job-gone notice")})
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+
+    void whatWentOnLiesUnderTheNextScreensNewerQuestion()
+    {
+        QFETCH(QString, kind);
+        TestSupport::allowWarning(QRegularExpression(QStringLiteral("does not support grabbing the keyboard")));
+        StandInBuilder builder;
+        ScreenMaster master;
+        master.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&master));
+        QPointer<DaddyPanel> shower(qobject_cast<DaddyPanel*>(master.onAddScreenToStack(kListeningId)));
+        QVERIFY(shower);
+        QPointer<PopupPanel> box = unansweredKinds().value(kind)(master, shower);
+        QVERIFY(box);
+        auto* asking = qobject_cast<DaddyPanel*>(master.onAddScreenToStack(kQuestioningId));
+        QVERIFY(asking);
+        QCOMPARE(coverTexts(asking),
+                 (QStringList{qobject_cast<NotificationPopup*>(box.data())->messageText(), QStringLiteral("Calibration needed")}));
+        QVERIFY2(coverFault(master).isEmpty(), qPrintable(coverFault(master)));
+        QWidget* question = asking->covers().last();
+        QWidget* hit = QApplication::widgetAt(asking->mapToGlobal(asking->rect().center()));
+        QVERIFY(hit && (hit == question || question->isAncestorOf(hit)));
+        QTest::mouseClick(question->findChild<QAbstractButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(asking->covers(), (QVector<QWidget*>{box.data()}));
+        hit = QApplication::widgetAt(asking->mapToGlobal(asking->rect().center()));
+        QVERIFY(hit && (hit == box || box->isAncestorOf(hit)));
+    }
+
+    // What the operator opens last is on top: the power question asked for
+    // while a text or a notice is up lies over it, and a text that comes
+    // while the question is open lies over the question.
+    void powerQuestionOpenedLastIsOnTop_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("questionFirst");
+        QTest::newRow("the text message, then the power question") << QStringLiteral("the text message") << false;
+        QTest::newRow("a notice, then the power question") << QStringLiteral("a notice") << false;
+        QTest::newRow("the power question, then the text message") << QStringLiteral("the text message") << true;
+    }
+
+    void powerQuestionOpenedLastIsOnTop()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, questionFirst);
+        TestSupport::allowWarning(QRegularExpression(QStringLiteral("does not support grabbing the keyboard")));
+        StandInBuilder builder;
+        ScreenMaster master;
+        master.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&master));
+        QPointer<DaddyPanel> screen(qobject_cast<DaddyPanel*>(master.onAddScreenToStack(kListeningId)));
+        QVERIFY(screen);
+        QPointer<PopupPanel> box;
+        if (!questionFirst)
+            box = unansweredKinds().value(kind)(master, screen);
+        // The instrument's button held for its two seconds.
+        QVERIFY(QMetaObject::invokeMethod(screen->powerDownTimer(), "timeout"));
+        QPointer<PopupPanel> question = screen->powerDownPopup();
+        QVERIFY(question);
+        if (questionFirst)
+            box = unansweredKinds().value(kind)(master, screen);
+        QVERIFY(box);
+        QWidget* newest = questionFirst ? static_cast<QWidget*>(box.data()) : question.data();
+        QCOMPARE(QString::fromLatin1(screen->covers().last()->metaObject()->className()),
+                 QString::fromLatin1(newest->metaObject()->className()));
+        QVERIFY2(coverFault(master).isEmpty(), qPrintable(coverFault(master)));
+        QWidget* hit = QApplication::widgetAt(screen->mapToGlobal(screen->rect().center()));
+        QVERIFY2(hit && (hit == newest || newest->isAncestorOf(hit)),
+                 qPrintable(hit ? QString::fromLatin1(hit->metaObject()->className()) : QStringLiteral("nothing")));
+        QVERIFY(QMetaObject::invokeMethod(question, "on_BtnCancel_clicked"));
+        QTest::mouseClick(box->findChild<QAbstractButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        flushDeletes();
+        QVERIFY(!question && !box);
     }
 
     // The service's text message reaches every screen; it is shown once, on

@@ -19,6 +19,7 @@
 #include "SoundRecorder.h"
 #include "TargetingScreen.h"
 #include "TestSupport.h"
+#include "TextMessageRelay.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -94,7 +95,10 @@ bool FlowFixture::start(const QString& scenario)
     JobListScreen::setInitDelay(50);
     startBackEnd();
     m_messageWatch = std::make_unique<QObject>();
-    QObject::connect(DataManager::instance(), &DataManager::showMessageBox, m_messageWatch.get(),
+    // Heard as the program hears it: the same text read twice from one
+    // status is one text.
+    m_textRelay = new TextMessageRelay(DataManager::instance());
+    QObject::connect(m_textRelay, &TextMessageRelay::textRead, m_messageWatch.get(),
                      [this](const QString&, const QString& text) { m_unansweredMessage = text; },
                      Qt::QueuedConnection);
     m_master = std::make_unique<ScreenMaster>();
@@ -169,6 +173,8 @@ bool FlowFixture::reset()
 
 void FlowFixture::finish()
 {
+    if (m_textRelay)
+        m_textRelay->deleteLater();
     m_messageWatch.reset();
     if (!m_master)
         return;

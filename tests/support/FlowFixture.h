@@ -25,6 +25,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -38,6 +39,7 @@ class ScreenMaster;
 class SettingsMainPage;
 class SoundRecorder;
 class TargetingScreen;
+class TextMessageRelay;
 
 class FlowFixture
 {
@@ -194,6 +196,8 @@ private:
     std::unique_ptr<ScreenMaster> m_master;
     // Hears the data manager's text messages, in this thread.
     std::unique_ptr<QObject> m_messageWatch;
+    // In the data manager's thread.
+    QPointer<TextMessageRelay> m_textRelay;
     QString m_unansweredMessage;
     QString m_error;
     mutable QByteArray m_errorText;

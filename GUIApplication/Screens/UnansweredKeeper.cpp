@@ -1,0 +1,212 @@
+#include "UnansweredKeeper.h"
+
+#include "ConnectByName.h"
+#include "DaddyPanel.h"
+#include "DataManager.h"
+#include "Logging.h"
+#include "ScreenMaster.h"
+#include "TextMessageRelay.h"
+
+#include <QCoreApplication>
+
+UnansweredKeeper::UnansweredKeeper(ScreenMaster* master)
+    : QObject(master)
+    , m_master(master)
+    , m_relay(new TextMessageRelay(DataManager::instance()))
+{
+    connect(m_relay, &TextMessageRelay::textRead, this, &UnansweredKeeper::onTextRead);
+}
+
+UnansweredKeeper::~UnansweredKeeper()
+{
+    if (m_relay)
+        m_relay->deleteLater();
+}
+
+void UnansweredKeeper::onTextRead(const QString& headerText, const QString& messageText)
+{
+    add(TextMessage, headerText, messageText);
+}
+
+PopupPanel* UnansweredKeeper::add(Kind kind, const QString& headerText, const QString& messageText,
+                                  const QString& objectName, DaddyPanel* saidBy)
+{
+    if (kind == TextMessage) {
+        for (int i = m_items.size() - 1; i >= 0; --i) {
+            if (m_items.at(i).kind != TextMessage)
+                continue;
+            Item old = m_items.takeAt(i);
+            release(old);
+            if (old.popup)
+                old.popup->deleteLater();
+        }
+    }
+    // Texts as the screens' own: in their translation context.
+    const QString ok = QCoreApplication::translate("DaddyPanel", "OK");
+    PopupPanel* popup = DaddyPanel::popupFactory().notificationPopup(
+        m_master, kind == TextMessage ? DaddyPanelPopupFactory::Notification : DaddyPanelPopupFactory::Error, ok,
+        headerText, messageText);
+    if (!popup)
+        return nullptr;
+    if (!objectName.isEmpty())
+        popup->setObjectName(objectName);
+    // Before the screen's own joining, so the item is let go before its screen closes it.
+    ByName::connect(popup, "btnClicked()", this, "onAnswered()");
+    popup->hide();
+    // It came now, whichever screen it is shown on.
+    DaddyPanel::stampCover(popup);
+    // Everything kept lies on one screen, in order, before the new one comes over it.
+    follow();
+    m_items.append(Item{popup, kind, nullptr, saidBy});
+    if (DaddyPanel* top = m_master->topPanel())
+        attach(m_items.last(), top);
+    return popup;
+}
+
+bool UnansweredKeeper::isKept(const Item& item)
+{
+    if (!item.popup)
+        return false;
+    if (!item.holder)
+        return true;
+    return item.kind == TextMessage ? item.holder->messageBox() == item.popup
+                                    : item.holder->popups().contains(item.popup.data());
+}
+
+PopupPanel* UnansweredKeeper::find(Kind kind) const
+{
+    for (int i = m_items.size() - 1; i >= 0; --i) {
+        if (m_items.at(i).kind == kind && isKept(m_items.at(i)))
+            return m_items.at(i).popup;
+    }
+    return nullptr;
+}
+
+bool UnansweredKeeper::holdsJobGoneNoticeOf(const DaddyPanel* screen) const
+{
+    for (const Item& item : m_items) {
+        if (item.kind == JobGoneNotice && screen && item.saidBy == screen && isKept(item))
+            return true;
+    }
+    return false;
+}
+
+QVector<PopupPanel*> UnansweredKeeper::items() const
+{
+    QVector<PopupPanel*> list;
+    for (const Item& item : m_items) {
+        if (isKept(item))
+            list.append(item.popup);
+    }
+    return list;
+}
+
+int UnansweredKeeper::indexOf(const PopupPanel* popup) const
+{
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (m_items.at(i).popup == popup)
+            return i;
+    }
+    return -1;
+}
+
+void UnansweredKeeper::prune()
+{
+    for (int i = m_items.size() - 1; i >= 0; --i) {
+        const Item& item = m_items.at(i);
+        if (isKept(item))
+            continue;
+        if (item.popup)
+            item.popup->deleteLater();
+        m_items.remove(i);
+    }
+}
+
+void UnansweredKeeper::attach(Item& item, DaddyPanel* screen)
+{
+    item.holder = screen;
+    if (item.kind == TextMessage)
+        screen->adoptMessageBox(item.popup);
+    else
+        screen->onAddPopup(item.popup);
+}
+
+void UnansweredKeeper::release(Item& item)
+{
+    DaddyPanel* holder = item.holder;
+    item.holder = nullptr;
+    if (!holder || !item.popup)
+        return;
+    if (item.kind == TextMessage) {
+        if (holder->messageBox() == item.popup)
+            holder->releaseMessageBox();
+    } else {
+        holder->releasePopup(item.popup);
+    }
+}
+
+void UnansweredKeeper::follow()
+{
+    prune();
+    DaddyPanel* top = m_master->topPanel();
+    if (!top)
+        return;
+    bool allOnTop = true;
+    for (const Item& item : qAsConst(m_items))
+        allOnTop = allOnTop && item.holder == top;
+    if (allOnTop)
+        return;
+    // By pointer: a screen's reaction to its new cover may answer or add one.
+    QVector<QPointer<PopupPanel>> order;
+    for (const Item& item : qAsConst(m_items))
+        order.append(item.popup);
+    for (const QPointer<PopupPanel>& popup : qAsConst(order)) {
+        const int i = indexOf(popup);
+        if (!popup || i < 0)
+            continue;
+        if (m_items.at(i).holder == top)
+            continue;
+        const Kind kind = m_items.at(i).kind;
+        release(m_items[i]);
+        if (kind == TextMessage) {
+            qCDebug(lcUi).noquote() << QStringLiteral("Message goes on to %1")
+                                           .arg(QString::fromLatin1(top->metaObject()->className()));
+        }
+        const int at = indexOf(popup);
+        if (at >= 0 && top == m_master->topPanel())
+            attach(m_items[at], top);
+    }
+}
+
+void UnansweredKeeper::takeFrom(DaddyPanel* screen)
+{
+    for (Item& item : m_items) {
+        if (screen && item.holder == screen)
+            release(item);
+    }
+}
+
+void UnansweredKeeper::onAnswered()
+{
+    auto* popup = qobject_cast<PopupPanel*>(sender());
+    const int i = indexOf(popup);
+    if (!popup || i < 0)
+        return;
+    Item item = m_items.takeAt(i);
+    // Its screen closes it as any popup of its own, and decides again what
+    // it runs; the text's box its screen closes by its own joining.
+    if (item.kind != TextMessage) {
+        if (item.holder && item.holder->popups().contains(popup)) {
+            item.holder->onClosePopup(popup);
+        } else {
+            popup->hide();
+            popup->deleteLater();
+        }
+    } else if (!item.holder || item.holder->messageBox() != popup) {
+        popup->hide();
+        popup->deleteLater();
+    }
+    if (item.kind == JobGoneNotice && item.saidBy)
+        item.saidBy->jobGoneNoticeAnswered();
+    emit answered(popup, item.kind);
+}
