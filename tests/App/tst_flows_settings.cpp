@@ -28,6 +28,7 @@
 #include "SettingsListSelectionSubMenuItem.h"
 #include "SettingsMainPage.h"
 #include "SettingsNavigator.h"
+#include "SettingsPowerPage.h"
 #include "SettingsPowerOptionsPage.h"
 #include "SettingsListSelectionCompressedSliderItem.h"
 #include "SliderGestures.h"
@@ -495,6 +496,14 @@ private slots:
         QTest::newRow("a standby time refused before Power Off")
             << QStringLiteral("BtnPowerOff") << true << QStringLiteral("Power Saving Not Changed") << QList<QByteArray>{}
             << QList<QByteArray>{powerPayload(POWER_SHUTDOWN)} << QStringLiteral("Shutdown Failed");
+        // The settings' own Power page, not the power key's question.
+        QTest::newRow("reboot refused, asked on the Power page")
+            << QStringLiteral("Reboot") << false << QStringLiteral("Reboot Failed")
+            << QList<QByteArray>{powerPayload(POWER_REBOOT)} << QList<QByteArray>{powerPayload(POWER_REBOOT)} << QString();
+        QTest::newRow("shutdown refused, asked on the Power page")
+            << QStringLiteral("Power Off") << false << QStringLiteral("Shutdown Failed")
+            << QList<QByteArray>{powerPayload(POWER_SHUTDOWN)} << QList<QByteArray>{powerPayload(POWER_SHUTDOWN)}
+            << QString();
     }
     void powerNoticeOnTheSettingsOutlivesALock()
     {
@@ -533,10 +542,20 @@ private slots:
             QVERIFY(SliderGestures::dragTo(standby, 115));
             QVERIFY2(m_flow.control(QStringLiteral("parameter-refuse %1 2").arg(PARAMETER_DEFAULT_STANDBY_TIME)), m_flow.why());
         }
-        QVERIFY2(m_flow.keyDown(Qt::Key_Return), m_flow.why());
-        QVERIFY2(m_flow.waitForWidget(QStringLiteral("PowerDownPopup")), m_flow.why());
-        QVERIFY2(m_flow.keyUp(Qt::Key_Return), m_flow.why());
-        QVERIFY2(m_flow.tap(button), m_flow.why());
+        if (button.startsWith(QLatin1String("Btn"))) {
+            QVERIFY2(m_flow.keyDown(Qt::Key_Return), m_flow.why());
+            QVERIFY2(m_flow.waitForWidget(QStringLiteral("PowerDownPopup")), m_flow.why());
+            QVERIFY2(m_flow.keyUp(Qt::Key_Return), m_flow.why());
+            QVERIFY2(m_flow.tap(button), m_flow.why());
+        } else {
+            QTRY_VERIFY(m_flow.settingsMainPage() && m_flow.settingsMainPage()->row(SETTING_POWERDOWN));
+            QVERIFY2(m_flow.tapSettingsRow(m_flow.settingsMainPage()->row(SETTING_POWERDOWN)), m_flow.why());
+            QPointer<SettingsPowerPage> page = m_flow.waitForSettingsPage<SettingsPowerPage>();
+            QVERIFY(page);
+            QVERIFY2(m_flow.tapSettingsRow(subMenuRow(page, button)), m_flow.why());
+            QVERIFY2(m_flow.waitForWidget(QStringLiteral("BtnConfirm")) && m_flow.tap(QStringLiteral("BtnConfirm")),
+                     m_flow.why());
+        }
         QVERIFY2(m_flow.waitForText(header), m_flow.why());
         QCOMPARE(m_flow.history(kPower), sentBeforeOk);
 
