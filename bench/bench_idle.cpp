@@ -24,7 +24,6 @@
 #include "TcpClient.h"
 #include "TestSupport.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -184,11 +183,7 @@ int runMeasure(int argc, char** argv, const QString& simPath, int windowS)
 
 int runScreens(int argc, char** argv, int windowS, const QStringList& only)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TestSupport::applyTestFont();
+    const auto app = TestSupport::makeApplicationKeepingPlatform(argc, argv);
     Child floor;
     if (!floor.start({QStringLiteral("--floor")})) {
         std::fprintf(stderr, "the floor did not start\n");

@@ -156,18 +156,6 @@ QWidget* ScreenWalker::subMenuRow(const QString& text) const
     return nullptr;
 }
 
-JobSummaryEditSelectionItem* ScreenWalker::detailsRow(const QString& description) const
-{
-    QWidget* details = m_flow.top();
-    if (!details || details->objectName() != QLatin1String("JobMeasureScreen") || !details->isEnabled())
-        return nullptr;
-    for (auto* row : details->findChildren<JobSummaryEditSelectionItem*>()) {
-        if (row->description() == description && row->isVisible())
-            return row;
-    }
-    return nullptr;
-}
-
 bool ScreenWalker::step(const QString& what)
 {
     const QString kind = what.section(QLatin1Char(':'), 0, 0);
@@ -201,7 +189,7 @@ bool ScreenWalker::step(const QString& what)
     if (kind == QLatin1String("details")) {
         const bool tapped = QTest::qWaitFor(
             [&] {
-                JobSummaryEditSelectionItem* row = detailsRow(arg);
+                JobSummaryEditSelectionItem* row = m_flow.detailsRow(arg);
                 return row && m_flow.tap(row, QPoint(150, 30));
             },
             TestSupport::bound(10000));

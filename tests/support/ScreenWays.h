@@ -19,7 +19,6 @@
 #include <QStringList>
 
 class FlowFixture;
-class JobSummaryEditSelectionItem;
 class QWidget;
 class SettingsPage;
 
@@ -67,7 +66,6 @@ private:
     SettingsPage* topSettingsPage() const;
     bool waitForNextPage(SettingsPage* before);
     QWidget* subMenuRow(const QString& text) const;
-    JobSummaryEditSelectionItem* detailsRow(const QString& description) const;
 
     FlowFixture& m_flow;
     QString m_error;
