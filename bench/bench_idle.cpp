@@ -3,23 +3,38 @@
 // with one 500 ms timer. One run measures both, each in its own process, as
 // CPU time over the same window and resident memory at its end.
 //
-//   bench_idle --measure <service-sim> [seconds]   (what bench/idle_cpu.sh runs)
-//   bench_idle --floor | --backend <host:port>     (the measured processes)
+// Then the whole program, each screen an operator can leave open reached by
+// taps as the idle-screens test reaches it (ScreenWays), left alone for the
+// window: the program's CPU time (every thread of this process; service-sim
+// is another) beside the floor's over the same window, the floor running in
+// its own process all along. The goal for each screen but targeting, whose
+// camera picture is its work, is at most twice the floor.
+//
+//   bench_idle --measure <service-sim> [seconds]        (what bench/idle_cpu.sh runs)
+//   bench_idle --screens [seconds] [part of a name...]  (likewise; offscreen unless
+//                                                       QT_QPA_PLATFORM says otherwise)
+//   bench_idle --floor | --backend <host:port>          (the measured processes)
 
 #include "ApplicationCore.h"
 #include "BackEndStart.h"
 #include "Commands.h"
+#include "FlowFixture.h"
 #include "Instrument.h"
+#include "ScreenWays.h"
+#include "TcpClient.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -51,28 +66,58 @@ Sample sampleProcess(qint64 pid)
     return s;
 }
 
-// Starts a process, lets it settle, and measures it over the window.
-bool measure(const QString& program, const QStringList& args, int settleMs, int windowS, Sample& out)
+// A measured process of this program's, ended with the scope.
+class Child
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(program, args);
-    if (!p.waitForStarted(5000))
+public:
+    ~Child()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000)) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+
+    bool start(const QStringList& args)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(QCoreApplication::applicationFilePath(), args);
+        return m_process.waitForStarted(5000);
+    }
+    Sample sample() const { return sampleProcess(m_process.processId()); }
+    bool alive() const { return m_process.state() == QProcess::Running; }
+
+private:
+    QProcess m_process;
+};
+
+// What a window of CPU time spent: the later sample's memory.
+Sample spent(const Sample& from, const Sample& to)
+{
+    return {to.cpuMs - from.cpuMs, to.rssKb};
+}
+
+// Starts a process, lets it settle, and measures it over the window.
+bool measure(const QStringList& args, int settleMs, int windowS, Sample& out)
+{
+    Child child;
+    if (!child.start(args))
         return false;
     QThread::msleep(static_cast<unsigned long>(settleMs));
-    const Sample a = sampleProcess(p.processId());
+    const Sample a = child.sample();
     QThread::msleep(static_cast<unsigned long>(windowS) * 1000);
-    const Sample b = sampleProcess(p.processId());
-    const bool alive = p.state() == QProcess::Running;
-    p.terminate();
-    if (!p.waitForFinished(3000)) {
-        p.kill();
-        p.waitForFinished(3000);
-    }
-    out.cpuMs = b.cpuMs - a.cpuMs;
-    out.rssKb = b.rssKb;
-    return alive;
+    out = spent(a, child.sample());
+    return child.alive();
+}
+
+// The program's own event loop, nothing else, for the time.
+void leaveAlone(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 int runFloor(int argc, char** argv)
@@ -117,13 +162,12 @@ int runMeasure(int argc, char** argv, const QString& simPath, int windowS)
         std::fprintf(stderr, "service-sim gave no port\n");
         return 1;
     }
-    const QString self = QCoreApplication::applicationFilePath();
     Sample backEnd;
     Sample floor;
     // The back end settles after its synchronisation (about a second).
-    const bool backOk = measure(self, {QStringLiteral("--backend"), QStringLiteral("127.0.0.1:") + m.captured(1)},
-                                3000, windowS, backEnd);
-    const bool floorOk = measure(self, {QStringLiteral("--floor")}, 1000, windowS, floor);
+    const bool backOk =
+        measure({QStringLiteral("--backend"), QStringLiteral("127.0.0.1:") + m.captured(1)}, 3000, windowS, backEnd);
+    const bool floorOk = measure({QStringLiteral("--floor")}, 1000, windowS, floor);
     sim.terminate();
     sim.waitForFinished(3000);
     if (!backOk || !floorOk) {
@@ -137,6 +181,73 @@ int runMeasure(int argc, char** argv, const QString& simPath, int windowS)
     return 0;
 }
 
+int runScreens(int argc, char** argv, int windowS, const QStringList& only)
+{
+    const auto app = TestSupport::makeApplicationKeepingPlatform(argc, argv);
+    Child floor;
+    if (!floor.start({QStringLiteral("--floor")})) {
+        std::fprintf(stderr, "the floor did not start\n");
+        return 1;
+    }
+    FlowFixture flow;
+    const bool started = flow.start(ScreenWays::scenario()) && ScreenWays::installFiles(flow);
+    // Messages go to the console as usual, but for the offscreen platform's
+    // note on every screen that takes the keyboard: no test here to fail.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+        if (!message.contains(QLatin1String("grabbing the keyboard")))
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
+    // The link's watchdog at the instrument's pace, not the fixture's.
+    Commands::instance()->setWatchdogInterval(TcpClient::kWatchdogIntervalMs);
+    if (!started) {
+        std::fprintf(stderr, "the program did not start: %s\n", flow.why());
+        return 1;
+    }
+    ScreenWalker walker(flow);
+    std::printf("CPU used in %d s left alone, the program on each screen beside the floor in the same window\n", windowS);
+    std::printf("%-34s %12s %10s %7s  %-10s %s\n", "screen", "program ms", "floor ms", "ratio", "goal <= 2",
+                "x job list");
+    double jobListMs = 0;
+    int judged = 0;
+    int within = 0;
+    for (const ScreenWay& way : ScreenWays::all()) {
+        if (!only.isEmpty() && std::none_of(only.cbegin(), only.cend(), [&way](const QString& part) {
+                return way.name.contains(part, Qt::CaseInsensitive);
+            }))
+            continue;
+        if (!(flow.sim().isRunning() || flow.restartService()) || !flow.reset()) {
+            std::printf("%-34s not reached: %s\n", qPrintable(way.name), flow.why());
+            continue;
+        }
+        if (!walker.walk(way)) {
+            std::printf("%-34s not reached: %s\n", qPrintable(way.name), qPrintable(walker.lastError()));
+            continue;
+        }
+        // Whatever the way there started (a page's slide, a load) settles first.
+        leaveAlone(1500);
+        const Sample programFrom = sampleProcess(QCoreApplication::applicationPid());
+        const Sample floorFrom = floor.sample();
+        leaveAlone(windowS * 1000);
+        const Sample program = spent(programFrom, sampleProcess(QCoreApplication::applicationPid()));
+        const Sample bare = spent(floorFrom, floor.sample());
+        const double ratio = bare.cpuMs > 0 ? program.cpuMs / bare.cpuMs : 0.0;
+        const bool ok = ratio <= 2.0;
+        if (way.judged) {
+            ++judged;
+            within += ok ? 1 : 0;
+        }
+        if (way.steps.isEmpty())
+            jobListMs = program.cpuMs;
+        std::printf("%-34s %12.1f %10.1f %7.2f  %-10s %s\n", qPrintable(way.name), program.cpuMs, bare.cpuMs, ratio,
+                    way.judged ? (ok ? "ok" : "over") : "(reported)",
+                    jobListMs > 0 ? qPrintable(QString::number(program.cpuMs / jobListMs, 'f', 2)) : "-");
+        std::fflush(stdout);
+    }
+    std::printf("%d of %d screens within twice the floor\n", within, judged);
+    flow.finish();
+    return floor.alive() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -148,6 +259,15 @@ int main(int argc, char** argv)
         return runBackEnd(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (mode == QLatin1String("--measure") && argc > 2)
         return runMeasure(argc, argv, QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 30);
-    std::fprintf(stderr, "usage: %s --measure <service-sim> [seconds] | --floor | --backend <host:port>\n", argv[0]);
+    if (mode == QLatin1String("--screens")) {
+        QStringList only;
+        for (int i = 3; i < argc; ++i)
+            only << QString::fromLocal8Bit(argv[i]);
+        return runScreens(argc, argv, argc > 2 ? std::atoi(argv[2]) : 30, only);
+    }
+    std::fprintf(stderr,
+                 "usage: %s --measure <service-sim> [seconds] | --screens [seconds] [part of a name...] | --floor | "
+                 "--backend <host:port>\n",
+                 argv[0]);
     return 2;
 }

@@ -14,9 +14,14 @@ changes sensors and jobs. It records:
   warnings   every warning, critical or fatal line of the program's log that
              is not one the injected faults explain (EXPECTED_WARNINGS)
   memory     the resident set size every few seconds
+  busy       once a minute it stops touching (and scripting the service) for
+             5 s and reads the program's CPU time over the pause: 90 % of a
+             core or more is a failure, busy while left alone, reported with
+             the screen it was on (the last "Now Showing panel" of its log
+             whose panel was not removed since)
 
 and prints a summary. The exit code is 1 after a crash, a hang or an
-unexpected warning, 2 when the soak could not start, 0 otherwise.
+unexpected warning or a busy pause, 2 when the soak could not start, 0 otherwise.
 
 The program finds shims first on its PATH for reboot, poweroff and aplay:
 a power-down chosen by the monkey, or the local fallback when the service is
@@ -41,6 +46,12 @@ import threading
 import time
 
 HANG_SECONDS = 2.0
+# Each minute ends in a pause without touch: the last PAUSE_SECONDS of it.
+PAUSE_EVERY = 60.0
+PAUSE_SECONDS = 5.0
+BUSY_SHARE = 0.9
+SHOWING = re.compile(r"^Now Showing panel (\S+)")
+REMOVING = re.compile(r"^Removing panel (\S+)")
 SCREEN_W, SCREEN_H = 320, 480
 
 # Lines the injected faults explain: a save refused while the link is down.
@@ -71,6 +82,10 @@ class Soak:
         self.hangs = []
         self.warnings = []
         self.rss = []
+        # (seconds, share of a core, screen) for each pause without touch.
+        self.pauses = []
+        # The panels shown and not removed since, the latest shown last.
+        self.panels = []
         self.counts = {"taps": 0, "swipes": 0, "keys": 0, "holds": 0, "service": 0, "drops": 0}
         self.lock = threading.Lock()
         self.jobs_added = 0
@@ -149,6 +164,8 @@ class Soak:
             "XDG_RUNTIME_DIR": runtime,
             "PATH": shims + os.pathsep + env.get("PATH", ""),
             "QT_MESSAGE_PATTERN": "%{type}|%{category}|%{message}",
+            # The panels it shows tell the soak the screen a pause is on.
+            "QT_LOGGING_RULES": ";".join(r for r in (env.get("QT_LOGGING_RULES"), "velmarin.ui.debug=true") if r),
         })
         self.app_log = open(os.path.join(self.log_dir, "program.log"), "w")
         self.app = self.start_child([self.args.app, f"127.0.0.1:{self.port}"], env=env,
@@ -159,14 +176,31 @@ class Soak:
         for line in self.app.stderr:
             self.app_log.write(line)
             kind, _, rest = line.rstrip("\n").partition("|")
+            category, _, message = rest.partition("|")
+            if kind == "debug" and category == "velmarin.ui":
+                self.follow_panels(message)
             if kind not in ("warning", "critical", "fatal"):
                 continue
-            category, _, message = rest.partition("|")
             if any(p.search(message) for p in EXPECTED_WARNINGS):
                 continue
             with self.lock:
                 self.warnings.append((self.elapsed(), kind, category, message))
         self.app_log.flush()
+
+    def follow_panels(self, message):
+        shown, removed = SHOWING.match(message), REMOVING.match(message)
+        name = (shown or removed).group(1) if shown or removed else None
+        if not name:
+            return
+        with self.lock:
+            if name in self.panels:
+                self.panels.remove(name)
+            if shown:
+                self.panels.append(name)
+
+    def screen(self):
+        with self.lock:
+            return self.panels[-1] if self.panels else "(none shown)"
 
     # ------------------------------------------------------------ the service
     def control(self, line):
@@ -264,6 +298,39 @@ class Soak:
             pass
         return None
 
+    def cpu_seconds(self):
+        # Every thread's time on a CPU in nanoseconds (schedstat), finer than
+        # the clock ticks of /proc/PID/stat.
+        tasks = f"/proc/{self.app.pid}/task"
+        total = 0
+        try:
+            for task in os.listdir(tasks):
+                try:
+                    with open(f"{tasks}/{task}/schedstat") as f:
+                        total += int(f.read().split()[0])
+                except (OSError, ValueError, IndexError):
+                    pass
+        except OSError:
+            return None
+        return total / 1e9
+
+    def pause(self, state):
+        """No touch and no service script for PAUSE_SECONDS; the program's CPU meanwhile."""
+        at, start, cpu = self.elapsed(), time.monotonic(), self.cpu_seconds()
+        while time.monotonic() - start < PAUSE_SECONDS and self.app.poll() is None:
+            self.watch(state)
+            time.sleep(0.1)
+        spent, wall = self.cpu_seconds(), time.monotonic() - start
+        if cpu is None or spent is None:
+            return
+        share, screen = (spent - cpu) / wall, self.screen()
+        self.pauses.append((at, share, screen))
+        if share >= BUSY_SHARE:
+            log(f"busy while left alone: {share:.0%} of a core for {wall:.0f} s from {at:.0f} s on {screen}")
+
+    def busy(self):
+        return [p for p in self.pauses if p[1] >= BUSY_SHARE]
+
     def watch(self, state):
         now = time.monotonic()
         count = self.beat()
@@ -301,6 +368,7 @@ class Soak:
         end = self.started + self.args.duration
         state = {"count": self.beat(), "seen": time.monotonic(), "hung": False, "next_rss": 0}
         next_service = time.monotonic() + self.rng.uniform(0.5, 2.5)
+        next_pause = self.started + PAUSE_EVERY - PAUSE_SECONDS
         while time.monotonic() < end:
             if self.app.poll() is not None:
                 code = self.app.returncode
@@ -311,6 +379,11 @@ class Soak:
                 self.crashes.append((self.elapsed(), f"service-sim ended with {self.sim.returncode}"))
                 log(f"service-sim ended with {self.sim.returncode}")
                 break
+            if time.monotonic() >= next_pause:
+                self.pause(state)
+                next_pause += PAUSE_EVERY
+                next_service = max(next_service, time.monotonic())
+                continue
             self.monkey_action()
             if time.monotonic() >= next_service:
                 self.service_event()
@@ -343,6 +416,11 @@ class Soak:
         print(f"hangs (no answer for {HANG_SECONDS:.0f} s or more): {len(self.hangs)}")
         for t, length in self.hangs:
             print(f"  at {t:.0f} s for {length:.1f} s")
+        busy = self.busy()
+        print(f"busy while left alone ({BUSY_SHARE:.0%} of a core or more in a {PAUSE_SECONDS:.0f} s pause): "
+              f"{len(busy)} of {len(self.pauses)} pauses")
+        for t, share, screen in self.pauses:
+            print(f"  at {t:.0f} s: {share:.1%} of a core on {screen}{'  BUSY' if share >= BUSY_SHARE else ''}")
         print(f"unexpected warnings: {len(warnings)}")
         for t, kind, category, message in warnings[:20]:
             print(f"  at {t:.0f} s: {kind} {category}: {message}")
@@ -358,7 +436,7 @@ class Soak:
                 for t, kb in self.rss:
                     f.write(f"{t:.1f},{kb}\n")
         print(f"logs: {self.log_dir}")
-        return 1 if self.crashes or self.hangs or warnings else 0
+        return 1 if self.crashes or self.hangs or warnings or busy else 0
 
 
 def main():

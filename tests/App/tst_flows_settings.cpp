@@ -142,26 +142,13 @@ class tst_FlowsSettings : public QObject
 private:
     FlowFixture m_flow;
 
-    // The details' row with this description, once the details are usable.
-    JobSummaryEditSelectionItem* detailsRow(const QString& description) const
-    {
-        QWidget* details = m_flow.top();
-        if (!details || details->objectName() != QLatin1String("JobMeasureScreen") || !details->isEnabled())
-            return nullptr;
-        for (auto* row : details->findChildren<JobSummaryEditSelectionItem*>()) {
-            if (row->description() == description && row->isVisible())
-                return row;
-        }
-        return nullptr;
-    }
-
     // A tap on the details' row once it is shown: a moment's overlay (the
     // sample load's) may stand over it.
     bool tapDetailsRow(const QString& description)
     {
         return QTest::qWaitFor(
             [&] {
-                JobSummaryEditSelectionItem* row = detailsRow(description);
+                JobSummaryEditSelectionItem* row = m_flow.detailsRow(description);
                 return row && m_flow.tap(row, QPoint(150, 30));
             },
             TestSupport::bound(10000));
@@ -250,8 +237,8 @@ private slots:
         QVERIFY2(nextBackToDetails(), m_flow.why());
         QCOMPARE(m_flow.history(kEditJob).size(), 1);
         QCOMPARE(serviceJob(QStringLiteral("Door")).getDisplayName(), QStringLiteral("Wing Left"));
-        QTRY_VERIFY_WITH_TIMEOUT(detailsRow(QStringLiteral("Name:"))
-                                     && detailsRow(QStringLiteral("Name:"))->value() == QLatin1String("Wing Left"),
+        QTRY_VERIFY_WITH_TIMEOUT(m_flow.detailsRow(QStringLiteral("Name:"))
+                                     && m_flow.detailsRow(QStringLiteral("Name:"))->value() == QLatin1String("Wing Left"),
                                  10000);
 
         // The make row opens the tag picker; the first match completes it.
@@ -261,8 +248,8 @@ private slots:
         KeyboardFinger::click(keyboard(), "m_pBtnLeft");
         QVERIFY2(nextBackToDetails(), m_flow.why());
         QCOMPARE(m_flow.history(kEditJob).size(), 2);
-        QTRY_VERIFY_WITH_TIMEOUT(detailsRow(QStringLiteral("Make:"))
-                                     && detailsRow(QStringLiteral("Make:"))->value() == QLatin1String("Alba Motors"),
+        QTRY_VERIFY_WITH_TIMEOUT(m_flow.detailsRow(QStringLiteral("Make:"))
+                                     && m_flow.detailsRow(QStringLiteral("Make:"))->value() == QLatin1String("Alba Motors"),
                                  10000);
         const Job stored = serviceJob(QStringLiteral("Door"));
         QCOMPARE(stored.getTagData(TAG_STATE_1).id, QStringLiteral("mk-alba"));
@@ -344,8 +331,8 @@ private slots:
         QCOMPARE(m_flow.history(kEditJob).size(), 1);
         QCOMPARE(serviceJob(created.getName()).getDisplayName(), QStringLiteral("Fresh"));
         QCOMPARE(serviceJob(QStringLiteral("Fender")).getDisplayName(), QStringLiteral("Fender"));
-        QTRY_VERIFY_WITH_TIMEOUT(detailsRow(QStringLiteral("Name:"))
-                                     && detailsRow(QStringLiteral("Name:"))->value() == QLatin1String("Fresh"),
+        QTRY_VERIFY_WITH_TIMEOUT(m_flow.detailsRow(QStringLiteral("Name:"))
+                                     && m_flow.detailsRow(QStringLiteral("Name:"))->value() == QLatin1String("Fresh"),
                                  10000);
         QVERIFY2(m_flow.tap(QStringLiteral("BtnNext")), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen")), m_flow.why());

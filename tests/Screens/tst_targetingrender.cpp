@@ -168,11 +168,7 @@ private slots:
 // Not the shared main: under Xvfb the platform given (xcb) is kept.
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TestSupport::applyTestFont();
+    const auto app = TestSupport::makeApplicationKeepingPlatform(argc, argv);
     tst_TargetingRender tc;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tc, argc, argv);

@@ -164,11 +164,7 @@ private slots:
 // Offscreen unless the caller chose a platform (Xvfb for the documentation).
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TestSupport::applyTestFont();
+    const auto app = TestSupport::makeApplicationKeepingPlatform(argc, argv);
     tst_SettingsRender tc;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tc, argc, argv);

@@ -11,6 +11,7 @@
 #include "FlickList.h"
 #include "GUIAPI.h"
 #include "JobListScreen.h"
+#include "JobSummaryEditSelectionItem.h"
 #include "NotificationPopup.h"
 #include "PopupPanel.h"
 #include "QueuedSpy.h"
@@ -493,6 +494,18 @@ SettingsMainPage* FlowFixture::settingsMainPage() const
 {
     SettingsNavigator* n = settingsNavigator();
     return n && !n->pages().isEmpty() ? qobject_cast<SettingsMainPage*>(n->pages().first()) : nullptr;
+}
+
+JobSummaryEditSelectionItem* FlowFixture::detailsRow(const QString& description) const
+{
+    QWidget* details = top();
+    if (!details || details->objectName() != QLatin1String("JobMeasureScreen") || !details->isEnabled())
+        return nullptr;
+    for (auto* row : details->findChildren<JobSummaryEditSelectionItem*>()) {
+        if (row->description() == description && row->isVisible())
+            return row;
+    }
+    return nullptr;
 }
 
 bool FlowFixture::tapSettingsRow(QWidget* row)

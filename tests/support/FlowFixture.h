@@ -33,6 +33,7 @@
 
 #include <memory>
 
+class JobSummaryEditSelectionItem;
 class PopupPanel;
 class QWidget;
 class ScreenMaster;
@@ -111,6 +112,9 @@ public:
     // From the job list (its completed tab first when asked), the job's row
     // and its actions popup's first button.
     bool openJob(const QString& name, bool completedTab = false);
+    // The job details' row with this description, once the details are on
+    // top and usable; null before.
+    JobSummaryEditSelectionItem* detailsRow(const QString& description) const;
 
     // ------------------------------------------------------------ targeting
     // The targeting screen on top (also in online mode); null when none.

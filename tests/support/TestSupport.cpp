@@ -82,6 +82,16 @@ void applyTestFont()
     QApplication::setFont(font);
 }
 
+std::unique_ptr<QApplication> makeApplicationKeepingPlatform(int& argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto app = std::make_unique<QApplication>(argc, argv);
+    app->setAttribute(Qt::AA_Use96Dpi, true);
+    applyTestFont();
+    return app;
+}
+
 void failOnUnexpectedWarnings()
 {
     QtMessageHandler previous = qInstallMessageHandler(guardHandler);

@@ -8,12 +8,17 @@
 #include <QString>
 #include <QTest>
 
+#include <memory>
+
 #include "TestTime.h"
 
 namespace TestSupport {
 
 // Fixed font so that offscreen and Xvfb render alike.
 void applyTestFont();
+// The application at 96 dpi with that font, offscreen unless the
+// environment names a platform (xcb under Xvfb, for pictures taken there).
+std::unique_ptr<QApplication> makeApplicationKeepingPlatform(int& argc, char** argv);
 
 // Turns every Qt warning, critical or fatal message not allowed below into a
 // test failure. Call from initTestCase(): QTest installs its own handler first.

@@ -1,0 +1,74 @@
+#ifndef SCREENWAYS_H
+#define SCREENWAYS_H
+
+// The ways to every screen an operator can leave open, taken in the whole
+// program (FlowFixture) as the operator takes them. The per-screen idle test
+// and the idle benchmark walk the same ways.
+//
+//     FlowFixture flow;
+//     flow.start(ScreenWays::scenario()) && ScreenWays::installFiles(flow);
+//     ScreenWalker walker(flow);
+//     for (const ScreenWay& way : ScreenWays::all()) {
+//         flow.reset();
+//         walker.walk(way);  // false: walker.lastError() says why
+//         ...
+//     }
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class FlowFixture;
+class QWidget;
+class SettingsPage;
+
+struct ScreenWay
+{
+    QString name;
+    // The steps from the job list (ScreenWalker::step()).
+    QStringList steps;
+    // The object name of the screen on top at the end.
+    QString shown;
+    // False for a screen whose work is what it shows (the targeting
+    // screen's camera): its cost is reported, not judged.
+    bool judged = true;
+};
+
+namespace ScreenWays {
+// Jobs, samples and a Wi-Fi network for every way to find what it taps.
+QString scenario();
+// The tag tree for the tag picker and the legal pictures for their page,
+// installed after FlowFixture::start(), the tags loaded again.
+bool installFiles(FlowFixture& flow);
+QList<ScreenWay> all();
+} // namespace ScreenWays
+
+class ScreenWalker
+{
+public:
+    explicit ScreenWalker(FlowFixture& flow)
+        : m_flow(flow)
+    {
+    }
+
+    // One step of a way:
+    //   settings, main:<row>, sub:<text>, job:<name>, done:<name>,
+    //   details:<row>, sample:<index>, thumbnail:<index>, tap:<button>,
+    //   control:<line>, wifi:<network>, stop, screen:<object name>.
+    bool step(const QString& what);
+    // Every step of the way, then until its screen is on top.
+    bool walk(const ScreenWay& way);
+    // Why the last step that returned false failed.
+    QString lastError() const { return m_error; }
+
+private:
+    bool fail(const QString& why);
+    SettingsPage* topSettingsPage() const;
+    bool waitForNextPage(SettingsPage* before);
+    QWidget* subMenuRow(const QString& text) const;
+
+    FlowFixture& m_flow;
+    QString m_error;
+};
+
+#endif
