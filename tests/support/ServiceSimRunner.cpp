@@ -3,6 +3,8 @@
 #include "TestSupport.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryFile>
@@ -32,7 +34,7 @@ bool ServiceSimRunner::start(const QString& scenario, const QStringList& extraAr
         m_scenarioPath = m_scenarioFile->fileName();
     }
     m_extraArguments = extraArguments;
-    return launch(0, 0);
+    return launchOnFreePorts();
 }
 
 bool ServiceSimRunner::startWithScenarioFile(const QString& path, const QStringList& extraArguments)
@@ -40,6 +42,27 @@ bool ServiceSimRunner::startWithScenarioFile(const QString& path, const QStringL
     m_scenarioFile.reset();
     m_scenarioPath = path;
     m_extraArguments = extraArguments;
+    return launchOnFreePorts();
+}
+
+bool ServiceSimRunner::launchOnFreePorts()
+{
+    // Ports the service picks itself come from the ephemeral range: once it
+    // stops, any connection of the tests running beside it may take one as
+    // its local port, and the restart cannot listen there again.
+    int ephemeralLow = 32768;
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (range.open(QIODevice::ReadOnly)) {
+        const int low = QString::fromLatin1(range.readAll()).simplified().section(QLatin1Char(' '), 0, 0).toInt();
+        if (low > 0)
+            ephemeralLow = low;
+    }
+    constexpr int kLowest = 10000;
+    for (int attempt = 0; ephemeralLow - 2 > kLowest && attempt < 20; ++attempt) {
+        const auto port = quint16(QRandomGenerator::global()->bounded(kLowest, ephemeralLow - 2));
+        if (launch(port, quint16(port + 1)))
+            return true;
+    }
     return launch(0, 0);
 }
 

@@ -61,6 +61,10 @@ public:
 
 private:
     bool launch(quint16 port, quint16 controlPort);
+    // On a free pair of ports below the range the system hands out to
+    // connecting sockets, so that a restart on the same ports never finds
+    // one taken by another test's connection meanwhile.
+    bool launchOnFreePorts();
 
     std::unique_ptr<QProcess> m_process;
     std::unique_ptr<QTemporaryFile> m_scenarioFile;
