@@ -121,10 +121,8 @@ void PowerDownPopup::sendHeld(const std::shared_ptr<HeldChoice>& held)
 void PowerDownPopup::sayRefused(ScreenMaster* master, POWER_T action, STATUS_T status)
 {
     logRefusal(action, status);
-    // Named for what it says, as the screen manager's own word that the
-    // instrument did not go down.
     if (master)
-        master->addNotice(failedHeader(action), failedMessage(action), QStringLiteral("PowerFailedPopup"));
+        master->sayPowerNotDone(action);
 }
 
 void PowerDownPopup::release()

@@ -57,6 +57,9 @@ public:
     // way, or could not be shown (false).
     void addNotice(const QString& header, const QString& message, const QString& objectName,
                    std::function<void(bool answered)> gone = {});
+    // The notice that the instrument did not reboot or shut down (refused,
+    // or not gone down in time), whoever asked for it.
+    void sayPowerNotDone(POWER_T action);
 
     // How long a replacement waits for the new screen's in transition.
     static constexpr int kTransitionInWaitMs = 2000;
@@ -129,7 +132,6 @@ private:
     // down, or an accepted power command has not come to its end.
     bool outageHeld() const;
     void endPowerOutage();
-    void sayPowerNotDone(POWER_T action);
     // The OK of a notice, or its going any other way, told once to gone.
     void tellWhenGone(PopupPanel* notice, std::function<void(bool answered)> gone);
     // The one notice of the uploads that failed since the last one was

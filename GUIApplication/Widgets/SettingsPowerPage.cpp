@@ -85,21 +85,23 @@ void SettingsPowerPage::onPopupConfirmed()
     // Left up, the popup would promise a shutdown that is not coming.
     if (m_popup)
         emit closePopup(m_popup.data());
-    const QString header = power == POWER_SHUTDOWN ? tr("Shutdown Failed") : tr("Reboot Failed");
-    const QString message =
-        power == POWER_SHUTDOWN ? tr("The instrument could not be shut down.") : tr("The instrument could not be rebooted.");
     // Kept by the screen manager until its OK, wherever the operator goes
     // meanwhile (a lock takes the settings with it); the page's own popup
     // only where the page stands alone.
     if (auto* master = qobject_cast<ScreenMaster*>(window())) {
-        master->addNotice(header, message, QStringLiteral("PowerFailedPopup"));
+        master->sayPowerNotDone(power);
         return;
     }
     auto* refusal = new NotificationPopup(parentWidget());
     m_refusal = refusal;
     refusal->setButtonText(tr("OK"));
-    refusal->setHeaderText(header);
-    refusal->setMessageText(message);
+    if (power == POWER_SHUTDOWN) {
+        refusal->setHeaderText(tr("Shutdown Failed"));
+        refusal->setMessageText(tr("The instrument could not be shut down."));
+    } else {
+        refusal->setHeaderText(tr("Reboot Failed"));
+        refusal->setMessageText(tr("The instrument could not be rebooted."));
+    }
     connect(refusal, &NotificationPopup::btnClicked, this, &SettingsPowerPage::onRefusalClosed);
     connect(refusal, &PopupPanel::closePopup, this, &SettingsPowerPage::closePopup);
     emit displayPopup(refusal);
