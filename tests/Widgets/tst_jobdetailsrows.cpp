@@ -199,7 +199,7 @@ private slots:
         const QRect edge(0, 0, 3, row.height());
         const QColor drawn = PictureFit::meanColour(row.grab().toImage(), edge);
         const QColor cell = PictureFit::meanColour(bare.grab().toImage(), edge);
-        QVERIFY2(qAbs(drawn.red() - cell.red()) + qAbs(drawn.green() - cell.green()) + qAbs(drawn.blue() - cell.blue()) < 6,
+        QVERIFY2(PictureFit::colourDistance(drawn, cell) < 6,
                  qPrintable(QStringLiteral("%1 against %2").arg(drawn.name(), cell.name())));
     }
 

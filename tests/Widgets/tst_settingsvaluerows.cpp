@@ -252,9 +252,8 @@ private slots:
         const QRect leftEnd(frame.left() + 8, frame.top() + 5, 12, frame.height() - 10);
         const QRect rightEnd(frame.right() - 20, frame.top() + 5, 12, frame.height() - 10);
         const auto looksLike = [&shot](const QImage& reference, const QRect& region) {
-            const QColor a = PictureFit::meanColour(shot, region);
-            const QColor b = PictureFit::meanColour(reference, region);
-            return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 24;
+            return PictureFit::colourDistance(PictureFit::meanColour(shot, region), PictureFit::meanColour(reference, region))
+                < 24;
         };
         QVERIFY(!looksLike(full, leftEnd) || !looksLike(empty, leftEnd)); // the regions tell the two apart
         QVERIFY2(looksLike(filled > 0 ? full : empty, leftEnd), "the left end");

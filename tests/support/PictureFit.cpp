@@ -78,4 +78,9 @@ QColor meanColour(const QImage& image, const QRect& region)
     return QColor::fromRgbF(sum[0] / n, sum[1] / n, sum[2] / n, sum[3] / n);
 }
 
+int colourDistance(const QColor& a, const QColor& b)
+{
+    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+}
+
 } // namespace PictureFit

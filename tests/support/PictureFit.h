@@ -30,6 +30,10 @@ QString cornersDiffer(const QImage& drawn, const QImage& picture, int corner);
 // sparkle that move with its clock: one pixel of them says nothing.
 QColor meanColour(const QImage& image, const QRect& region);
 
+// How far apart two colours are: the sum of their red, green and blue
+// differences (0 to 765), alpha aside.
+int colourDistance(const QColor& a, const QColor& b);
+
 } // namespace PictureFit
 
 #endif
