@@ -195,6 +195,19 @@ private:
         QCOMPARE(int(picker()->tagState()), level);
     }
 
+    // The screens made anew in the language, the job's tags set, and the
+    // picker of the level opened.
+    void openPickerIn(const QString& language, const QString& tags, int level)
+    {
+        m_master.reset();
+        DataManager::instance()->setLanguageCode(language);
+        m_master.reset(new ScreenMaster);
+        m_master->show();
+        QTRY_VERIFY(m_master->currentScreen());
+        resetJob(tags);
+        openPicker(level);
+    }
+
     void nextAndWaitForClose()
     {
         QPointer<JobKeypadScreen> screen = picker();
@@ -532,7 +545,7 @@ private slots:
             for (int y = last.bottom() + 1; y <= background->geometry().bottom(); ++y) {
                 for (int x = 0; x < shown.width(); ++x) {
                     const QColor c = shown.pixelColor(x, y);
-                    QVERIFY2(qAbs(c.red() - ground.red()) + qAbs(c.green() - ground.green()) + qAbs(c.blue() - ground.blue()) <= 12,
+                    QVERIFY2(PictureFit::colourDistance(c, ground) <= 12,
                              qPrintable(QStringLiteral("%1 at %2,%3 under the last row, on the ground %4")
                                             .arg(c.name())
                                             .arg(x)
@@ -683,13 +696,9 @@ private slots:
         QFETCH(QString, tags);
         QFETCH(QString, typed);
         QFETCH(QString, id);
-        m_master.reset();
-        DataManager::instance()->setLanguageCode(language);
-        m_master.reset(new ScreenMaster);
-        m_master->show();
-        QTRY_VERIFY(m_master->currentScreen());
-        resetJob(tags);
-        openPicker(level);
+        openPickerIn(language, tags, level);
+        if (QTest::currentTestFailed())
+            return;
         QPointer<JobTagEditScreen> screen = picker();
         QVERIFY(KeyboardFinger::button(screen, "BtnEnter")->isEnabled());
         KeyboardFinger::clear(screen);
@@ -786,13 +795,9 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, id);
         installTree(treeWithSharpS());
-        m_master.reset();
-        DataManager::instance()->setLanguageCode(language);
-        m_master.reset(new ScreenMaster);
-        m_master->show();
-        QTRY_VERIFY(m_master->currentScreen());
-        resetJob(tags);
-        openPicker(level);
+        openPickerIn(language, tags, level);
+        if (QTest::currentTestFailed())
+            return;
         QPointer<JobTagEditScreen> screen = picker();
         KeyboardFinger::clear(screen);
         // The upper case of ß is two letters; the keyboard's own ß stands
