@@ -221,6 +221,7 @@ int runScreens(int argc, char** argv, int windowS, const QStringList& only)
         }
         if (!walker.walk(way)) {
             std::printf("%-34s not reached: %s\n", qPrintable(way.name), qPrintable(walker.lastError()));
+            walker.leave(way);
             continue;
         }
         // Whatever the way there started (a page's slide, a load) settles first.
@@ -242,6 +243,8 @@ int runScreens(int argc, char** argv, int windowS, const QStringList& only)
                     way.judged ? (ok ? "ok" : "over") : "(reported)",
                     jobListMs > 0 ? qPrintable(QString::number(program.cpuMs / jobListMs, 'f', 2)) : "-");
         std::fflush(stdout);
+        if (!walker.leave(way))
+            std::printf("%-34s not put back: %s\n", qPrintable(way.name), qPrintable(walker.lastError()));
     }
     std::printf("%d of %d screens within twice the floor\n", within, judged);
     flow.finish();

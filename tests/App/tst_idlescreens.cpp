@@ -94,6 +94,15 @@ private:
     FlowFixture m_flow;
     ScreenWalker m_walker{m_flow};
 
+    static ScreenWay wayOfRow()
+    {
+        for (const ScreenWay& way : ScreenWays::all()) {
+            if (way.name == QString::fromUtf8(QTest::currentDataTag()))
+                return way;
+        }
+        return {};
+    }
+
 private slots:
     void initTestCase()
     {
@@ -106,6 +115,13 @@ private slots:
         if (!m_flow.sim().isRunning())
             QVERIFY2(m_flow.restartService(), m_flow.why());
         QVERIFY2(m_flow.reset(), m_flow.why());
+    }
+
+    // What the row's way changed on the service's side goes back, however
+    // the row ended.
+    void cleanup()
+    {
+        QVERIFY2(m_walker.leave(wayOfRow()), qPrintable(m_walker.lastError()));
     }
 
     void cleanupTestCase() { m_flow.finish(); }
@@ -134,6 +150,7 @@ private slots:
         qApp->removeEventFilter(&deliveries);
 
         qInfo().noquote() << deliveries.report();
+        QVERIFY2(m_walker.stillShown(wayOfRow()), qPrintable(m_walker.lastError()));
         if (!judged)
             return;
         QVERIFY2(deliveries.mouse == 0, qPrintable(deliveries.report()));

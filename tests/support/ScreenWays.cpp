@@ -1,12 +1,16 @@
 #include "ScreenWays.h"
 
+#include "CalibrationWizardScreen.h"
 #include "ClickableLabel.h"
 #include "ConfigMainScreen.h"
 #include "DataManager.h"
 #include "FlickList.h"
 #include "FlowFixture.h"
+#include "Instrument.h"
 #include "JobSummaryEditSelectionItem.h"
+#include "PopupPanel.h"
 #include "SampleListSelectionItem.h"
+#include "ScreenMaster.h"
 #include "SampleResultsPage.h"
 #include "SampleViewPageContainer.h"
 #include "SampleViewScreen.h"
@@ -17,9 +21,13 @@
 #include "SettingsNavigator.h"
 #include "SettingsWifiPage.h"
 #include "TestTime.h"
+#include "UserParams.h"
 
+#include <QPointer>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <initializer_list>
 
 namespace ScreenWays {
@@ -30,6 +38,11 @@ QString scenario()
                           "job-add f1 Fender\n"
                           "job-add local_0001 Door\n"
                           "job-samples 5 Door\n"
+                          // Opened only once the service is the 11-angle
+                          // model: its samples get their data at the first
+                          // query, with every angle.
+                          "job-add local_0002 Wide\n"
+                          "job-samples 5 Wide\n"
                           "wifi-network Office known=0 key=officekey range=1\n"
                           "set jobs.max 1000\n");
 }
@@ -38,7 +51,7 @@ bool installFiles(FlowFixture& flow)
 {
     for (const char* file : {"/opt/Filter/Filter.xml", "/opt/Filter/FilterTranslation.xml", "/opt/Filter/FilterSchema.xsd",
                              "/opt/Filter/TranslationSchema.xsd", "/opt/GUI/Legal/E_labels/01_conformity.png",
-                             "/opt/GUI/Legal/E_labels/02_disposal.png"}) {
+                             "/opt/GUI/Legal/E_labels/02_disposal.png", "/opt/GUI/Legal/open_source/README.txt"}) {
         if (!flow.installDeviceFile(QString::fromLatin1(file)))
             return false;
     }
@@ -58,6 +71,15 @@ QList<ScreenWay> all()
     const QStringList sampleView = details + QStringList{QStringLiteral("sample:4"), QStringLiteral("screen:SampleViewScreen")};
     const QStringList selfTest = settings({"main:8", "sub:Self Test", "screen:CalibrationWizardScreen"});
     const QString config = QStringLiteral("ConfigMainScreen");
+    const QString jobList = QStringLiteral("JobListScreen");
+    auto plus = [](QStringList way, std::initializer_list<const char*> steps) {
+        for (const char* s : steps)
+            way << QString::fromUtf8(s);
+        return way;
+    };
+    const QStringList wizard = settings({"main:2", "screen:CalibrationWizard", "text:Calibrate", "screen:CalibrationWizardScreen"});
+    const QStringList wideSample = {QStringLiteral("model:11"), QStringLiteral("done:Wide"), QStringLiteral("screen:JobMeasureScreen"),
+                                    QStringLiteral("sample:4"), QStringLiteral("screen:SampleViewScreen")};
     return {
         {QStringLiteral("job list"), {}, QStringLiteral("JobListScreen")},
         {QStringLiteral("settings list"), settings({}), config},
@@ -73,9 +95,32 @@ QList<ScreenWay> all()
         {QStringLiteral("settings: open source"), settings({"main:8", "sub:System Information", "sub:Open Source"}), config},
         {QStringLiteral("settings: database / memory"), settings({"main:8", "sub:Database / Memory"}), config},
         {QStringLiteral("settings: legal"), settings({"main:8", "sub:Legal Information"}), config},
+        {QStringLiteral("settings: open source file"),
+         settings({"main:8", "sub:System Information", "sub:Open Source", "sub:README.txt"}), config},
+        {QStringLiteral("settings: restore factory settings"),
+         settings({"main:8", "sub:System Information", "sub:Restore Factory Settings", "screen:RestoreFactorySettingsPopup"}),
+         QStringLiteral("RestoreFactorySettingsPopup")},
+        {QStringLiteral("settings: clear database"),
+         settings({"main:8", "sub:Database / Memory", "sub:Clear Database", "screen:DeleteAllSamplesPopup"}),
+         QStringLiteral("DeleteAllSamplesPopup")},
         {QStringLiteral("settings: Wi-Fi key entry"), settings({"main:4", "wifi:Office"}), config},
         {QStringLiteral("calibration wizard"), settings({"main:2", "screen:CalibrationWizard"}),
          QStringLiteral("CalibrationWizard")},
+        {QStringLiteral("calibration: the sensor question"),
+         QStringList{QStringLiteral("control:switches 1 0 1")} + plus(wizard, {"tap:BtnCalibrate", "popup:CalibrationSensorPopup"}),
+         QStringLiteral("CalibrationWizardScreen"), true, {QStringLiteral("control:switches 1 1 1")}},
+        // Long enough for the time left alone; then the operation ends as
+        // it would, not cut off into a failure that the next way would meet.
+        {QStringLiteral("calibration: white calibration running"),
+         QStringList{QStringLiteral("control:set calibration.duration_ms 12000")}
+             + plus(wizard, {"tap:BtnCalibrate", "popup:CalibrationPopup", "sent:0x60000021"}),
+         QStringLiteral("CalibrationWizardScreen"), true,
+         {QStringLiteral("gone:CalibrationPopup"), QStringLiteral("control:set calibration.duration_ms 4000")}},
+        {QStringLiteral("calibration: reference check running"),
+         QStringList{QStringLiteral("control:set refcheck.duration_ms 12000")}
+             + plus(wizard, {"calibrate:white", "tap:BtnCalibrate", "popup:CalibrationReferenceCheckPopup", "sent:0x41000000"}),
+         QStringLiteral("CalibrationWizardScreen"), true,
+         {QStringLiteral("gone:CalibrationReferenceCheckPopup"), QStringLiteral("control:set refcheck.duration_ms 3000")}},
         {QStringLiteral("self test, its first step"), selfTest, QStringLiteral("CalibrationWizardScreen")},
         {QStringLiteral("self test, run to its end"),
          selfTest + QStringList{QStringLiteral("tap:BtnCalibrate"), QStringLiteral("screen:SelfTestScreen")},
@@ -88,13 +133,46 @@ QList<ScreenWay> all()
          QStringLiteral("JobFreeTextEditScreen")},
         {QStringLiteral("tag picker"), details + QStringList{QStringLiteral("details:Make:"), QStringLiteral("screen:JobTagEditScreen")},
          QStringLiteral("JobTagEditScreen")},
+        {QStringLiteral("tag picker, second level"),
+         details + QStringList{QStringLiteral("details:Model:"), QStringLiteral("screen:JobTagEditScreen")},
+         QStringLiteral("JobTagEditScreen")},
+        {QStringLiteral("tag picker, third level"),
+         details + QStringList{QStringLiteral("details:Colour Group:"), QStringLiteral("screen:JobTagEditScreen")},
+         QStringLiteral("JobTagEditScreen")},
+        // The service's word that tags are typed, not picked from the tree.
+        {QStringLiteral("free-text tag screen"),
+         QStringList{QStringLiteral("tags:free")} + details
+             + QStringList{QStringLiteral("details:Make:"), QStringLiteral("screen:JobTagFreeEditScreen")},
+         QStringLiteral("JobTagFreeEditScreen"), true, {QStringLiteral("tags:filter")}},
         {QStringLiteral("sample view"), sampleView, QStringLiteral("SampleViewScreen")},
+        {QStringLiteral("sample view: 45-degree values"), sampleView + QStringList{QStringLiteral("page:1")},
+         QStringLiteral("SampleViewScreen")},
+        {QStringLiteral("sample view: texture values"), sampleView + QStringList{QStringLiteral("page:2")},
+         QStringLiteral("SampleViewScreen")},
+        {QStringLiteral("sample view: 15-degree values"), wideSample + QStringList{QStringLiteral("page:2")},
+         QStringLiteral("SampleViewScreen"), true, {QStringLiteral("model:6")}},
+        {QStringLiteral("sample view: delete question"),
+         sampleView + QStringList{QStringLiteral("tap:BtnTrash"), QStringLiteral("popup:DeleteSamplePopup")},
+         QStringLiteral("SampleViewScreen")},
         {QStringLiteral("image viewer"),
          sampleView + QStringList{QStringLiteral("thumbnail:1"), QStringLiteral("screen:ImageViewScreen")},
          QStringLiteral("ImageViewScreen")},
         // The camera's picture is what the targeting screen shows.
         {QStringLiteral("targeting"), {QStringLiteral("job:Fender"), QStringLiteral("screen:TargetingScreen")},
          QStringLiteral("TargetingScreen"), false},
+        // Covered, the targeting screen's loop stops.
+        {QStringLiteral("targeting: the discard question"),
+         {QStringLiteral("job:Fender"), QStringLiteral("screen:TargetingScreen"), QStringLiteral("tap:BtnBack"),
+          QStringLiteral("popup:DeletePopup")},
+         QStringLiteral("TargetingScreen")},
+        {QStringLiteral("job actions"), {QStringLiteral("actions:Fender")}, jobList},
+        {QStringLiteral("job actions: delete question"),
+         {QStringLiteral("tap:BtnRightTab"), QStringLiteral("actions:Door"), QStringLiteral("tap:BtnDelete"), QStringLiteral("popup:DeletePopup")},
+         jobList},
+        // Held by the keeper until its OK.
+        {QStringLiteral("a kept notice"),
+         {QStringLiteral("control:parameter-set 14 Service visit due"), QStringLiteral("shows:Service visit due")}, jobList},
+        {QStringLiteral("the power question"), {QStringLiteral("hold:power")}, jobList},
         {QStringLiteral("lock screen"), {QStringLiteral("control:state state LOCK"), QStringLiteral("screen:LockScreen")},
          QStringLiteral("LockScreen")},
         {QStringLiteral("offline screen"), {QStringLiteral("stop"), QStringLiteral("screen:SadPuppyScreen")},
@@ -113,6 +191,38 @@ bool ScreenWalker::walk(const ScreenWay& way)
         }
     }
     return m_flow.waitForScreen(way.shown) || fail(QStringLiteral("no %1 at the end").arg(way.shown));
+}
+
+bool ScreenWalker::stillShown(const ScreenWay& way)
+{
+    if (m_flow.topName() != way.shown)
+        return fail(QStringLiteral("%1 is on top, not %2").arg(m_flow.topName(), way.shown));
+    const QString last = way.steps.value(way.steps.size() - 1);
+    const QString kind = last.section(QLatin1Char(':'), 0, 0);
+    const QString arg = last.section(QLatin1Char(':'), 1);
+    bool shown = true;
+    if (kind == QLatin1String("popup")) {
+        shown = false;
+        for (PopupPanel* popup : m_flow.popups())
+            shown = shown || (popup && popup->objectName() == arg && popup->isVisible());
+    } else if (kind == QLatin1String("widget")) {
+        shown = m_flow.find(arg) != nullptr;
+    } else if (kind == QLatin1String("shows")) {
+        shown = m_flow.findText(arg) != nullptr;
+    }
+    return shown || fail(QStringLiteral("%1 is no longer shown").arg(arg));
+}
+
+bool ScreenWalker::leave(const ScreenWay& way)
+{
+    bool ok = true;
+    for (const QString& s : way.after) {
+        if (!step(s)) {
+            m_error = s + QStringLiteral(": ") + m_error;
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 bool ScreenWalker::fail(const QString& why)
@@ -156,6 +266,60 @@ QWidget* ScreenWalker::subMenuRow(const QString& text) const
     return nullptr;
 }
 
+// Swiped on, a page at a time, until the sample view's page of this index
+// is current and has come to rest in the middle.
+bool ScreenWalker::showPage(int index)
+{
+    auto* view = qobject_cast<SampleViewScreen*>(m_flow.top());
+    QPointer<SampleViewPageContainer> pages = view ? view->pageContainer() : nullptr;
+    // The texture page comes after the load of the textures.
+    if (!pages || !QTest::qWaitFor([&] { return !pages || (pages->textureViewer() && pages->page(index)); }, TestSupport::bound(10000))
+        || !pages)
+        return fail(QStringLiteral("no page %1").arg(index));
+    auto settled = [&](int at) {
+        QWidget* page = pages ? pages->page(at) : nullptr;
+        return !pages
+            || (pages->getCurrentPage() == at && page
+                && page->mapTo(pages, QPoint(0, 0)).x() == (pages->width() - page->width()) / 2);
+    };
+    while (pages && pages->getCurrentPage() < index) {
+        const int next = pages->getCurrentPage() + 1;
+        const int y = pages->height() / 2;
+        if (!m_flow.swipe(pages, QPoint(pages->width() - 10, y), QPoint(10, y))
+            || !QTest::qWaitFor([&] { return settled(next); }, TestSupport::bound(5000)) || !pages)
+            return fail(QStringLiteral("page %1 did not come").arg(next));
+    }
+    return (pages && pages->getCurrentPage() == index) || fail(QStringLiteral("not on page %1").arg(index));
+}
+
+// The link dropped once: the program synchronises again, reads the
+// service's settings and parameters anew and comes back to the job list.
+bool ScreenWalker::resyncUntil(const std::function<bool()>& learnt, const QString& what)
+{
+    if (!m_flow.control(QStringLiteral("fault close-before next=1")))
+        return fail(QStringLiteral("the link could not be dropped"));
+    const bool back = QTest::qWaitFor([&] { return learnt() && m_flow.topName() == QLatin1String("JobListScreen"); },
+                                      TestSupport::bound(20000));
+    return (back && m_flow.waitForJobList()) || fail(QStringLiteral("the program did not learn %1").arg(what));
+}
+
+// Parameters the program reads only as it synchronises.
+bool ScreenWalker::useFilterFile(bool filter)
+{
+    if (!m_flow.control(QStringLiteral("parameter-set %1 %2").arg(int(PARAMETER_USE_FILTER_FILE)).arg(filter ? 1 : 0)))
+        return fail(QStringLiteral("parameter refused"));
+    return resyncUntil([filter] { return UserParams::instance()->getUseFilterFile() == filter; }, QStringLiteral("the tag setting"));
+}
+
+// The service becomes the model with this many angles.
+bool ScreenWalker::switchModel(int angles)
+{
+    if (!m_flow.control(QStringLiteral("set device.model %1").arg(angles == 11 ? 1 : 0)))
+        return fail(QStringLiteral("model not set"));
+    return resyncUntil([angles] { return Instrument_Get_Num_Spectral_Angles() == unsigned(angles); },
+                       QStringLiteral("the %1-angle model").arg(angles));
+}
+
 bool ScreenWalker::step(const QString& what)
 {
     const QString kind = what.section(QLatin1Char(':'), 0, 0);
@@ -186,6 +350,56 @@ bool ScreenWalker::step(const QString& what)
             return fail(QStringLiteral("job %1 not opened").arg(arg));
         return true;
     }
+    if (kind == QLatin1String("actions")) {
+        const bool shown = m_flow.waitForText(arg) && m_flow.tapText(arg) && m_flow.waitForPopup(QStringLiteral("JobActionsPopup"));
+        return shown || fail(QStringLiteral("no actions of %1").arg(arg));
+    }
+    if (kind == QLatin1String("popup"))
+        return m_flow.waitForPopup(arg) || fail(QStringLiteral("no popup %1").arg(arg));
+    if (kind == QLatin1String("gone")) {
+        const bool gone = QTest::qWaitFor(
+            [&] {
+                const QList<PopupPanel*> all = m_flow.master()->findChildren<PopupPanel*>(arg);
+                return std::none_of(all.cbegin(), all.cend(), [](PopupPanel* p) { return p->isVisible(); });
+            },
+            TestSupport::bound(30000));
+        return gone || fail(QStringLiteral("%1 stayed").arg(arg));
+    }
+    if (kind == QLatin1String("widget"))
+        return m_flow.waitForWidget(arg) || fail(QStringLiteral("no %1 shown").arg(arg));
+    if (kind == QLatin1String("text"))
+        return (m_flow.waitForText(arg) && m_flow.tapText(arg)) || fail(QStringLiteral("no \"%1\" to tap").arg(arg));
+    if (kind == QLatin1String("shows"))
+        return m_flow.waitForText(arg) || fail(QStringLiteral("\"%1\" not shown").arg(arg));
+    if (kind == QLatin1String("hold") && arg == QLatin1String("power")) {
+        // The instrument's button, held until the power question asks.
+        const bool asked = m_flow.keyDown(Qt::Key_Return) && m_flow.waitForWidget(QStringLiteral("PowerDownPopup"));
+        m_flow.keyUp(Qt::Key_Return);
+        return asked || fail(QStringLiteral("no power question"));
+    }
+    if (kind == QLatin1String("calibrate") && arg == QLatin1String("white")) {
+        QPointer<CalibrationWizardScreen> wizard = qobject_cast<CalibrationWizardScreen*>(m_flow.top());
+        if (!wizard || !m_flow.tap(QStringLiteral("BtnCalibrate")))
+            return fail(QStringLiteral("no white calibration step"));
+        const bool done = QTest::qWaitFor(
+            [&] { return wizard && wizard->state() == CALIBRATION_REFERENCE_CHECK_STATE && !wizard->calibrationPopup(); },
+            TestSupport::bound(20000));
+        return done
+            || fail(QStringLiteral("the white calibration did not end at the reference check (%1, stack: %2)")
+                        .arg(wizard ? QStringLiteral("state %1").arg(int(wizard->state())) : QStringLiteral("the step gone"),
+                             m_flow.stackNames().join(QLatin1Char(' '))));
+    }
+    if (kind == QLatin1String("sent")) {
+        const long code = arg.toLong(nullptr, 0);
+        return QTest::qWaitFor([&] { return !m_flow.history(code).isEmpty(); }, TestSupport::bound(15000))
+            || fail(QStringLiteral("the service received no %1").arg(arg));
+    }
+    if (kind == QLatin1String("page"))
+        return showPage(arg.toInt());
+    if (kind == QLatin1String("tags"))
+        return useFilterFile(arg == QLatin1String("filter"));
+    if (kind == QLatin1String("model"))
+        return switchModel(arg.toInt());
     if (kind == QLatin1String("details")) {
         const bool tapped = QTest::qWaitFor(
             [&] {

@@ -12,9 +12,11 @@
 //         flow.reset();
 //         walker.walk(way);  // false: walker.lastError() says why
 //         ...
+//         walker.leave(way);  // what the way changed on the service's side, put back
 //     }
 
 #include <QList>
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +34,9 @@ struct ScreenWay
     // False for a screen whose work is what it shows (the targeting
     // screen's camera): its cost is reported, not judged.
     bool judged = true;
+    // The steps that put back what the way changed for the ways after it
+    // (a setting of the service's, a parameter), taken however it ended.
+    QStringList after = {};
 };
 
 namespace ScreenWays {
@@ -53,11 +58,20 @@ public:
 
     // One step of a way:
     //   settings, main:<row>, sub:<text>, job:<name>, done:<name>,
-    //   details:<row>, sample:<index>, thumbnail:<index>, tap:<button>,
-    //   control:<line>, wifi:<network>, stop, screen:<object name>.
+    //   actions:<job>, details:<row>, sample:<index>, thumbnail:<index>,
+    //   page:<index>, tap:<button>, text:<text>, shows:<text>,
+    //   popup:<object name>, gone:<popup>, widget:<object name>, hold:power,
+    //   calibrate:white, sent:<code>, tags:free|filter, model:<angles>,
+    //   control:<line>, wifi:<network>, stop,
+    //   screen:<object name>.
     bool step(const QString& what);
     // Every step of the way, then until its screen is on top.
     bool walk(const ScreenWay& way);
+    // Its screen still on top, and what its last step waited for (a popup,
+    // a widget, a text) still shown: the time left alone was spent there.
+    bool stillShown(const ScreenWay& way);
+    // The way's steps after it; false when one of them failed.
+    bool leave(const ScreenWay& way);
     // Why the last step that returned false failed.
     QString lastError() const { return m_error; }
 
@@ -66,6 +80,10 @@ private:
     SettingsPage* topSettingsPage() const;
     bool waitForNextPage(SettingsPage* before);
     QWidget* subMenuRow(const QString& text) const;
+    bool showPage(int index);
+    bool resyncUntil(const std::function<bool()>& learnt, const QString& what);
+    bool useFilterFile(bool filter);
+    bool switchModel(int angles);
 
     FlowFixture& m_flow;
     QString m_error;
