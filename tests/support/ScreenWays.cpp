@@ -1,6 +1,7 @@
 #include "ScreenWays.h"
 
 #include "ClickableLabel.h"
+#include "Commands.h"
 #include "ConfigMainScreen.h"
 #include "DataManager.h"
 #include "FlickList.h"
@@ -16,6 +17,7 @@
 #include "SettingsMainPage.h"
 #include "SettingsNavigator.h"
 #include "SettingsWifiPage.h"
+#include "TcpClient.h"
 #include "TestTime.h"
 
 #include <QTest>
@@ -58,47 +60,65 @@ QList<ScreenWay> all()
     const QStringList sampleView = details + QStringList{QStringLiteral("sample:4"), QStringLiteral("screen:SampleViewScreen")};
     const QStringList selfTest = settings({"main:8", "sub:Self Test", "screen:CalibrationWizardScreen"});
     const QString config = QStringLiteral("ConfigMainScreen");
+    // The text cursor's blink, on every screen with a text edit in focus.
+    const IdleTimer cursor{QStringLiteral("QPlainTextEditControl"), 500};
     return {
-        {QStringLiteral("job list"), {}, QStringLiteral("JobListScreen")},
-        {QStringLiteral("settings list"), settings({}), config},
-        {QStringLiteral("settings: power down"), settings({"main:0"}), config},
-        {QStringLiteral("settings: language"), settings({"main:1"}), config},
-        {QStringLiteral("settings: measurement"), settings({"main:3"}), config},
-        {QStringLiteral("settings: Wi-Fi"), settings({"main:4"}), config},
-        {QStringLiteral("settings: display"), settings({"main:5"}), config},
-        {QStringLiteral("settings: volume"), settings({"main:6"}), config},
-        {QStringLiteral("settings: power saving"), settings({"main:7"}), config},
-        {QStringLiteral("settings: system & diagnostics"), settings({"main:8"}), config},
-        {QStringLiteral("settings: system information"), settings({"main:8", "sub:System Information"}), config},
-        {QStringLiteral("settings: open source"), settings({"main:8", "sub:System Information", "sub:Open Source"}), config},
-        {QStringLiteral("settings: database / memory"), settings({"main:8", "sub:Database / Memory"}), config},
-        {QStringLiteral("settings: legal"), settings({"main:8", "sub:Legal Information"}), config},
-        {QStringLiteral("settings: Wi-Fi key entry"), settings({"main:4", "wifi:Office"}), config},
+        {QStringLiteral("job list"), {}, QStringLiteral("JobListScreen"), {}},
+        {QStringLiteral("settings list"), settings({}), config, {}},
+        {QStringLiteral("settings: power down"), settings({"main:0"}), config, {}},
+        {QStringLiteral("settings: language"), settings({"main:1"}), config, {}},
+        {QStringLiteral("settings: measurement"), settings({"main:3"}), config, {}},
+        {QStringLiteral("settings: Wi-Fi"), settings({"main:4"}), config, {}},
+        {QStringLiteral("settings: display"), settings({"main:5"}), config, {}},
+        {QStringLiteral("settings: volume"), settings({"main:6"}), config, {}},
+        {QStringLiteral("settings: power saving"), settings({"main:7"}), config, {}},
+        {QStringLiteral("settings: system & diagnostics"), settings({"main:8"}), config, {}},
+        {QStringLiteral("settings: system information"), settings({"main:8", "sub:System Information"}), config, {}},
+        {QStringLiteral("settings: open source"), settings({"main:8", "sub:System Information", "sub:Open Source"}), config, {}},
+        {QStringLiteral("settings: database / memory"), settings({"main:8", "sub:Database / Memory"}), config, {}},
+        {QStringLiteral("settings: legal"), settings({"main:8", "sub:Legal Information"}), config, {}},
+        {QStringLiteral("settings: Wi-Fi key entry"), settings({"main:4", "wifi:Office"}), config, {}},
         {QStringLiteral("calibration wizard"), settings({"main:2", "screen:CalibrationWizard"}),
-         QStringLiteral("CalibrationWizard")},
-        {QStringLiteral("self test, its first step"), selfTest, QStringLiteral("CalibrationWizardScreen")},
+         QStringLiteral("CalibrationWizard"), {}},
+        {QStringLiteral("self test, its first step"), selfTest, QStringLiteral("CalibrationWizardScreen"), {}},
         {QStringLiteral("self test, run to its end"),
          selfTest + QStringList{QStringLiteral("tap:BtnCalibrate"), QStringLiteral("screen:SelfTestScreen")},
-         QStringLiteral("SelfTestScreen")},
-        {QStringLiteral("job details"), details, QStringLiteral("JobMeasureScreen")},
+         QStringLiteral("SelfTestScreen"),
+         {{QStringLiteral("SelfTestScreen"), 2000}}},
+        {QStringLiteral("job details"), details, QStringLiteral("JobMeasureScreen"), {}},
         {QStringLiteral("name keyboard"), details + QStringList{QStringLiteral("details:Name:"), QStringLiteral("screen:JobNameEditScreen")},
-         QStringLiteral("JobNameEditScreen")},
+         QStringLiteral("JobNameEditScreen"), {cursor}},
         {QStringLiteral("notes editor"),
          details + QStringList{QStringLiteral("details:Notes:"), QStringLiteral("screen:JobFreeTextEditScreen")},
-         QStringLiteral("JobFreeTextEditScreen")},
+         QStringLiteral("JobFreeTextEditScreen"), {cursor}},
         {QStringLiteral("tag picker"), details + QStringList{QStringLiteral("details:Make:"), QStringLiteral("screen:JobTagEditScreen")},
-         QStringLiteral("JobTagEditScreen")},
-        {QStringLiteral("sample view"), sampleView, QStringLiteral("SampleViewScreen")},
+         QStringLiteral("JobTagEditScreen"), {cursor}},
+        {QStringLiteral("sample view"), sampleView, QStringLiteral("SampleViewScreen"), {}},
         {QStringLiteral("image viewer"),
          sampleView + QStringList{QStringLiteral("thumbnail:1"), QStringLiteral("screen:ImageViewScreen")},
-         QStringLiteral("ImageViewScreen")},
-        // The camera's picture is what the targeting screen shows.
+         QStringLiteral("ImageViewScreen"), {}},
+        // The camera's picture is what the targeting screen shows: the
+        // poll's targeting timer reads it, the screen's own tick follows.
         {QStringLiteral("targeting"), {QStringLiteral("job:Fender"), QStringLiteral("screen:TargetingScreen")},
-         QStringLiteral("TargetingScreen"), false},
+         QStringLiteral("TargetingScreen"),
+         {{QStringLiteral("PollStatus"), PollStatus::Intervals().targetingMs}, {QStringLiteral("TargetingScreen"), 200}},
+         false},
         {QStringLiteral("lock screen"), {QStringLiteral("control:state state LOCK"), QStringLiteral("screen:LockScreen")},
-         QStringLiteral("LockScreen")},
+         QStringLiteral("LockScreen"), {{QStringLiteral("SpinnyCircle"), 250}}},
         {QStringLiteral("offline screen"), {QStringLiteral("stop"), QStringLiteral("screen:SadPuppyScreen")},
-         QStringLiteral("SadPuppyScreen")},
+         QStringLiteral("SadPuppyScreen"), {}},
+    };
+}
+
+QList<IdleTimer> everyScreen()
+{
+    TcpClient* link = Commands::instance()->client();
+    return {
+        {QStringLiteral("TcpClient"), link ? link->watchdogInterval() : TcpClient::kWatchdogIntervalMs},
+        {QStringLiteral("PollStatus"), DataManager::instance()->poller().intervals().idleMs},
+        // Qt's font cache (a QObject of no class of its own) looks for
+        // fonts to drop every ten seconds.
+        {QStringLiteral("QObject"), 10000},
     };
 }
 
