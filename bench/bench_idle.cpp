@@ -233,14 +233,14 @@ int runScreens(int argc, char** argv, int windowS, const QStringList& only)
         const Sample bare = spent(floorFrom, floor.sample());
         const double ratio = bare.cpuMs > 0 ? program.cpuMs / bare.cpuMs : 0.0;
         const bool ok = ratio <= 2.0;
-        if (way.judged) {
+        if (way.costJudged) {
             ++judged;
             within += ok ? 1 : 0;
         }
         if (way.steps.isEmpty())
             jobListMs = program.cpuMs;
         std::printf("%-34s %12.1f %10.1f %7.2f  %-10s %s\n", qPrintable(way.name), program.cpuMs, bare.cpuMs, ratio,
-                    way.judged ? (ok ? "ok" : "over") : "(reported)",
+                    way.costJudged ? (ok ? "ok" : "over") : "(reported)",
                     jobListMs > 0 ? qPrintable(QString::number(program.cpuMs / jobListMs, 'f', 2)) : "-");
         std::fflush(stdout);
         if (!walker.leave(way))

@@ -128,19 +128,18 @@ private slots:
 
     void leftAloneDoesNoWork_data()
     {
-        QTest::addColumn<QStringList>("way");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<bool>("judged");
-        for (const ScreenWay& way : ScreenWays::all())
-            QTest::newRow(qPrintable(way.name)) << way.steps << way.shown << way.judged;
+        QTest::addColumn<int>("way");
+        const QList<ScreenWay> ways = ScreenWays::all();
+        for (int i = 0; i < ways.size(); ++i)
+            QTest::newRow(qPrintable(ways.at(i).name)) << i;
     }
 
     void leftAloneDoesNoWork()
     {
-        QFETCH(QStringList, way);
-        QFETCH(QString, shown);
-        QFETCH(bool, judged);
-        QVERIFY2(m_walker.walk({QString(), way, shown}), qPrintable(m_walker.lastError()));
+        QFETCH(int, way);
+        const ScreenWay screen = ScreenWays::all().at(way);
+        const bool judged = screen.costJudged;
+        QVERIFY2(m_walker.walk(screen), qPrintable(m_walker.lastError()));
         // Whatever the way there started (a page's slide, a load) settles first.
         QTest::qWait(1500);
 
@@ -150,7 +149,7 @@ private slots:
         qApp->removeEventFilter(&deliveries);
 
         qInfo().noquote() << deliveries.report();
-        QVERIFY2(m_walker.stillShown(wayOfRow()), qPrintable(m_walker.lastError()));
+        QVERIFY2(m_walker.stillShown(screen), qPrintable(m_walker.lastError()));
         if (!judged)
             return;
         QVERIFY2(deliveries.mouse == 0, qPrintable(deliveries.report()));

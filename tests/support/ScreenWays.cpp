@@ -2,6 +2,7 @@
 
 #include "CalibrationWizardScreen.h"
 #include "ClickableLabel.h"
+#include "Commands.h"
 #include "ConfigMainScreen.h"
 #include "DataManager.h"
 #include "FlickList.h"
@@ -20,6 +21,7 @@
 #include "SettingsMainPage.h"
 #include "SettingsNavigator.h"
 #include "SettingsWifiPage.h"
+#include "TcpClient.h"
 #include "TestTime.h"
 #include "UserParams.h"
 
@@ -80,103 +82,127 @@ QList<ScreenWay> all()
     const QStringList wizard = settings({"main:2", "screen:CalibrationWizard", "text:Calibrate", "screen:CalibrationWizardScreen"});
     const QStringList wideSample = {QStringLiteral("model:11"), QStringLiteral("done:Wide"), QStringLiteral("screen:JobMeasureScreen"),
                                     QStringLiteral("sample:4"), QStringLiteral("screen:SampleViewScreen")};
+    // The text cursor's blink, on every screen with a text edit in focus.
+    const IdleTimer cursor{QStringLiteral("QPlainTextEditControl"), 500};
+    // Qt's animations, driven at the display's rate while one runs.
+    const IdleTimer ringAnimation{QStringLiteral("QDefaultAnimationDriver"), 16};
     return {
-        {QStringLiteral("job list"), {}, QStringLiteral("JobListScreen")},
-        {QStringLiteral("settings list"), settings({}), config},
-        {QStringLiteral("settings: power down"), settings({"main:0"}), config},
-        {QStringLiteral("settings: language"), settings({"main:1"}), config},
-        {QStringLiteral("settings: measurement"), settings({"main:3"}), config},
-        {QStringLiteral("settings: Wi-Fi"), settings({"main:4"}), config},
-        {QStringLiteral("settings: display"), settings({"main:5"}), config},
-        {QStringLiteral("settings: volume"), settings({"main:6"}), config},
-        {QStringLiteral("settings: power saving"), settings({"main:7"}), config},
-        {QStringLiteral("settings: system & diagnostics"), settings({"main:8"}), config},
-        {QStringLiteral("settings: system information"), settings({"main:8", "sub:System Information"}), config},
-        {QStringLiteral("settings: open source"), settings({"main:8", "sub:System Information", "sub:Open Source"}), config},
-        {QStringLiteral("settings: database / memory"), settings({"main:8", "sub:Database / Memory"}), config},
-        {QStringLiteral("settings: legal"), settings({"main:8", "sub:Legal Information"}), config},
+        {QStringLiteral("job list"), {}, QStringLiteral("JobListScreen"), {}},
+        {QStringLiteral("settings list"), settings({}), config, {}},
+        {QStringLiteral("settings: power down"), settings({"main:0"}), config, {}},
+        {QStringLiteral("settings: language"), settings({"main:1"}), config, {}},
+        {QStringLiteral("settings: measurement"), settings({"main:3"}), config, {}},
+        {QStringLiteral("settings: Wi-Fi"), settings({"main:4"}), config, {}},
+        {QStringLiteral("settings: display"), settings({"main:5"}), config, {}},
+        {QStringLiteral("settings: volume"), settings({"main:6"}), config, {}},
+        {QStringLiteral("settings: power saving"), settings({"main:7"}), config, {}},
+        {QStringLiteral("settings: system & diagnostics"), settings({"main:8"}), config, {}},
+        {QStringLiteral("settings: system information"), settings({"main:8", "sub:System Information"}), config, {}},
+        {QStringLiteral("settings: open source"), settings({"main:8", "sub:System Information", "sub:Open Source"}), config, {}},
+        {QStringLiteral("settings: database / memory"), settings({"main:8", "sub:Database / Memory"}), config, {}},
+        {QStringLiteral("settings: legal"), settings({"main:8", "sub:Legal Information"}), config, {}},
         {QStringLiteral("settings: open source file"),
-         settings({"main:8", "sub:System Information", "sub:Open Source", "sub:README.txt"}), config},
+         settings({"main:8", "sub:System Information", "sub:Open Source", "sub:README.txt"}), config, {}},
         {QStringLiteral("settings: restore factory settings"),
          settings({"main:8", "sub:System Information", "sub:Restore Factory Settings", "screen:RestoreFactorySettingsPopup"}),
-         QStringLiteral("RestoreFactorySettingsPopup")},
+         QStringLiteral("RestoreFactorySettingsPopup"), {}},
         {QStringLiteral("settings: clear database"),
          settings({"main:8", "sub:Database / Memory", "sub:Clear Database", "screen:DeleteAllSamplesPopup"}),
-         QStringLiteral("DeleteAllSamplesPopup")},
-        {QStringLiteral("settings: Wi-Fi key entry"), settings({"main:4", "wifi:Office"}), config},
+         QStringLiteral("DeleteAllSamplesPopup"), {}},
+        {QStringLiteral("settings: Wi-Fi key entry"), settings({"main:4", "wifi:Office"}), config, {}},
         {QStringLiteral("calibration wizard"), settings({"main:2", "screen:CalibrationWizard"}),
-         QStringLiteral("CalibrationWizard")},
+         QStringLiteral("CalibrationWizard"), {}},
+        // The sensors as they are, read while the question is open.
         {QStringLiteral("calibration: the sensor question"),
          QStringList{QStringLiteral("control:switches 1 0 1")} + plus(wizard, {"tap:BtnCalibrate", "popup:CalibrationSensorPopup"}),
-         QStringLiteral("CalibrationWizardScreen"), true, {QStringLiteral("control:switches 1 1 1")}},
+         QStringLiteral("CalibrationWizardScreen"), {{QStringLiteral("CalibrationSensorPopup"), 200}}, true,
+         {QStringLiteral("control:switches 1 1 1")}},
         // Long enough for the time left alone; then the operation ends as
         // it would, not cut off into a failure that the next way would meet.
+        // The ring's animation follows the service's percent.
         {QStringLiteral("calibration: white calibration running"),
          QStringList{QStringLiteral("control:set calibration.duration_ms 12000")}
              + plus(wizard, {"tap:BtnCalibrate", "popup:CalibrationPopup", "sent:0x60000021"}),
-         QStringLiteral("CalibrationWizardScreen"), true,
+         QStringLiteral("CalibrationWizardScreen"), {ringAnimation}, true,
          {QStringLiteral("gone:CalibrationPopup"), QStringLiteral("control:set calibration.duration_ms 4000")}},
         {QStringLiteral("calibration: reference check running"),
          QStringList{QStringLiteral("control:set refcheck.duration_ms 12000")}
              + plus(wizard, {"calibrate:white", "tap:BtnCalibrate", "popup:CalibrationReferenceCheckPopup", "sent:0x41000000"}),
-         QStringLiteral("CalibrationWizardScreen"), true,
+         QStringLiteral("CalibrationWizardScreen"), {ringAnimation}, true,
          {QStringLiteral("gone:CalibrationReferenceCheckPopup"), QStringLiteral("control:set refcheck.duration_ms 3000")}},
-        {QStringLiteral("self test, its first step"), selfTest, QStringLiteral("CalibrationWizardScreen")},
+        {QStringLiteral("self test, its first step"), selfTest, QStringLiteral("CalibrationWizardScreen"), {}},
         {QStringLiteral("self test, run to its end"),
          selfTest + QStringList{QStringLiteral("tap:BtnCalibrate"), QStringLiteral("screen:SelfTestScreen")},
-         QStringLiteral("SelfTestScreen")},
-        {QStringLiteral("job details"), details, QStringLiteral("JobMeasureScreen")},
+         QStringLiteral("SelfTestScreen"),
+         {{QStringLiteral("SelfTestScreen"), 2000}}},
+        {QStringLiteral("job details"), details, QStringLiteral("JobMeasureScreen"), {}},
         {QStringLiteral("name keyboard"), details + QStringList{QStringLiteral("details:Name:"), QStringLiteral("screen:JobNameEditScreen")},
-         QStringLiteral("JobNameEditScreen")},
+         QStringLiteral("JobNameEditScreen"), {cursor}},
         {QStringLiteral("notes editor"),
          details + QStringList{QStringLiteral("details:Notes:"), QStringLiteral("screen:JobFreeTextEditScreen")},
-         QStringLiteral("JobFreeTextEditScreen")},
+         QStringLiteral("JobFreeTextEditScreen"), {cursor}},
         {QStringLiteral("tag picker"), details + QStringList{QStringLiteral("details:Make:"), QStringLiteral("screen:JobTagEditScreen")},
-         QStringLiteral("JobTagEditScreen")},
+         QStringLiteral("JobTagEditScreen"), {cursor}},
         {QStringLiteral("tag picker, second level"),
          details + QStringList{QStringLiteral("details:Model:"), QStringLiteral("screen:JobTagEditScreen")},
-         QStringLiteral("JobTagEditScreen")},
+         QStringLiteral("JobTagEditScreen"), {cursor}},
         {QStringLiteral("tag picker, third level"),
          details + QStringList{QStringLiteral("details:Colour Group:"), QStringLiteral("screen:JobTagEditScreen")},
-         QStringLiteral("JobTagEditScreen")},
+         QStringLiteral("JobTagEditScreen"), {cursor}},
         // The service's word that tags are typed, not picked from the tree.
         {QStringLiteral("free-text tag screen"),
          QStringList{QStringLiteral("tags:free")} + details
              + QStringList{QStringLiteral("details:Make:"), QStringLiteral("screen:JobTagFreeEditScreen")},
-         QStringLiteral("JobTagFreeEditScreen"), true, {QStringLiteral("tags:filter")}},
-        {QStringLiteral("sample view"), sampleView, QStringLiteral("SampleViewScreen")},
+         QStringLiteral("JobTagFreeEditScreen"), {cursor}, true, {QStringLiteral("tags:filter")}},
+        {QStringLiteral("sample view"), sampleView, QStringLiteral("SampleViewScreen"), {}},
         {QStringLiteral("sample view: 45-degree values"), sampleView + QStringList{QStringLiteral("page:1")},
-         QStringLiteral("SampleViewScreen")},
+         QStringLiteral("SampleViewScreen"), {}},
         {QStringLiteral("sample view: texture values"), sampleView + QStringList{QStringLiteral("page:2")},
-         QStringLiteral("SampleViewScreen")},
+         QStringLiteral("SampleViewScreen"), {}},
         {QStringLiteral("sample view: 15-degree values"), wideSample + QStringList{QStringLiteral("page:2")},
-         QStringLiteral("SampleViewScreen"), true, {QStringLiteral("model:6")}},
+         QStringLiteral("SampleViewScreen"), {}, true, {QStringLiteral("model:6")}},
         {QStringLiteral("sample view: delete question"),
          sampleView + QStringList{QStringLiteral("tap:BtnTrash"), QStringLiteral("popup:DeleteSamplePopup")},
-         QStringLiteral("SampleViewScreen")},
+         QStringLiteral("SampleViewScreen"), {}},
         {QStringLiteral("image viewer"),
          sampleView + QStringList{QStringLiteral("thumbnail:1"), QStringLiteral("screen:ImageViewScreen")},
-         QStringLiteral("ImageViewScreen")},
-        // The camera's picture is what the targeting screen shows.
+         QStringLiteral("ImageViewScreen"), {}},
+        // The camera's picture is what the targeting screen shows: the
+        // poll's targeting timer reads it, the screen's own tick follows.
         {QStringLiteral("targeting"), {QStringLiteral("job:Fender"), QStringLiteral("screen:TargetingScreen")},
-         QStringLiteral("TargetingScreen"), false},
+         QStringLiteral("TargetingScreen"),
+         {{QStringLiteral("PollStatus"), PollStatus::Intervals().targetingMs}, {QStringLiteral("TargetingScreen"), 200}},
+         false},
         // Covered, the targeting screen's loop stops.
         {QStringLiteral("targeting: the discard question"),
          {QStringLiteral("job:Fender"), QStringLiteral("screen:TargetingScreen"), QStringLiteral("tap:BtnBack"),
           QStringLiteral("popup:DeletePopup")},
-         QStringLiteral("TargetingScreen")},
-        {QStringLiteral("job actions"), {QStringLiteral("actions:Fender")}, jobList},
+         QStringLiteral("TargetingScreen"), {}},
+        {QStringLiteral("job actions"), {QStringLiteral("actions:Fender")}, jobList, {}},
         {QStringLiteral("job actions: delete question"),
-         {QStringLiteral("tap:BtnRightTab"), QStringLiteral("actions:Door"), QStringLiteral("tap:BtnDelete"), QStringLiteral("popup:DeletePopup")},
-         jobList},
+         {QStringLiteral("tap:BtnRightTab"), QStringLiteral("actions:Door"), QStringLiteral("tap:BtnDelete"),
+          QStringLiteral("popup:DeletePopup")},
+         jobList, {}},
         // Held by the keeper until its OK.
         {QStringLiteral("a kept notice"),
-         {QStringLiteral("control:parameter-set 14 Service visit due"), QStringLiteral("shows:Service visit due")}, jobList},
-        {QStringLiteral("the power question"), {QStringLiteral("hold:power")}, jobList},
+         {QStringLiteral("control:parameter-set 14 Service visit due"), QStringLiteral("shows:Service visit due")}, jobList, {}},
+        {QStringLiteral("the power question"), {QStringLiteral("hold:power")}, jobList, {}},
         {QStringLiteral("lock screen"), {QStringLiteral("control:state state LOCK"), QStringLiteral("screen:LockScreen")},
-         QStringLiteral("LockScreen")},
+         QStringLiteral("LockScreen"), {{QStringLiteral("SpinnyCircle"), 250}}},
         {QStringLiteral("offline screen"), {QStringLiteral("stop"), QStringLiteral("screen:SadPuppyScreen")},
-         QStringLiteral("SadPuppyScreen")},
+         QStringLiteral("SadPuppyScreen"), {}},
+    };
+}
+
+QList<IdleTimer> everyScreen()
+{
+    TcpClient* link = Commands::instance()->client();
+    return {
+        {QStringLiteral("TcpClient"), link ? link->watchdogInterval() : TcpClient::kWatchdogIntervalMs},
+        {QStringLiteral("PollStatus"), DataManager::instance()->poller().intervals().idleMs},
+        // Qt's font cache (a QObject of no class of its own) looks for
+        // fonts to drop every ten seconds.
+        {QStringLiteral("QObject"), 10000},
     };
 }
 

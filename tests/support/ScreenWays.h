@@ -2,8 +2,9 @@
 #define SCREENWAYS_H
 
 // The ways to every screen an operator can leave open, taken in the whole
-// program (FlowFixture) as the operator takes them. The per-screen idle test
-// and the idle benchmark walk the same ways.
+// program (FlowFixture) as the operator takes them, each with the timers its
+// screen may run while left alone. The per-screen idle test and the idle
+// benchmark walk the same ways.
 //
 //     FlowFixture flow;
 //     flow.start(ScreenWays::scenario()) && ScreenWays::installFiles(flow);
@@ -24,6 +25,21 @@ class FlowFixture;
 class QWidget;
 class SettingsPage;
 
+// A timer a screen may run while it is left alone, and the shortest
+// interval it may run at. A timer is known by its owner: the object its timer
+// event goes to, or for a QTimer with a parent, that parent. The owner is
+// named by its class ("SpinnyCircle"), or by its class, a space and its
+// object name where only one object of the class may ("QLabel labelClock").
+// The idle test fails a timer no row names, one whose interval is shorter,
+// and one that fires more often in the window than the interval allows.
+//
+//     {QStringLiteral("SelfTestScreen"), 2000}
+struct IdleTimer
+{
+    QString owner;
+    int intervalMs = 0;
+};
+
 struct ScreenWay
 {
     QString name;
@@ -31,9 +47,13 @@ struct ScreenWay
     QStringList steps;
     // The object name of the screen on top at the end.
     QString shown;
+    // The timers this screen may run, besides those of every screen
+    // (ScreenWays::everyScreen()).
+    QList<IdleTimer> timers;
     // False for a screen whose work is what it shows (the targeting
-    // screen's camera): its cost is reported, not judged.
-    bool judged = true;
+    // screen's camera): the benchmark reports its cost beside the floor
+    // instead of judging it. The idle test judges every screen alike.
+    bool costJudged = true;
     // The steps that put back what the way changed for the ways after it
     // (a setting of the service's, a parameter), taken however it ended.
     QStringList after = {};
@@ -46,6 +66,9 @@ QString scenario();
 // installed after FlowFixture::start(), the tags loaded again.
 bool installFiles(FlowFixture& flow);
 QList<ScreenWay> all();
+// The timers every screen may run: the link's watchdog and the status poll
+// at the intervals the running program has now, and Qt's own.
+QList<IdleTimer> everyScreen();
 } // namespace ScreenWays
 
 class ScreenWalker
