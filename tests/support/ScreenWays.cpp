@@ -17,6 +17,7 @@
 #include "SettingsMainPage.h"
 #include "SettingsNavigator.h"
 #include "SettingsWifiPage.h"
+#include "TargetingScreen.h"
 #include "TcpClient.h"
 #include "TestTime.h"
 
@@ -81,10 +82,13 @@ QList<ScreenWay> all()
         {QStringLiteral("calibration wizard"), settings({"main:2", "screen:CalibrationWizard"}),
          QStringLiteral("CalibrationWizard"), {}},
         {QStringLiteral("self test, its first step"), selfTest, QStringLiteral("CalibrationWizardScreen"), {}},
-        {QStringLiteral("self test, run to its end"),
-         selfTest + QStringList{QStringLiteral("tap:BtnCalibrate"), QStringLiteral("screen:SelfTestScreen")},
-         QStringLiteral("SelfTestScreen"),
-         {{QStringLiteral("SelfTestScreen"), 2000}}},
+        // At its end, its results listed and its OK shown: what the
+        // operator leaves open, with nothing left to run.
+        {QStringLiteral("self test, at its end with its results"),
+         selfTest
+             + QStringList{QStringLiteral("tap:BtnCalibrate"), QStringLiteral("screen:SelfTestScreen"),
+                           QStringLiteral("shown:okBtn")},
+         QStringLiteral("SelfTestScreen"), {}},
         {QStringLiteral("job details"), details, QStringLiteral("JobMeasureScreen"), {}},
         {QStringLiteral("name keyboard"), details + QStringList{QStringLiteral("details:Name:"), QStringLiteral("screen:JobNameEditScreen")},
          QStringLiteral("JobNameEditScreen"), {cursor}},
@@ -97,12 +101,10 @@ QList<ScreenWay> all()
         {QStringLiteral("image viewer"),
          sampleView + QStringList{QStringLiteral("thumbnail:1"), QStringLiteral("screen:ImageViewScreen")},
          QStringLiteral("ImageViewScreen"), {}},
-        // The camera's picture is what the targeting screen shows: the
-        // poll's targeting timer reads it, the screen's own tick follows.
+        // The camera's picture is what the targeting screen shows: its
+        // tick reads it.
         {QStringLiteral("targeting"), {QStringLiteral("job:Fender"), QStringLiteral("screen:TargetingScreen")},
-         QStringLiteral("TargetingScreen"),
-         {{QStringLiteral("PollStatus"), PollStatus::Intervals().targetingMs}, {QStringLiteral("TargetingScreen"), 200}},
-         false},
+         QStringLiteral("TargetingScreen"), {{QStringLiteral("TargetingScreen"), TargetingScreen::kTickMs}}, false},
         {QStringLiteral("lock screen"), {QStringLiteral("control:state state LOCK"), QStringLiteral("screen:LockScreen")},
          QStringLiteral("LockScreen"), {{QStringLiteral("SpinnyCircle"), 250}}},
         {QStringLiteral("offline screen"), {QStringLiteral("stop"), QStringLiteral("screen:SadPuppyScreen")},
@@ -116,9 +118,13 @@ QList<IdleTimer> everyScreen()
     return {
         {QStringLiteral("TcpClient"), link ? link->watchdogInterval() : TcpClient::kWatchdogIntervalMs},
         {QStringLiteral("PollStatus"), DataManager::instance()->poller().intervals().idleMs},
-        // Qt's font cache (a QObject of no class of its own) looks for
-        // fonts to drop every ten seconds.
+        // Qt's own: the font cache (a QObject of no class of its own)
+        // looks for fonts to drop and the network configuration manager for
+        // new interfaces every ten seconds, the pixmap cache for pixmaps to
+        // drop every thirty.
         {QStringLiteral("QObject"), 10000},
+        {QStringLiteral("QNetworkConfigurationManagerPrivate"), 10000},
+        {QStringLiteral("QPMCache"), 30000},
     };
 }
 
@@ -263,6 +269,8 @@ bool ScreenWalker::step(const QString& what)
         m_flow.sim().stop();
         return true;
     }
+    if (kind == QLatin1String("shown"))
+        return m_flow.waitForWidget(arg, 60000) || fail(QStringLiteral("no %1 shown").arg(arg));
     if (kind == QLatin1String("screen"))
         return m_flow.waitForScreen(arg, 20000) || fail(QStringLiteral("no %1").arg(arg));
     return fail(QStringLiteral("unknown step %1").arg(what));
