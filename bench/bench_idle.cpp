@@ -43,19 +43,33 @@ namespace {
 struct Sample {
     double cpuMs = 0;
     long rssKb = 0;
+    // False when the CPU time could not be read: the figure means nothing.
+    bool cpuRead = false;
 };
 
 Sample sampleProcess(qint64 pid)
 {
     Sample s;
     // Nanoseconds on the CPU of every thread (schedstat), finer than the
-    // clock ticks of /proc/<pid>/stat.
+    // clock ticks of /proc/<pid>/stat. A thread that ended since the list
+    // was read is skipped; any other file that cannot be read or parsed
+    // leaves the whole time unread, never counted as nothing.
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QStringList threads = pid > 0 ? tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot) : QStringList();
+    bool read = !threads.isEmpty();
+    for (const QString& task : threads) {
         QFile stat(tasks.filePath(task) + QStringLiteral("/schedstat"));
-        if (stat.open(QIODevice::ReadOnly))
-            s.cpuMs += QString::fromLatin1(stat.readAll()).section(QLatin1Char(' '), 0, 0).toDouble() / 1e6;
+        if (!stat.open(QIODevice::ReadOnly)) {
+            if (QDir(tasks.filePath(task)).exists())
+                read = false;
+            continue;
+        }
+        bool parsed = false;
+        const double ns = QString::fromLatin1(stat.readAll()).section(QLatin1Char(' '), 0, 0).toDouble(&parsed);
+        read = read && parsed;
+        s.cpuMs += ns / 1e6;
     }
+    s.cpuRead = read;
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (status.open(QIODevice::ReadOnly)) {
         const QString text = QString::fromLatin1(status.readAll());
@@ -96,7 +110,17 @@ private:
 // What a window of CPU time spent: the later sample's memory.
 Sample spent(const Sample& from, const Sample& to)
 {
-    return {to.cpuMs - from.cpuMs, to.rssKb};
+    return {to.cpuMs - from.cpuMs, to.rssKb, from.cpuRead && to.cpuRead};
+}
+
+// Program beside floor, or why there is no ratio.
+bool ratioOf(const Sample& program, const Sample& floor, double& ratio)
+{
+    ratio = 0;
+    if (!program.cpuRead || !floor.cpuRead || floor.cpuMs <= 0)
+        return false;
+    ratio = program.cpuMs / floor.cpuMs;
+    return true;
 }
 
 // Starts a process, lets it settle, and measures it over the window.
@@ -174,7 +198,12 @@ int runMeasure(int argc, char** argv, const QString& simPath, int windowS)
         std::fprintf(stderr, "a measured process ended early\n");
         return 1;
     }
-    const double ratio = floor.cpuMs > 0 ? backEnd.cpuMs / floor.cpuMs : 0.0;
+    double ratio = 0;
+    if (!ratioOf(backEnd, floor, ratio)) {
+        std::fprintf(stderr, "the CPU time of the back end (%s) or the floor (%s) could not be read\n",
+                     backEnd.cpuRead ? "read" : "unread", floor.cpuRead ? "read" : "unread");
+        return 1;
+    }
     std::printf("idle CPU over %d s           back end %8.1f ms   floor %8.1f ms   ratio %.2f (goal <= 3)\n",
                 windowS, backEnd.cpuMs, floor.cpuMs, ratio);
     std::printf("resident memory at the end   back end %8ld kB   floor %8ld kB\n", backEnd.rssKb, floor.rssKb);
@@ -210,6 +239,7 @@ int runScreens(int argc, char** argv, int windowS, const QStringList& only)
     double jobListMs = 0;
     int judged = 0;
     int within = 0;
+    int unread = 0;
     for (const ScreenWay& way : ScreenWays::all()) {
         if (!only.isEmpty() && std::none_of(only.cbegin(), only.cend(), [&way](const QString& part) {
                 return way.name.contains(part, Qt::CaseInsensitive);
@@ -231,7 +261,14 @@ int runScreens(int argc, char** argv, int windowS, const QStringList& only)
         leaveAlone(windowS * 1000);
         const Sample program = spent(programFrom, sampleProcess(QCoreApplication::applicationPid()));
         const Sample bare = spent(floorFrom, floor.sample());
-        const double ratio = bare.cpuMs > 0 ? program.cpuMs / bare.cpuMs : 0.0;
+        double ratio = 0;
+        if (!ratioOf(program, bare, ratio)) {
+            ++unread;
+            std::printf("%-34s CPU time unread: the program's %s, the floor's %s\n", qPrintable(way.name),
+                        program.cpuRead ? "read" : "unread", bare.cpuRead ? "read" : "unread");
+            std::fflush(stdout);
+            continue;
+        }
         const bool ok = ratio <= 2.0;
         if (way.costJudged) {
             ++judged;
@@ -247,8 +284,10 @@ int runScreens(int argc, char** argv, int windowS, const QStringList& only)
             std::printf("%-34s not put back: %s\n", qPrintable(way.name), qPrintable(walker.lastError()));
     }
     std::printf("%d of %d screens within twice the floor\n", within, judged);
+    if (unread > 0)
+        std::printf("%d screens not measured: their CPU time could not be read\n", unread);
     flow.finish();
-    return floor.alive() ? 0 : 1;
+    return floor.alive() && unread == 0 ? 0 : 1;
 }
 
 } // namespace

@@ -18,10 +18,12 @@ changes sensors and jobs. It records:
              5 s and reads the program's CPU time over the pause: 90 % of a
              core or more is a failure, busy while left alone, reported with
              the screen it was on (the last "Now Showing panel" of its log
-             whose panel was not removed since)
+             whose panel was not removed since); a pause whose CPU time
+             cannot be read is a failure too, never 0 %
 
-and prints a summary. The exit code is 1 after a crash, a hang or an
-unexpected warning or a busy pause, 2 when the soak could not start, 0 otherwise.
+and prints a summary. The exit code is 1 after a crash, a hang, an
+unexpected warning, a busy pause or a pause whose CPU time could not be
+read, 2 when the soak could not start, 0 otherwise.
 
 The program finds shims first on its PATH for reboot, poweroff and aplay:
 a power-down chosen by the monkey, or the local fallback when the service is
@@ -84,6 +86,8 @@ class Soak:
         self.rss = []
         # (seconds, share of a core, screen) for each pause without touch.
         self.pauses = []
+        # (seconds, screen) for each pause whose CPU time could not be read.
+        self.unread = []
         # The panels shown and not removed since, the latest shown last.
         self.panels = []
         self.counts = {"taps": 0, "swipes": 0, "keys": 0, "holds": 0, "service": 0, "drops": 0}
@@ -299,19 +303,29 @@ class Soak:
         return None
 
     def cpu_seconds(self):
-        # Every thread's time on a CPU in nanoseconds (schedstat), finer than
-        # the clock ticks of /proc/PID/stat.
+        """Every thread's time on a CPU in seconds, or None when it cannot be read.
+
+        From the nanoseconds of each thread's schedstat, finer than the clock
+        ticks of /proc/PID/stat. A thread that ended since the list was read
+        is skipped; any other file that cannot be read or parsed leaves the
+        whole time unread, never counted as nothing."""
         tasks = f"/proc/{self.app.pid}/task"
         total = 0
         try:
-            for task in os.listdir(tasks):
-                try:
-                    with open(f"{tasks}/{task}/schedstat") as f:
-                        total += int(f.read().split()[0])
-                except (OSError, ValueError, IndexError):
-                    pass
+            names = os.listdir(tasks)
         except OSError:
             return None
+        if not names:
+            return None
+        for task in names:
+            try:
+                with open(f"{tasks}/{task}/schedstat") as f:
+                    total += int(f.read().split()[0])
+            except FileNotFoundError:
+                if os.path.isdir(f"{tasks}/{task}"):
+                    return None
+            except (OSError, ValueError, IndexError):
+                return None
         return total / 1e9
 
     def pause(self, state):
@@ -321,7 +335,12 @@ class Soak:
             self.watch(state)
             time.sleep(0.1)
         spent, wall = self.cpu_seconds(), time.monotonic() - start
+        if self.app.poll() is not None:
+            return  # the run's loop reports the crash
         if cpu is None or spent is None:
+            # Not 0 %: a pause that measured nothing is a failure of its own.
+            self.unread.append((at, self.screen()))
+            log(f"CPU time unreadable for the pause from {at:.0f} s on {self.screen()}")
             return
         share, screen = (spent - cpu) / wall, self.screen()
         self.pauses.append((at, share, screen))
@@ -421,6 +440,9 @@ class Soak:
               f"{len(busy)} of {len(self.pauses)} pauses")
         for t, share, screen in self.pauses:
             print(f"  at {t:.0f} s: {share:.1%} of a core on {screen}{'  BUSY' if share >= BUSY_SHARE else ''}")
+        print(f"pauses whose CPU time could not be read: {len(self.unread)}")
+        for t, screen in self.unread:
+            print(f"  at {t:.0f} s on {screen}")
         print(f"unexpected warnings: {len(warnings)}")
         for t, kind, category, message in warnings[:20]:
             print(f"  at {t:.0f} s: {kind} {category}: {message}")
@@ -436,7 +458,7 @@ class Soak:
                 for t, kb in self.rss:
                     f.write(f"{t:.1f},{kb}\n")
         print(f"logs: {self.log_dir}")
-        return 1 if self.crashes or self.hangs or warnings or busy else 0
+        return 1 if self.crashes or self.hangs or warnings or busy or self.unread else 0
 
 
 def main():

@@ -14,6 +14,7 @@ CalibrationPopup::CalibrationPopup(QWidget* parent, MEASURING_POPUP_STATE_T stat
 {
     setObjectName(QStringLiteral("CalibrationPopup"));
     m_triggered = false;
+    m_verdictTimer.setParent(this);
     m_verdictTimer.setSingleShot(true);
     connect(&m_idleWait, &IdleStateWait::idle, this, &CalibrationPopup::onIdle);
     connect(&m_idleWait, &IdleStateWait::timedOut, this, &CalibrationPopup::onIdleTimedOut);

@@ -161,6 +161,7 @@ void DaddyPanel::init(TRANSITION_EFFECT_T effect, TRANSITION_DIRECTION_T directi
 
     connectToParent();
 
+    m_powerDownTimer.setParent(this);
     m_powerDownTimer.setSingleShot(true);
     connect(&m_powerDownTimer, &QTimer::timeout, this, &DaddyPanel::onPowerDownTimeout);
 

@@ -14,6 +14,7 @@ std::atomic<int> s_limitMs{IdleStateWait::kLimitMs};
 IdleStateWait::IdleStateWait(QObject* parent)
     : QObject(parent)
 {
+    m_timer.setParent(this);
     connect(&m_timer, &QTimer::timeout, this, &IdleStateWait::check);
 }
 

@@ -57,6 +57,7 @@ JobListScreen::JobListScreen(QWidget* parent)
 
     DataManager* data = DataManager::instance();
     SyncObject* sync = SyncObject::instance();
+    m_initTimer.setParent(this);
     connect(&m_initTimer, &QTimer::timeout, this, &JobListScreen::onInit);
     connect(data, &DataManager::DataBaseWiped, this, &JobListScreen::onUpdateScreen);
     connect(this, &JobListScreen::updateJobInfos, data, &DataManager::onUpdateJobInfos);

@@ -24,6 +24,7 @@ LockScreen::~LockScreen()
 
 void LockScreen::init()
 {
+    killTimer.setParent(this);
     connect(&killTimer, &QTimer::timeout, this, &LockScreen::onKillTimeout);
     ui->setupUi(this);
 }

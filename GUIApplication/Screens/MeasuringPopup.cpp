@@ -48,6 +48,7 @@ void MeasuringPopup::Init()
     qCDebug(lcUi).noquote() << QStringLiteral("%1\tPopup started").arg(now());
     ui = new Ui::MeasuringPopup;
     ui->setupUi(this);
+    m_closeTimer.setParent(this);
     m_closeTimer.setSingleShot(true);
     m_timeToClose = 0;
     m_propertyAnimation.setTargetObject(ui->progressBarCircle);

@@ -102,6 +102,7 @@ ScreenMaster::ScreenMaster(QWidget* parent)
     connect(hub, &API_SignalMaster::PowerAccepted, this, &ScreenMaster::onPowerAccepted, Qt::QueuedConnection);
     connect(SyncObject::instance(), &SyncObject::syncJobFailed, this, &ScreenMaster::onSyncJobFailed);
     connect(m_unanswered, &UnansweredKeeper::answered, this, &ScreenMaster::onUnansweredAnswered);
+    m_powerOutageTimer.setParent(this);
     m_powerOutageTimer.setSingleShot(true);
     connect(&m_powerOutageTimer, &QTimer::timeout, this, &ScreenMaster::onPowerOutageOver);
 

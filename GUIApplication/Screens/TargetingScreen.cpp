@@ -31,6 +31,7 @@
 #include <QStyle>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -88,6 +89,8 @@ TargetingScreen::TargetingScreen(QWidget* parent)
     ui->labelAutoMeasure->hide();
     ui->BtnSMCDone->hide();
 
+    for (StepTimer* timer : {&m_debounceTimer, &m_TargetingTimer, &m_autoMeasTimer, &m_initTimer})
+        timer->setParent(this);
     m_debounceTimer.setSingleShot(true);
     m_autoMeasTimer.setSingleShot(true);
     m_centerPoint = ui->labelAlignmentCurrent->geometry().center();

@@ -18,6 +18,8 @@ StepTimer::StepTimer(QObject* parent)
     : QObject(parent)
 {
     allTimers().append(this);
+    // Held by its owner, so that whoever hears a timer event can tell whose it is.
+    m_timer.setParent(this);
     connect(&m_timer, &QTimer::timeout, this, &StepTimer::fire);
 }
 

@@ -38,6 +38,7 @@ QsKineticScroller::QsKineticScroller(QObject* parent, Qt::Orientation orientatio
     , d(new QsKineticScrollerImpl)
     , m_orientation(orientation)
 {
+    d->kineticTimer.setParent(this);
     connect(&d->kineticTimer, &QTimer::timeout, this, &QsKineticScroller::onKineticTimerElapsed);
 }
 

@@ -15,6 +15,7 @@ SampleResultsPage::SampleResultsPage(QWidget* parent)
     , ui(new Ui::SampleResultsPage)
     , m_signalMapper(new QSignalMapper(this))
 {
+    m_debounceTimer.setParent(this);
     m_debounceTimer.setSingleShot(true);
     m_debounceTimer.setInterval(kDebounceMs);
     ui->setupUi(this);

@@ -85,6 +85,7 @@ SettingsWifiPage::SettingsWifiPage(QWidget* parent)
 {
     init();
     m_bDebounced = true;
+    m_debounceTimer.setParent(this);
     m_debounceTimer.setSingleShot(true);
     m_spinnyCircle.setParent(this);
     m_spinnyCircle.move(width() / 2 - m_spinnyCircle.width() / 2, kSpinnerY);

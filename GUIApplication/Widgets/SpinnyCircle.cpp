@@ -40,6 +40,7 @@ void SpinnyCircle::init(int timeToTurn)
     m_pLabelSpinner->raise();
     spinnyPixmap = QPixmap(QStringLiteral(":/Assets/syncing_icon_spin.png"));
     m_centerPoint = m_pLabelSpinner->geometry().center();
+    timer.setParent(this);
     connect(&timer, &QTimer::timeout, this, &SpinnyCircle::onTimeout);
 }
 

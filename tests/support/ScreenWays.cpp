@@ -21,6 +21,7 @@
 #include "SettingsMainPage.h"
 #include "SettingsNavigator.h"
 #include "SettingsWifiPage.h"
+#include "TargetingScreen.h"
 #include "TcpClient.h"
 #include "TestTime.h"
 #include "UserParams.h"
@@ -84,8 +85,13 @@ QList<ScreenWay> all()
                                     QStringLiteral("sample:4"), QStringLiteral("screen:SampleViewScreen")};
     // The text cursor's blink, on every screen with a text edit in focus.
     const IdleTimer cursor{QStringLiteral("QPlainTextEditControl"), 500};
-    // Qt's animations, driven at the display's rate while one runs.
+    // While the service runs a calibration or a reference check: the poll
+    // at its pace for the operation, and the ring's animation to each new
+    // percent, which the next one restarts (Qt's driver at the display's rate).
+    const PollStatus::Intervals poll = DataManager::instance()->poller().intervals();
     const IdleTimer ringAnimation{QStringLiteral("QDefaultAnimationDriver"), 16};
+    const QList<IdleTimer> calibrating{{QStringLiteral("PollStatus"), poll.calibrateMs}, ringAnimation};
+    const QList<IdleTimer> checking{{QStringLiteral("PollStatus"), poll.referenceMs}, ringAnimation};
     return {
         {QStringLiteral("job list"), {}, QStringLiteral("JobListScreen"), {}},
         {QStringLiteral("settings list"), settings({}), config, {}},
@@ -119,22 +125,24 @@ QList<ScreenWay> all()
          {QStringLiteral("control:switches 1 1 1")}},
         // Long enough for the time left alone; then the operation ends as
         // it would, not cut off into a failure that the next way would meet.
-        // The ring's animation follows the service's percent.
         {QStringLiteral("calibration: white calibration running"),
          QStringList{QStringLiteral("control:set calibration.duration_ms 12000")}
              + plus(wizard, {"tap:BtnCalibrate", "popup:CalibrationPopup", "sent:0x60000021"}),
-         QStringLiteral("CalibrationWizardScreen"), {ringAnimation}, true,
+         QStringLiteral("CalibrationWizardScreen"), calibrating, true,
          {QStringLiteral("gone:CalibrationPopup"), QStringLiteral("control:set calibration.duration_ms 4000")}},
         {QStringLiteral("calibration: reference check running"),
          QStringList{QStringLiteral("control:set refcheck.duration_ms 12000")}
              + plus(wizard, {"calibrate:white", "tap:BtnCalibrate", "popup:CalibrationReferenceCheckPopup", "sent:0x41000000"}),
-         QStringLiteral("CalibrationWizardScreen"), {ringAnimation}, true,
+         QStringLiteral("CalibrationWizardScreen"), checking, true,
          {QStringLiteral("gone:CalibrationReferenceCheckPopup"), QStringLiteral("control:set refcheck.duration_ms 3000")}},
         {QStringLiteral("self test, its first step"), selfTest, QStringLiteral("CalibrationWizardScreen"), {}},
-        {QStringLiteral("self test, run to its end"),
-         selfTest + QStringList{QStringLiteral("tap:BtnCalibrate"), QStringLiteral("screen:SelfTestScreen")},
-         QStringLiteral("SelfTestScreen"),
-         {{QStringLiteral("SelfTestScreen"), 2000}}},
+        // At its end, its results listed and its OK shown: what the
+        // operator leaves open, with nothing left to run.
+        {QStringLiteral("self test, at its end with its results"),
+         selfTest
+             + QStringList{QStringLiteral("tap:BtnCalibrate"), QStringLiteral("screen:SelfTestScreen"),
+                           QStringLiteral("shown:okBtn")},
+         QStringLiteral("SelfTestScreen"), {}},
         {QStringLiteral("job details"), details, QStringLiteral("JobMeasureScreen"), {}},
         {QStringLiteral("name keyboard"), details + QStringList{QStringLiteral("details:Name:"), QStringLiteral("screen:JobNameEditScreen")},
          QStringLiteral("JobNameEditScreen"), {cursor}},
@@ -167,12 +175,10 @@ QList<ScreenWay> all()
         {QStringLiteral("image viewer"),
          sampleView + QStringList{QStringLiteral("thumbnail:1"), QStringLiteral("screen:ImageViewScreen")},
          QStringLiteral("ImageViewScreen"), {}},
-        // The camera's picture is what the targeting screen shows: the
-        // poll's targeting timer reads it, the screen's own tick follows.
+        // The camera's picture is what the targeting screen shows: its
+        // tick reads it.
         {QStringLiteral("targeting"), {QStringLiteral("job:Fender"), QStringLiteral("screen:TargetingScreen")},
-         QStringLiteral("TargetingScreen"),
-         {{QStringLiteral("PollStatus"), PollStatus::Intervals().targetingMs}, {QStringLiteral("TargetingScreen"), 200}},
-         false},
+         QStringLiteral("TargetingScreen"), {{QStringLiteral("TargetingScreen"), TargetingScreen::kTickMs}}, false},
         // Covered, the targeting screen's loop stops.
         {QStringLiteral("targeting: the discard question"),
          {QStringLiteral("job:Fender"), QStringLiteral("screen:TargetingScreen"), QStringLiteral("tap:BtnBack"),
@@ -200,9 +206,13 @@ QList<IdleTimer> everyScreen()
     return {
         {QStringLiteral("TcpClient"), link ? link->watchdogInterval() : TcpClient::kWatchdogIntervalMs},
         {QStringLiteral("PollStatus"), DataManager::instance()->poller().intervals().idleMs},
-        // Qt's font cache (a QObject of no class of its own) looks for
-        // fonts to drop every ten seconds.
+        // Qt's own: the font cache (a QObject of no class of its own)
+        // looks for fonts to drop and the network configuration manager for
+        // new interfaces every ten seconds, the pixmap cache for pixmaps to
+        // drop every thirty.
         {QStringLiteral("QObject"), 10000},
+        {QStringLiteral("QNetworkConfigurationManagerPrivate"), 10000},
+        {QStringLiteral("QPMCache"), 30000},
     };
 }
 
@@ -231,7 +241,7 @@ bool ScreenWalker::stillShown(const ScreenWay& way)
         shown = false;
         for (PopupPanel* popup : m_flow.popups())
             shown = shown || (popup && popup->objectName() == arg && popup->isVisible());
-    } else if (kind == QLatin1String("widget")) {
+    } else if (kind == QLatin1String("shown")) {
         shown = m_flow.find(arg) != nullptr;
     } else if (kind == QLatin1String("shows")) {
         shown = m_flow.findText(arg) != nullptr;
@@ -391,8 +401,6 @@ bool ScreenWalker::step(const QString& what)
             TestSupport::bound(30000));
         return gone || fail(QStringLiteral("%1 stayed").arg(arg));
     }
-    if (kind == QLatin1String("widget"))
-        return m_flow.waitForWidget(arg) || fail(QStringLiteral("no %1 shown").arg(arg));
     if (kind == QLatin1String("text"))
         return (m_flow.waitForText(arg) && m_flow.tapText(arg)) || fail(QStringLiteral("no \"%1\" to tap").arg(arg));
     if (kind == QLatin1String("shows"))
@@ -483,6 +491,8 @@ bool ScreenWalker::step(const QString& what)
         m_flow.sim().stop();
         return true;
     }
+    if (kind == QLatin1String("shown"))
+        return m_flow.waitForWidget(arg, 60000) || fail(QStringLiteral("no %1 shown").arg(arg));
     if (kind == QLatin1String("screen"))
         return m_flow.waitForScreen(arg, 20000) || fail(QStringLiteral("no %1").arg(arg));
     return fail(QStringLiteral("unknown step %1").arg(what));

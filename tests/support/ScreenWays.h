@@ -31,7 +31,9 @@ class SettingsPage;
 // named by its class ("SpinnyCircle"), or by its class, a space and its
 // object name where only one object of the class may ("QLabel labelClock").
 // The idle test fails a timer no row names, one whose interval is shorter,
-// and one that fires more often in the window than the interval allows.
+// and one that fires more often in the window than the interval allows
+// (window / interval, and two for the window's ends). Timers of other
+// threads count alike: the status poll runs in the data manager's.
 //
 //     {QStringLiteral("SelfTestScreen"), 2000}
 struct IdleTimer
@@ -83,10 +85,11 @@ public:
     //   settings, main:<row>, sub:<text>, job:<name>, done:<name>,
     //   actions:<job>, details:<row>, sample:<index>, thumbnail:<index>,
     //   page:<index>, tap:<button>, text:<text>, shows:<text>,
-    //   popup:<object name>, gone:<popup>, widget:<object name>, hold:power,
-    //   calibrate:white, sent:<code>, tags:free|filter, model:<angles>,
-    //   control:<line>, wifi:<network>, stop,
-    //   screen:<object name>.
+    //   popup:<object name>, gone:<popup>, hold:power, calibrate:white,
+    //   sent:<code>, tags:free|filter, model:<angles>, control:<line>,
+    //   wifi:<network>, stop, screen:<object name>,
+    //   shown:<object name> (a widget shown on the top screen or a popup of
+    //   it, waited for as long as a self test runs).
     bool step(const QString& what);
     // Every step of the way, then until its screen is on top.
     bool walk(const ScreenWay& way);
