@@ -234,7 +234,7 @@ int runScreens(int argc, char** argv, int windowS, const QStringList& only)
     }
     ScreenWalker walker(flow);
     std::printf("CPU used in %d s left alone, the program on each screen beside the floor in the same window\n", windowS);
-    std::printf("%-34s %12s %10s %7s  %-10s %s\n", "screen", "program ms", "floor ms", "ratio", "goal <= 2",
+    std::printf("%-40s %12s %10s %7s  %-10s %s\n", "screen", "program ms", "floor ms", "ratio", "goal <= 2",
                 "x job list");
     double jobListMs = 0;
     int judged = 0;
@@ -246,11 +246,11 @@ int runScreens(int argc, char** argv, int windowS, const QStringList& only)
             }))
             continue;
         if (!(flow.sim().isRunning() || flow.restartService()) || !flow.reset()) {
-            std::printf("%-34s not reached: %s\n", qPrintable(way.name), flow.why());
+            std::printf("%-40s not reached: %s\n", qPrintable(way.name), flow.why());
             continue;
         }
         if (!walker.walk(way)) {
-            std::printf("%-34s not reached: %s\n", qPrintable(way.name), qPrintable(walker.lastError()));
+            std::printf("%-40s not reached: %s\n", qPrintable(way.name), qPrintable(walker.lastError()));
             walker.leave(way);
             continue;
         }
@@ -264,7 +264,7 @@ int runScreens(int argc, char** argv, int windowS, const QStringList& only)
         double ratio = 0;
         if (!ratioOf(program, bare, ratio)) {
             ++unread;
-            std::printf("%-34s CPU time unread: the program's %s, the floor's %s\n", qPrintable(way.name),
+            std::printf("%-40s CPU time unread: the program's %s, the floor's %s\n", qPrintable(way.name),
                         program.cpuRead ? "read" : "unread", bare.cpuRead ? "read" : "unread");
             std::fflush(stdout);
             continue;
@@ -276,7 +276,7 @@ int runScreens(int argc, char** argv, int windowS, const QStringList& only)
         }
         if (way.steps.isEmpty())
             jobListMs = program.cpuMs;
-        std::printf("%-34s %12.1f %10.1f %7.2f  %-10s %s\n", qPrintable(way.name), program.cpuMs, bare.cpuMs, ratio,
+        std::printf("%-40s %12.1f %10.1f %7.2f  %-10s %s\n", qPrintable(way.name), program.cpuMs, bare.cpuMs, ratio,
                     way.costJudged ? (ok ? "ok" : "over") : "(reported)",
                     jobListMs > 0 ? qPrintable(QString::number(program.cpuMs / jobListMs, 'f', 2)) : "-");
         std::fflush(stdout);
