@@ -281,7 +281,7 @@ int runScreens(int argc, char** argv, int windowS, const QStringList& only)
                     jobListMs > 0 ? qPrintable(QString::number(program.cpuMs / jobListMs, 'f', 2)) : "-");
         std::fflush(stdout);
         if (!walker.leave(way))
-            std::printf("%-34s not put back: %s\n", qPrintable(way.name), qPrintable(walker.lastError()));
+            std::printf("%-40s not put back: %s\n", qPrintable(way.name), qPrintable(walker.lastError()));
     }
     std::printf("%d of %d screens within twice the floor\n", within, judged);
     if (unread > 0)
