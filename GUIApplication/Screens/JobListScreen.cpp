@@ -64,6 +64,10 @@ JobListScreen::JobListScreen(QWidget* parent)
     connect(this, &JobListScreen::CreateNewJob, data, &DataManager::onCreateNewJob);
     connect(this, &JobListScreen::syncJob, sync, &SyncObject::onSyncJob);
     connect(this, &JobListScreen::syncAllJobs, sync, &SyncObject::onSyncAllJobs);
+    // Heard here once for all rows: a connection of each row's own to these
+    // threads would be made and dropped with every row.
+    connect(sync, &SyncObject::syncJobPercent, this, &JobListScreen::onSyncJobPercent);
+    connect(data, &DataManager::syncJobPercent, this, &JobListScreen::onSyncJobPercent);
     connect(data, &DataManager::jobCreated, this, &JobListScreen::onJobCreated);
     connect(data, &DataManager::DataManagerInitComplete, this, &JobListScreen::onInit);
     connect(data, &DataManager::jobInfosReloaded, this, &JobListScreen::onJobInfosReloaded);
@@ -426,6 +430,14 @@ void JobListScreen::onWifiStateChanged(WIFI_STATUS_T status)
     const bool show = status == WIFI_STATUS_CONNECTED && UserParams::instance()->getAllowSync()
         && ui->JobListComplete->count() > m_WebSyncButtonIndex + 1;
     ui->JobListComplete->item(m_WebSyncButtonIndex)->setHidden(!show);
+}
+
+void JobListScreen::onSyncJobPercent(const QString& jobIdentifier, bool complete, int percentComplete)
+{
+    for (JobListSelectionItem* row : qAsConst(m_openRows))
+        row->onSyncJobPercent(jobIdentifier, complete, percentComplete);
+    for (JobListSelectionItem* row : qAsConst(m_completedRows))
+        row->onSyncJobPercent(jobIdentifier, complete, percentComplete);
 }
 
 void JobListScreen::onJobSyncAll()

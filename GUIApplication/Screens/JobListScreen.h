@@ -80,6 +80,9 @@ public slots:
     // The new job by its database index.
     void onJobCreated(int jobDBIndex);
     void onWifiStateChanged(WIFI_STATUS_T status);
+    // An upload report of the sync thread or the data manager, handed to
+    // every row; each shows its own job's.
+    void onSyncJobPercent(const QString& jobIdentifier, bool complete, int percentComplete);
     void SetActiveStatus(bool active) override;
 
 protected slots:

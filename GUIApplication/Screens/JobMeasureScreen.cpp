@@ -42,6 +42,9 @@ JobMeasureScreen::JobMeasureScreen(QWidget* parent)
     connect(data, &DataManager::loadQuickCurrentJobSamplesComplete, this,
             &JobMeasureScreen::onQuickLoadCurrentJobSamplesComplete);
     connect(this, &JobMeasureScreen::syncJob, SyncObject::instance(), &SyncObject::onSyncJob);
+    // Heard here once: the header is made again with every refresh.
+    connect(SyncObject::instance(), &SyncObject::syncJobPercent, this, &JobMeasureScreen::onSyncJobPercent);
+    connect(data, &DataManager::syncJobPercent, this, &JobMeasureScreen::onSyncJobPercent);
     // Direct: the sample view raises it in this thread, before it closes and
     // makes this screen active again.
     connect(API_SignalMaster::instance(), &API_SignalMaster::SampleCurrentDelete, this,
@@ -108,6 +111,7 @@ void JobMeasureScreen::clearList()
 {
     // The rows go with the list; the upload row's index must not outlive it.
     ui->SampleList->clear();
+    m_pHeader = nullptr;
     m_pWebSyncButton = nullptr;
     m_WebSyncButtonIndex = -1;
 }
@@ -118,6 +122,12 @@ JobSummaryEditSelectionItem* JobMeasureScreen::addEditRow(const QString& descrip
     auto* row = new JobSummaryEditSelectionItem(description, value, ui->SampleList->viewport(), editable);
     ui->SampleList->appendWidget(row);
     return row;
+}
+
+void JobMeasureScreen::onSyncJobPercent(const QString& jobIdentifier, bool complete, int percentComplete)
+{
+    if (m_pHeader)
+        m_pHeader->onSyncJobPercent(jobIdentifier, complete, percentComplete);
 }
 
 void JobMeasureScreen::onRefreshSampleList()
@@ -136,7 +146,8 @@ void JobMeasureScreen::onRefreshSampleList()
     // The rows below are this job's: an edit they open is of this job.
     m_shownJobDBIndex = job.getDBIndex();
 
-    ui->SampleList->appendWidget(new JobMeasureListingHeader(tr("Job Details"), ui->SampleList->viewport()));
+    m_pHeader = new JobMeasureListingHeader(tr("Job Details"), ui->SampleList->viewport());
+    ui->SampleList->appendWidget(m_pHeader);
 
     const bool local = job.isTagEditable();
     JobSummaryEditSelectionItem* name =

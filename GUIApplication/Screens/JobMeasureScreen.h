@@ -47,6 +47,9 @@ public slots:
     void onAddSampleToList(uint sampleIndex);
     void onSelectedSample();
     void onWifiStateChanged(WIFI_STATUS_T status);
+    // An upload report of the sync thread or the data manager, handed to
+    // the header shown now.
+    void onSyncJobPercent(const QString& jobIdentifier, bool complete, int percentComplete);
     void SetActiveStatus(bool active) override;
     PopupPanel* onMeasurementIssue(int issue) override;
 
@@ -98,6 +101,8 @@ private:
     // view above) until a refresh or an issue shows its end.
     bool m_deletePending = false;
     bool m_wifiConnected = false;
+    // None while the list holds no header.
+    JobMeasureListingHeader* m_pHeader = nullptr;
     WebSyncButton* m_pWebSyncButton = nullptr;
     // -1 while the list holds no upload row.
     int m_WebSyncButtonIndex = -1;

@@ -93,6 +93,11 @@ void JobListSelectionItem::onWifiStateChanged(WIFI_STATUS_T status)
     ui->webSyncWidget->setVisible(status == WIFI_STATUS_CONNECTED && UserParams::instance()->getAllowSync());
 }
 
+void JobListSelectionItem::onSyncJobPercent(const QString& jobIdentifier, bool complete, int percentComplete)
+{
+    ui->webSyncWidget->onWebSync(jobIdentifier, complete, percentComplete);
+}
+
 void JobListSelectionItem::activateJob()
 {
     DataManager* data = DataManager::instance();

@@ -33,6 +33,8 @@ public:
 public slots:
     void onUpdateFields();
     void onWifiStateChanged(WIFI_STATUS_T status);
+    // An upload report handed on by the list, for the upload indicator.
+    void onSyncJobPercent(const QString& jobIdentifier, bool complete, int percentComplete);
     void sendClick() override;
     virtual void sendAction();
 

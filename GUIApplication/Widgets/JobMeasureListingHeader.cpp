@@ -55,6 +55,11 @@ WebSyncWidget* JobMeasureListingHeader::webSyncWidget() const
     return ui->webSyncWidget;
 }
 
+void JobMeasureListingHeader::onSyncJobPercent(const QString& jobIdentifier, bool complete, int percentComplete)
+{
+    ui->webSyncWidget->onWebSync(jobIdentifier, complete, percentComplete);
+}
+
 void JobMeasureListingHeader::onWifiStateChanged(WIFI_STATUS_T status)
 {
     ui->webSyncWidget->setVisible(status == WIFI_STATUS_CONNECTED && UserParams::instance()->getAllowSync());

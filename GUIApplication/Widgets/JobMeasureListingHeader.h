@@ -28,6 +28,8 @@ public:
 
 public slots:
     void onWifiStateChanged(WIFI_STATUS_T status);
+    // An upload report handed on by the details screen, for the indicator.
+    void onSyncJobPercent(const QString& jobIdentifier, bool complete, int percentComplete);
 
 private:
     Ui::JobMeasureListingHeader* ui;

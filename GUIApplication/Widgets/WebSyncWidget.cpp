@@ -1,9 +1,6 @@
 #include "WebSyncWidget.h"
 
-#include "ConnectByName.h"
-#include "DataManager.h"
 #include "KLabel.h"
-#include "SyncObject.h"
 
 #include <QPixmap>
 #include <QStackedLayout>
@@ -26,11 +23,6 @@ WebSyncWidget::WebSyncWidget(QWidget* parent)
     m_pCompletedLabel->setFont(font);
     m_pCompletedLabel->setAlignment(Qt::AlignCenter);
     m_pCompletedLabel->setStyleSheet(QStringLiteral("color: rgb(39, 170, 225);"));
-
-    // Both senders live in other threads: the slot runs queued in ours.
-    connect(SyncObject::instance(), &SyncObject::syncJobPercent, this, &WebSyncWidget::onWebSync);
-    if (DataManager* data = DataManager::instance())
-        ByName::connect(data, "syncJobPercent(QString,bool,int)", this, "onWebSync(QString,bool,int)");
     setLayout(m_pScreenStack);
 }
 

@@ -6,7 +6,10 @@
 class KLabel;
 class QStackedLayout;
 
-// A job's upload indicator: pending image, percentage, completed image.
+// A job's upload indicator: pending image, percentage, completed image. Its
+// owner hears the upload reports and hands each one on (onWebSync): an
+// indicator of its own connected to the workers' threads would be connected
+// and dropped with every row made and deleted.
 class WebSyncWidget : public QWidget
 {
     Q_OBJECT
@@ -19,6 +22,7 @@ public:
     KLabel* label() const { return m_pCompletedLabel; }
 
 public slots:
+    // An upload report of any job; only its own job's changes what it shows.
     void onWebSync(const QString& jobName, bool completed, int percentComplete);
 
 protected:

@@ -15,10 +15,12 @@
 #include "JobListScreen.h"
 #include "JobListSelectionItem.h"
 #include "JobOutCommands.h"
+#include "KLabel.h"
 #include "NotificationPopup.h"
 #include "QueuedSpy.h"
 #include "ScreenMaster.h"
 #include "ServiceSimRunner.h"
+#include "SignalReceivers.h"
 #include "SoundRecorder.h"
 #include "StartupMark.h"
 #include "SyncObject.h"
@@ -28,10 +30,13 @@
 #include "ThreadCall.h"
 #include "UserParams.h"
 #include "WebSyncButton.h"
+#include "WebSyncWidget.h"
 #include "XPushButton.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QListWidgetItem>
+#include <QPixmap>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -963,6 +968,61 @@ private slots:
         QVERIFY(notices.first()->isVisible());
         QTest::mouseClick(child<QPushButton>(notices.first(), "Btn"), Qt::LeftButton);
         QVERIFY(uploadNotices(jobList()).isEmpty());
+    }
+
+    // The list alone hears the upload progress, once, and hands each report
+    // to its rows: however many rows it has made, the workers hold one
+    // connection of the list's, and a report reaches the rows of its job.
+    void uploadProgressReachesTheRowOfItsJobThroughTheList()
+    {
+        UserParams::instance()->setAllowSync(true);
+        buildScreen();
+        int rowsMade = 0;
+        while (jobList()->openRow(rowsMade))
+            ++rowsMade;
+        // One job more than ever listed: the rebuild makes a row pair.
+        QStringList lines{QStringLiteral("job-add c0 Red samples=5"), QStringLiteral("job-add c1 Green samples=5"),
+                          QStringLiteral("job-add c2 Blue samples=5")};
+        for (int i = lines.size(); i <= rowsMade; ++i)
+            lines << QStringLiteral("job-add c%1 Fill%1 samples=5").arg(i);
+        resetJobs(lines, lines.size());
+        QVERIFY(jobList()->openRow(rowsMade));
+        m_sim.control(QStringLiteral("state wifi 1"));
+        QTRY_COMPARE(DataManager::instance()->getSystemStatus().getWifiState(), WIFI_STATUS_CONNECTED);
+        SyncObject* sync = SyncObject::instance();
+        QCOMPARE(TestSupport::receiverCount(sync, &SyncObject::syncJobPercent), 1);
+        QCOMPARE(TestSupport::receiverCount(DataManager::instance(), &DataManager::syncJobPercent), 1);
+
+        // One poll under way at 64 %, the next one sent.
+        auto polls = std::make_shared<std::atomic<int>>(0);
+        SyncBackend backend;
+        backend.syncJobToWebServer = [](const QString&) { return true; };
+        backend.getJobStateWeb = [polls](const QString&, unsigned long& state, unsigned long& percent) {
+            state = (*polls)++ == 0 ? 2007 : 2008;
+            percent = 64;
+            return true;
+        };
+        backend.delay = [](unsigned int) {};
+        SyncObject::setBackend(backend);
+        auto restore = qScopeGuard([] { SyncObject::setBackend(SyncObject::defaultBackend()); });
+        const auto indicator = [this](const QString& name) {
+            return child<WebSyncWidget>(jobList()->completedRow(indexOf(name)), "webSyncWidget");
+        };
+        QCOMPARE(indicator(QStringLiteral("Green"))->jobName(), QStringLiteral("Green"));
+        // As a screen's Send asks for it: queued to the sync thread.
+        QMetaObject::invokeMethod(sync, "onSyncJob", Qt::QueuedConnection, Q_ARG(QString, QStringLiteral("Green")));
+        QTRY_COMPARE(indicator(QStringLiteral("Green"))->label()->text(), QStringLiteral("64%"));
+        // Until the upload has ended and its last report is handed on: the
+        // completion leaves the percentage as it is.
+        TestSupport::callInThreadOf(sync, [] {});
+        QCOMPARE(polls->load(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(indicator(QStringLiteral("Green"))->label()->text(), QStringLiteral("64%"));
+        const QImage pending = QPixmap(QStringLiteral(":/Assets/sync_job_pending.png")).toImage();
+        for (const QString& other : {QStringLiteral("Red"), QStringLiteral("Blue")}) {
+            QCOMPARE(indicator(other)->label()->text(), QString());
+            QCOMPARE(indicator(other)->label()->pixmap(Qt::ReturnByValue).toImage(), pending);
+        }
     }
 
     void deleteOfACompletedJobHitsTheConfirmedJob()

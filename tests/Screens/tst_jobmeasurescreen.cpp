@@ -16,6 +16,7 @@
 #include "JobMeasureListingHeader.h"
 #include "JobMeasureScreen.h"
 #include "JobOutCommands.h"
+#include "KLabel.h"
 #include "JobSummaryEditSelectionItem.h"
 #include "ListingHeader.h"
 #include "NotificationPopup.h"
@@ -30,6 +31,7 @@
 #include "ThreadCall.h"
 #include "UserParams.h"
 #include "WebSyncButton.h"
+#include "WebSyncWidget.h"
 #include "XPushButton.h"
 
 #include "OverridePopup.h"
@@ -37,10 +39,12 @@
 #include <QLabel>
 #include <QListWidgetItem>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -819,6 +823,48 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(m_sim.sendControl(QStringLiteral("job-state Door")).section(QLatin1Char(' '), 1, 1),
                                       QStringLiteral("2008"), 15000);
         }
+    }
+
+    // The screen hands the upload progress to the header it shows now (a
+    // refresh makes it again), and only its own job's.
+    void uploadProgressReachesTheHeaderThroughTheScreen()
+    {
+        UserParams::instance()->setAllowSync(true);
+        resetJobs({QStringLiteral("job-add f1 Door samples=5"), QStringLiteral("job-add f2 Gate samples=5")}, 2);
+        openDetails(QStringLiteral("Door"));
+        QPointer<JobMeasureScreen> screen = details();
+        screen->onUpdateScreen();
+        QTRY_VERIFY(!screen->spinner()->isVisibleTo(screen) && screen->webSyncRow());
+        const auto headers = [screen] { return screen->sampleList()->findChildren<JobMeasureListingHeader*>(); };
+        // The one before goes later.
+        QTRY_COMPARE(headers().size(), 1);
+        QPointer<WebSyncWidget> indicator = headers().first()->webSyncWidget();
+        QCOMPARE(indicator->jobName(), QStringLiteral("Door"));
+        const auto shown = [&indicator] { return indicator ? indicator->label()->text() : QStringLiteral("<gone>"); };
+
+        // Each upload: one poll under way, the next one sent.
+        auto polls = std::make_shared<std::atomic<int>>(0);
+        SyncBackend backend;
+        backend.syncJobToWebServer = [](const QString&) { return true; };
+        backend.getJobStateWeb = [polls](const QString& name, unsigned long& state, unsigned long& percent) {
+            state = (*polls)++ % 2 == 0 ? 2007 : 2008;
+            percent = name == QLatin1String("Door") ? 64 : 30;
+            return true;
+        };
+        backend.delay = [](unsigned int) {};
+        SyncObject::setBackend(backend);
+        auto restore = qScopeGuard([] { SyncObject::setBackend(SyncObject::defaultBackend()); });
+        SyncObject* sync = SyncObject::instance();
+        QMetaObject::invokeMethod(sync, "onSyncJob", Qt::QueuedConnection, Q_ARG(QString, QStringLiteral("Gate")));
+        // Until that upload has ended and its reports are handed on.
+        TestSupport::callInThreadOf(sync, [] {});
+        QCOMPARE(polls->load(), 2);
+        QCoreApplication::processEvents();
+        QVERIFY(screen);
+        QCOMPARE(shown(), QString());
+
+        QMetaObject::invokeMethod(sync, "onSyncJob", Qt::QueuedConnection, Q_ARG(QString, QStringLiteral("Door")));
+        QTRY_COMPARE(shown(), QStringLiteral("64%"));
     }
 
     void sampleRowOpensTheSampleView_data()

@@ -13,6 +13,8 @@
 #include "SampleColorStrip.h"
 #include "SampleListSelectionItem.h"
 #include "SampleListSelectionItemComplete.h"
+#include "SignalReceivers.h"
+#include "SyncObject.h"
 #include "SystemStatus.h"
 #include "TestSupport.h"
 #include "UserParams.h"
@@ -332,6 +334,20 @@ private slots:
         activateJob(jobState);
         JobMeasureListingHeader header(QStringLiteral("Job Details"), nullptr);
         QCOMPARE(header.webSyncWidget()->label()->pixmap(Qt::ReturnByValue).toImage(), QPixmap(image).toImage());
+    }
+
+    // The details screen hands the upload progress to its header, which is
+    // made again with every refresh: the header connects to no worker.
+    void headerHoldsNoConnectionToTheWorkers()
+    {
+        activateJob();
+        SyncObject* sync = SyncObject::instance();
+        DataManager* data = DataManager::instance();
+        const int syncBefore = TestSupport::receiverCount(sync, &SyncObject::syncJobPercent);
+        const int dataBefore = TestSupport::receiverCount(data, &DataManager::syncJobPercent);
+        JobMeasureListingHeader header(QStringLiteral("Job Details"), nullptr);
+        QCOMPARE(TestSupport::receiverCount(sync, &SyncObject::syncJobPercent), syncBefore);
+        QCOMPARE(TestSupport::receiverCount(data, &DataManager::syncJobPercent), dataBefore);
     }
 
     void incompleteRowTellsItsMessage()

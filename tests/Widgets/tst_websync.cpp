@@ -1,4 +1,6 @@
+#include "DataManager.h"
 #include "KLabel.h"
+#include "SignalReceivers.h"
 #include "SyncObject.h"
 #include "TestSupport.h"
 #include "WebSyncButton.h"
@@ -7,9 +9,6 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTranslator>
-
-#include <atomic>
-#include <memory>
 
 class tst_WebSync : public QObject
 {
@@ -73,30 +72,21 @@ private slots:
         QCOMPARE(shown(w), asset(":/Assets/sync_job_pending.png"));
     }
 
-    void followsTheSyncThreadsSignal()
+    // What the indicator shows is handed to it by its owner: a connection of
+    // its own to a worker's thread would be made and dropped with every row.
+    void holdsNoConnectionToTheWorkers()
     {
-        WebSyncWidget w;
-        w.setJobName(QStringLiteral("Sent"));
-        // One poll under way at 64 %, the next one sent: the widget shows the
-        // percentage, and the completion alone leaves it as it is.
-        auto polls = std::make_shared<std::atomic<int>>(0);
-        SyncBackend backend;
-        backend.allowSync = [] { return true; };
-        backend.syncJobToWebServer = [](const QString&) { return true; };
-        backend.getJobStateWeb = [polls](const QString&, unsigned long& state, unsigned long& percent) {
-            state = (*polls)++ == 0 ? 2007 : 2008;
-            percent = 64;
-            return true;
-        };
-        backend.delay = [](unsigned int) {};
-        SyncObject::setBackend(backend);
-        QVERIFY(QMetaObject::invokeMethod(SyncObject::instance(), "onSyncJob", Qt::QueuedConnection,
-                                          Q_ARG(QString, QStringLiteral("Sent"))));
-        // Requests run one after another: this one returns after the upload ended.
-        QVERIFY(QMetaObject::invokeMethod(SyncObject::instance(), "onSyncAllJobs", Qt::BlockingQueuedConnection));
-        QTRY_COMPARE(w.label()->text(), QStringLiteral("64%"));
-        QCOMPARE(polls->load(), 2);
-        SyncObject::setBackend(SyncObject::defaultBackend());
+        SyncObject* sync = SyncObject::instance();
+        DataManager* data = DataManager::instance();
+        const int syncBefore = TestSupport::receiverCount(sync, &SyncObject::syncJobPercent);
+        const int dataBefore = TestSupport::receiverCount(data, &DataManager::syncJobPercent);
+        {
+            WebSyncWidget first;
+            WebSyncWidget second;
+            second.setJobName(QStringLiteral("Sent"));
+            QCOMPARE(TestSupport::receiverCount(sync, &SyncObject::syncJobPercent), syncBefore);
+            QCOMPARE(TestSupport::receiverCount(data, &DataManager::syncJobPercent), dataBefore);
+        }
     }
 
     void buttonRetranslatedOnLanguageChange()
