@@ -1,5 +1,7 @@
 #include "ConfigMainScreen.h"
 
+#include "Logging.h"
+#include "ScreenMaster.h"
 #include "SettingsNavigator.h"
 #include "SettingsPage.h"
 
@@ -20,11 +22,33 @@ ConfigMainScreen::ConfigMainScreen(QWidget* parent)
     connect(navigator, &SettingsNavigator::closePopup, this,
             static_cast<void (DaddyPanel::*)(PopupPanel*)>(&DaddyPanel::onClosePopup));
     connect(navigator, &SettingsNavigator::closeSettings, this, &ConfigMainScreen::onCloseSettings);
+    connect(navigator, &SettingsNavigator::refusedOnLeaving, this, &ConfigMainScreen::onRefusedOnLeaving);
+    connect(navigator, &SettingsNavigator::powerNotDone, this, &ConfigMainScreen::onPowerNotDone);
 }
 
 ConfigMainScreen::~ConfigMainScreen()
 {
+    // The pages first, while this is still the settings screen: a page that
+    // goes with edits the service did not take says so through it.
+    delete ui->settingsNavigator;
+    ui->settingsNavigator = nullptr;
     delete ui;
+}
+
+void ConfigMainScreen::onRefusedOnLeaving(const QString& header, const QString& message)
+{
+    // Only the screen manager can still say it: the settings are going.
+    if (!screenManager()) {
+        qCInfo(lcUi).noquote() << header << message;
+        return;
+    }
+    sayToOperator(header, message, QStringLiteral("NoticePopup"));
+}
+
+void ConfigMainScreen::onPowerNotDone(POWER_T action)
+{
+    if (ScreenMaster* master = screenManager())
+        master->sayPowerNotDone(action);
 }
 
 SettingsNavigator* ConfigMainScreen::navigator() const

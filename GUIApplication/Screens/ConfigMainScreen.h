@@ -29,6 +29,10 @@ protected:
 protected slots:
     void onCloseSettings();
 
+private slots:
+    void onRefusedOnLeaving(const QString& header, const QString& message);
+    void onPowerNotDone(POWER_T action);
+
 private:
     Ui::ConfigMainScreen* ui;
 };

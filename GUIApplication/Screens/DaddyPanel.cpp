@@ -8,7 +8,7 @@
 #include "NotificationPopup.h"
 #include "PowerDownPopup.h"
 #include "ScreenMaster.h"
-#include "UnansweredKeeper.h"
+#include "SystemOutSelfTestPowerCommands.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -185,7 +185,7 @@ void DaddyPanel::connectToParent()
         return;
     // The screen manager takes every request, so a name it does not offer is
     // a fault; another parent takes only the requests it has slots for.
-    const auto join = qobject_cast<ScreenMaster*>(p) ? &ByName::connect : &ByName::connectIfOffered;
+    const auto join = p == stackOf() ? &ByName::connect : &ByName::connectIfOffered;
     join(this, "AddScreenToStack(SCREEN_ID_T)", p, "onAddScreenToStack(SCREEN_ID_T)", Qt::AutoConnection);
     join(this, "CloseCurrentScreen()", p, "onCloseCurrentScreen()", Qt::AutoConnection);
     join(this, "CloseScreenSignal(QWidget*)", p, "onCloseScreen(QWidget*)", Qt::AutoConnection);
@@ -346,7 +346,7 @@ void DaddyPanel::watchCover(QWidget* cover)
     });
 }
 
-ScreenMaster* DaddyPanel::screenMaster() const
+ScreenMaster* DaddyPanel::screenManager() const
 {
     for (QObject* p = parent(); p; p = p->parent()) {
         if (auto* master = qobject_cast<ScreenMaster*>(p))
@@ -355,21 +355,31 @@ ScreenMaster* DaddyPanel::screenMaster() const
     return nullptr;
 }
 
-UnansweredKeeper* DaddyPanel::unanswered() const
+ScreenMaster* DaddyPanel::stackOf() const
 {
-    ScreenMaster* master = screenMaster();
-    return master ? master->unanswered() : nullptr;
+    ScreenMaster* master = screenManager();
+    return master && parent() == master ? master : nullptr;
+}
+
+PopupPanel* DaddyPanel::sayToOperator(const QString& header, const QString& message, const QString& objectName)
+{
+    if (ScreenMaster* master = screenManager())
+        return master->addNotice(header, message, objectName);
+    PopupPanel* popup = onShowErrorPopup(tr("OK"), header, message);
+    if (popup && !objectName.isEmpty())
+        popup->setObjectName(objectName);
+    return popup;
 }
 
 bool DaddyPanel::isHomeScreen() const
 {
-    auto* master = qobject_cast<ScreenMaster*>(parent());
+    ScreenMaster* master = stackOf();
     return master && master->homeScreen() == this;
 }
 
 bool DaddyPanel::isOnTop() const
 {
-    if (auto* master = qobject_cast<ScreenMaster*>(parent()))
+    if (ScreenMaster* master = stackOf())
         return master->currentScreen() == this;
     return true;
 }
@@ -507,8 +517,8 @@ PopupPanel* DaddyPanel::onShowMessageBoxPopup(QString headerText, QString messag
     // In a screen manager its keeper shows the text on the top screen and
     // moves it on with the operator, in place of any older text. A screen
     // inside another is not on the stack: the one it lies in says it.
-    if (UnansweredKeeper* keeper = unanswered())
-        return keeper->add(UnansweredKeeper::TextMessage, headerText, messageText);
+    if (ScreenMaster* master = screenManager())
+        return master->addTextMessage(headerText, messageText);
     PopupPanel* box = popupFactory().notificationPopup(parentWidget(), DaddyPanelPopupFactory::Notification,
                                                        tr("OK"), headerText, messageText);
     adoptMessageBox(box);
@@ -634,22 +644,40 @@ void DaddyPanel::onPowerDownTimeout()
     // was shown before it (the text message, a notice): the main window's
     // child, also for a screen inside another; on the screen itself only for
     // a screen without a parent.
-    QWidget* beside = screenMaster();
+    QWidget* beside = screenManager();
     if (!beside)
         beside = parentWidget() ? parentWidget() : this;
     PopupPanel* popup = popupFactory().powerDownPopup(beside);
     m_powerDownPopup = popup;
     connect(popup, &PopupPanel::closePopup, this, &DaddyPanel::onClosePowerDownPopup);
-    // Under a screen manager the popup has it say what the operator must
-    // read, so that it follows the operator; on a screen standing alone the
-    // screen says it.
     if (auto* powerPopup = qobject_cast<PowerDownPopup*>(popup)) {
-        connect(powerPopup, &PowerDownPopup::powerRefused, this,
-                [this](const QString& headerText, const QString& messageText) {
-                    onShowErrorPopup(tr("OK"), headerText, messageText);
-                });
+        connect(powerPopup, &PowerDownPopup::chosen, this, &DaddyPanel::onPowerChosen);
+        connect(powerPopup, &PowerDownPopup::cancelled, this, &DaddyPanel::onPowerCancelled);
     }
     addCover(popup);
+}
+
+void DaddyPanel::onPowerChosen(POWER_T action)
+{
+    QPointer<PowerDownPopup> question = qobject_cast<PowerDownPopup*>(sender());
+    // The screen manager holds the one choice, which may outlive this
+    // screen and its question until what must be read first is read.
+    if (ScreenMaster* master = screenManager()) {
+        master->choosePower(action, question);
+        return;
+    }
+    const STATUS_T status = CmdOut_PowerOffReset(action);
+    const bool refused = powerCommandRefused(status);
+    if (refused)
+        qCWarning(lcUi).noquote() << QStringLiteral("Power command %1 refused (0x%2)").arg(int(action)).arg(status, 0, 16);
+    if (question)
+        question->endChoice(status == STATUS_OK || refused);
+}
+
+void DaddyPanel::onPowerCancelled()
+{
+    if (ScreenMaster* master = screenManager())
+        master->cancelPowerChoice();
 }
 
 void DaddyPanel::onClosePowerDownPopup(PopupPanel* popup)

@@ -1,6 +1,7 @@
 #ifndef DADDYPANEL_H
 #define DADDYPANEL_H
 
+#include "EditRefusal.h"
 #include "Instrument.h"
 #include "PopupPanel.h"
 #include "ScreenIds.h"
@@ -17,7 +18,6 @@
 class Job;
 class ScreenMaster;
 class QGraphicsOpacityEffect;
-class UnansweredKeeper;
 
 typedef enum _TRANSITION_EFFECT_T {
     TRANSITION_EFFECT_POP = 0,
@@ -52,13 +52,6 @@ struct DaddyPanelPopupFactory {
     std::function<QWidget*(QWidget* parent, const QString& title)> lockScreen;
     // The sync overlay with its 1500 ms self-close.
     std::function<QWidget*(QWidget* parent)> syncScreen;
-};
-
-// What the service did not take of edits written for the operator, as a
-// notice says it.
-struct EditRefusal {
-    QString header;
-    QString message;
 };
 
 // The base of every screen in the screen stack.
@@ -135,9 +128,6 @@ public:
     void adoptMessageBox(PopupPanel* box);
     // The same for one of its popups: cut off and hidden, not deleted.
     void releasePopup(PopupPanel* popup);
-    // The notice of listedJobOrSay is answered: a screen whose refreshes
-    // waited for it refreshes now.
-    void jobGoneNoticeAnswered();
     // The screen at the bottom of its screen manager's stack: the way home
     // from it leads nowhere and leaves it as it is.
     bool isHomeScreen() const;
@@ -197,6 +187,14 @@ public:
     virtual void performTransitionOut();
 
 protected:
+    // The screen manager this screen lies in, directly or inside another
+    // screen (null outside one): the one way a screen reaches it.
+    ScreenMaster* screenManager() const;
+    // A notice with only an OK (a failure, a refusal, a warning): the
+    // screen manager keeps it on the top screen until it is read, wherever
+    // the operator goes; a screen outside one shows it as its own popup.
+    PopupPanel* sayToOperator(const QString& header, const QString& message, const QString& objectName);
+
     // Something that lay over the screen has gone: one of its popups
     // (however it closed, whoever added it), the message box, the lock, sync
     // or calibrating overlay, the power-down popup. The screen is no longer
@@ -226,6 +224,9 @@ protected:
 private slots:
     void onFadeEnded();
     void onPowerDownTimeout();
+    void onPowerChosen(POWER_T action);
+    void onPowerCancelled();
+    void onNoticeGone(PopupPanel* notice, bool answered);
     void onClosePowerDownPopup(PopupPanel* popup);
     void onCloseMessageBox();
     PopupPanel* onShowNotificationPopup(QString btnText, QString headerText, QString messageText);
@@ -237,16 +238,14 @@ private:
     void connectToParent();
     // Stops any fade and removes its effect: the screen at full opacity.
     void drawWithoutFade();
-    // The screen manager this screen lies in, directly or inside another screen.
-    ScreenMaster* screenMaster() const;
+    // The screen manager of which this screen is one of the stack.
+    ScreenMaster* stackOf() const;
     // Hides the widget and cuts it off from this screen at once, no longer
     // one of its covers.
     void letGo(QWidget* widget);
     // The same, and it is deleted from the event loop, since we may be
     // inside its own signal.
     void discard(QWidget* widget);
-    // What the operator must answer is kept by the screen manager, when there is one.
-    UnansweredKeeper* unanswered() const;
     // Tells onCoverGone() should the widget be deleted while it covers the screen.
     void watchCover(QWidget* cover);
     // A cover of the main window's, beside the screens, comes over this
@@ -284,8 +283,8 @@ private:
     // Every cover beside the screens, oldest first: the order they are raised in.
     QVector<QPointer<QWidget>> m_coverOrder;
     bool m_refreshWaitsForJobGoneNotice = false;
-    // listedJobOrSay is saying that its job is gone.
-    bool m_sayingListedJobGone = false;
+    // The notices of listedJobOrSay the screen manager keeps, not yet read.
+    QVector<QPointer<PopupPanel>> m_jobGoneNotices;
 };
 
 #endif

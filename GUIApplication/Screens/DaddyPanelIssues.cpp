@@ -5,11 +5,10 @@
 #include "DataManager.h"
 #include "Instrument.h"
 #include "Job.h"
-#include "UnansweredKeeper.h"
+#include "ScreenMaster.h"
 
 #include <QHash>
 #include <QMetaObject>
-#include <QScopedValueRollback>
 
 namespace {
 enum IssueSound { ErrorUser, MeasurementFailed, CalculationFinished };
@@ -155,11 +154,9 @@ PopupPanel* DaddyPanel::onMeasurementIssue(int issue)
         playSoundErrorUser();
         // What the operator must read although the screen may go before the
         // OK (the job's re-read closes it, the service sends it home): kept
-        // by the screen manager's keeper, which moves it on.
-        UnansweredKeeper* keeper = unanswered();
-        if (keeper && issue == int(STATUS_JOB_DOES_NOT_EXIST))
-            return keeper->add(UnansweredKeeper::JobGoneNotice, tr("Error"), tr(refusal), QString(),
-                               m_sayingListedJobGone ? this : nullptr);
+        // by the screen manager, which moves it on.
+        if (issue == int(STATUS_JOB_DOES_NOT_EXIST))
+            return sayToOperator(tr("Error"), tr(refusal), QString());
         return onShowErrorPopup(tr("OK"), tr("Error"), tr(refusal));
     }
     const IssueRow& row = it.value();
@@ -195,22 +192,40 @@ std::optional<Job> DaddyPanel::listedJobOrSay(std::optional<int> jobDBIndex)
     std::optional<Job> listed;
     if (jobDBIndex)
         listed = DataManager::instance()->getJobOfDBIndex(*jobDBIndex);
-    if (!listed) {
-        const QScopedValueRollback<bool> saying(m_sayingListedJobGone, true);
-        onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));
+    if (listed)
+        return listed;
+    PopupPanel* notice = onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST));
+    // Kept by the screen manager: its OK is told to whoever listens.
+    ScreenMaster* master = screenManager();
+    if (notice && master) {
+        m_jobGoneNotices.append(notice);
+        connect(master, &ScreenMaster::noticeGone, this, &DaddyPanel::onNoticeGone, Qt::UniqueConnection);
     }
     return listed;
 }
 
 bool DaddyPanel::isRefreshHeld() const
 {
-    UnansweredKeeper* keeper = unanswered();
-    return m_refreshWaitsForJobGoneNotice && keeper && keeper->holdsJobGoneNoticeOf(this);
+    if (!m_refreshWaitsForJobGoneNotice)
+        return false;
+    for (const QPointer<PopupPanel>& notice : m_jobGoneNotices) {
+        if (notice)
+            return true;
+    }
+    return false;
 }
 
-void DaddyPanel::jobGoneNoticeAnswered()
+void DaddyPanel::onNoticeGone(PopupPanel* notice, bool answered)
 {
-    if (!m_refreshWaitsForJobGoneNotice)
+    bool ours = false;
+    for (int i = m_jobGoneNotices.size() - 1; i >= 0; --i) {
+        // By identity: one closed unread may be on its way to deletion.
+        if (!m_jobGoneNotices.at(i) || m_jobGoneNotices.at(i).data() == notice) {
+            ours = ours || m_jobGoneNotices.at(i).data() == notice;
+            m_jobGoneNotices.remove(i);
+        }
+    }
+    if (!ours || !answered || !m_refreshWaitsForJobGoneNotice)
         return;
     // From the event loop, not inside the notice's own signal: the refresh
     // may close the screen and wait for its transition.

@@ -11,7 +11,6 @@
 #include "JobListSelectionItem.h"
 #include "Logging.h"
 #include "NotificationPopup.h"
-#include "ScreenMaster.h"
 #include "StatusBar.h"
 #include "SyncObject.h"
 #include "StartupMark.h"
@@ -190,8 +189,9 @@ void JobListScreen::onAllowSettingsBtn()
 void JobListScreen::SetActiveStatus(bool active)
 {
     // The stack makes every screen inactive before it activates the top one
-    // again; only another screen on top means the operator has left.
-    if (!active && !isTopScreen())
+    // again; only another screen on top means the operator has left (outside
+    // a stack, being made inactive does).
+    if (!active && !(screenManager() && isOnTop()))
         m_idleWaitWanted = false;
     DaddyPanel::SetActiveStatus(active);
     if (active)
@@ -564,12 +564,6 @@ void JobListScreen::setRowsEnabled(bool enabled)
 {
     ui->JobList->setEnabled(enabled);
     ui->JobListComplete->setEnabled(enabled);
-}
-
-bool JobListScreen::isTopScreen() const
-{
-    auto* master = qobject_cast<ScreenMaster*>(parentWidget());
-    return master && master->currentScreen() == this;
 }
 
 // ------------------------------------------------------------ new job, settings

@@ -134,7 +134,6 @@ private:
     // The targeting screen for the listed job of job's database index.
     void enterTargetingMode(const Job& job);
     void setRowsEnabled(bool enabled);
-    bool isTopScreen() const;
     JobListSelectionItem* makeRow(int jobIndex, FlickList* list, void (JobListScreen::*tapSlot)(const Job&));
     void wakeDisplayController();
     PopupPanel* showFullPopup(const QString& message);

@@ -20,6 +20,7 @@
 #include "Logging.h"
 #include "MonotonicClock.h"
 #include "NotificationPopup.h"
+#include "PowerDownPopup.h"
 #include "CalibrationWizard.h"
 #include "CalibrationWizardScreen.h"
 #include "SelfTestScreen.h"
@@ -28,6 +29,7 @@
 #include "SadPuppyScreen.h"
 #include "SampleViewScreen.h"
 #include "TargetingScreen.h"
+#include "UnansweredKeeper.h"
 #include "StringTables.h"
 #include "SyncObject.h"
 #include "SystemOutSelfTestPowerCommands.h"
@@ -42,7 +44,6 @@
 #include <QStackedLayout>
 #include <QTranslator>
 
-#include <memory>
 
 namespace {
 // Guards the stack and the translator. Recursive: slots call slots, and a
@@ -76,7 +77,7 @@ ScreenMaster::ScreenMaster(QWidget* parent)
     : QMainWindow(parent, Qt::WindowFlags())
     , ui(new Ui::ScreenMaster)
     , m_pTranslator(new QTranslator(this))
-    , m_unanswered(new UnansweredKeeper(this))
+    , m_unanswered(new UnansweredKeeper(this, this))
 {
     QCoreApplication::installTranslator(m_pTranslator);
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
@@ -101,7 +102,10 @@ ScreenMaster::ScreenMaster(QWidget* parent)
     // Queued: the question that took the answer is done with it first.
     connect(hub, &API_SignalMaster::PowerAccepted, this, &ScreenMaster::onPowerAccepted, Qt::QueuedConnection);
     connect(SyncObject::instance(), &SyncObject::syncJobFailed, this, &ScreenMaster::onSyncJobFailed);
-    connect(m_unanswered, &UnansweredKeeper::answered, this, &ScreenMaster::onUnansweredAnswered);
+    connect(m_unanswered, &UnansweredKeeper::gone, this,
+            [this](PopupPanel* popup, UnansweredKeeper::Kind kind, bool answered) {
+                onUnansweredGone(popup, int(kind), answered);
+            });
     m_powerOutageTimer.setParent(this);
     m_powerOutageTimer.setSingleShot(true);
     connect(&m_powerOutageTimer, &QTimer::timeout, this, &ScreenMaster::onPowerOutageOver);
@@ -112,6 +116,8 @@ ScreenMaster::ScreenMaster(QWidget* parent)
 
 ScreenMaster::~ScreenMaster()
 {
+    // What the keeper tells while the window's children go reaches nothing here.
+    QObject::disconnect(m_unanswered, nullptr, this, nullptr);
     delete ui;
     delete m_ScreenStack;
     QCoreApplication::removeTranslator(m_pTranslator);
@@ -260,7 +266,17 @@ void ScreenMaster::activateTop()
     }
     if (DaddyPanel* screen = asScreen(top))
         screen->SetActiveStatus(true);
-    m_unanswered->follow();
+    keeperFollowsTop();
+}
+
+void ScreenMaster::keeperFollowsTop()
+{
+    QVector<DaddyPanel*> screensTopFirst;
+    for (int i = m_ScreenStack ? m_ScreenStack->count() - 1 : -1; i >= 0; --i) {
+        if (DaddyPanel* screen = asScreen(m_ScreenStack->widget(i)))
+            screensTopFirst.append(screen);
+    }
+    m_unanswered->follow(screensTopFirst);
 }
 
 QWidget* ScreenMaster::onAddScreenToStack(SCREEN_ID_T screenID)
@@ -500,33 +516,91 @@ void ScreenMaster::sayPowerNotDone(POWER_T action)
               QStringLiteral("PowerFailedPopup"));
 }
 
-void ScreenMaster::addNotice(const QString& header, const QString& message, const QString& objectName,
-                             std::function<void(bool answered)> gone)
+PopupPanel* ScreenMaster::addNotice(const QString& header, const QString& message, const QString& objectName)
 {
     RankedLocker guard(lock);
-    PopupPanel* popup = m_unanswered->add(UnansweredKeeper::Notice, header, message, objectName);
-    if (!gone)
-        return;
-    if (!popup) {
-        gone(false);
-        return;
-    }
-    tellWhenGone(popup, std::move(gone));
+    keeperFollowsTop();
+    return m_unanswered->add(UnansweredKeeper::Notice, header, message, objectName);
 }
 
-void ScreenMaster::tellWhenGone(PopupPanel* notice, std::function<void(bool answered)> gone)
+PopupPanel* ScreenMaster::addTextMessage(const QString& header, const QString& message)
 {
-    // Told once: the OK comes first, the deletion after it.
-    auto told = std::make_shared<bool>(false);
-    auto tell = [told, gone = std::move(gone)](bool answered) {
-        if (*told)
+    RankedLocker guard(lock);
+    keeperFollowsTop();
+    return m_unanswered->add(UnansweredKeeper::TextMessage, header, message);
+}
+
+void ScreenMaster::choosePower(POWER_T action, PowerDownPopup* question)
+{
+    RankedLocker guard(lock);
+    // The operator's latest word: what was held before goes no more.
+    dropPowerChoice(question);
+    const quint64 word = ++m_powerWords;
+    m_power.action = action;
+    m_power.question = question;
+    // Written after the command, an edit would meet a service already going
+    // down, and what it refused would go with the outage.
+    const QVector<EditRefusal> refusals = writeUnsentEdits();
+    if (word != m_powerWords)
+        return;
+    if (refusals.isEmpty()) {
+        sendHeldPower();
+        return;
+    }
+    // Said first, on whatever screen the operator is on until it is read;
+    // the choice stands and goes once each has been.
+    for (const EditRefusal& refusal : refusals) {
+        PopupPanel* notice = addNotice(refusal.header, refusal.message, QStringLiteral("ErrorPopup"));
+        if (word != m_powerWords)
             return;
-        *told = true;
-        gone(answered);
-    };
-    if (auto* asking = qobject_cast<NotificationPopup*>(notice))
-        connect(asking, &NotificationPopup::btnClicked, this, [tell] { tell(true); });
-    connect(notice, &QObject::destroyed, this, [tell] { tell(false); });
+        if (!notice) {
+            // Never said: nothing goes, and the question is the operator's again.
+            qCInfo(lcUi).noquote() << QStringLiteral("Power command %1 not sent: its notice could not be shown")
+                                          .arg(int(action));
+            dropPowerChoice();
+            return;
+        }
+        m_power.unread.append(notice);
+    }
+}
+
+void ScreenMaster::cancelPowerChoice()
+{
+    RankedLocker guard(lock);
+    if (holdsPowerChoice())
+        qCInfo(lcUi).noquote() << QStringLiteral("Power command %1 called off").arg(int(m_power.action));
+    dropPowerChoice();
+}
+
+void ScreenMaster::dropPowerChoice(const PowerDownPopup* except)
+{
+    ++m_powerWords;
+    if (!holdsPowerChoice())
+        return;
+    const QPointer<PowerDownPopup> question = m_power.question;
+    m_power = PowerChoice();
+    if (question && question != except)
+        question->endChoice(false);
+}
+
+void ScreenMaster::sendHeldPower()
+{
+    // Held no more before it goes: it goes once, whatever comes meanwhile.
+    const POWER_T action = m_power.action;
+    const QPointer<PowerDownPopup> question = m_power.question;
+    m_power = PowerChoice();
+    ++m_powerWords;
+    const STATUS_T status = CmdOut_PowerOffReset(action);
+    const bool refused = powerCommandRefused(status);
+    if (refused) {
+        qCWarning(lcUi).noquote() << QStringLiteral("Power command %1 refused (0x%2)").arg(int(action)).arg(status, 0, 16);
+        sayPowerNotDone(action);
+    }
+    // Answered either way, the question goes (the outage or the notice says
+    // what happens); with the service out of reach it stays while the
+    // instrument goes down by itself, or until Cancel.
+    if (question)
+        question->endChoice(status == STATUS_OK || refused);
 }
 
 void ScreenMaster::onLinkBack()
@@ -565,6 +639,7 @@ void ScreenMaster::onSyncJobFailed(const QString& jobIdentifier, bool refused)
     // A burst (Send All over refused jobs, Send tapped again and again) is
     // one notice, counting jobs, not requests; a notice taken or closed by
     // its screen ends the burst.
+    keeperFollowsTop();
     if (!m_unanswered->find(UnansweredKeeper::UploadNotice)) {
         m_refusedUploads.clear();
         m_unconfirmedUploads.clear();
@@ -617,14 +692,31 @@ void ScreenMaster::onShowNotice(const QString& header, const QString& message)
     addNotice(header, message, QStringLiteral("NoticePopup"));
 }
 
-void ScreenMaster::onUnansweredAnswered(PopupPanel*, UnansweredKeeper::Kind kind)
+void ScreenMaster::onUnansweredGone(PopupPanel* popup, int kind, bool answered)
 {
     RankedLocker guard(lock);
     // Taken: the next failed upload starts a new burst.
     if (kind == UnansweredKeeper::UploadNotice) {
-        m_refusedUploads.clear();
-        m_unconfirmedUploads.clear();
+        if (answered) {
+            m_refusedUploads.clear();
+            m_unconfirmedUploads.clear();
+        }
+        return;
     }
+    if (kind != UnansweredKeeper::Notice)
+        return;
+    if (m_power.unread.removeAll(popup) > 0) {
+        if (!answered) {
+            // Not read: nothing goes. The question, if still up, is the
+            // operator's again.
+            qCInfo(lcUi).noquote() << QStringLiteral("Power command %1 not sent: its notice went unread")
+                                          .arg(int(m_power.action));
+            dropPowerChoice();
+        } else if (m_power.unread.isEmpty()) {
+            sendHeldPower();
+        }
+    }
+    emit noticeGone(popup, answered);
 }
 
 ScreenMaster::NavigationScope::NavigationScope(ScreenMaster& master)

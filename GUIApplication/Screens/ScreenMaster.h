@@ -3,7 +3,6 @@
 
 #include "Instrument.h"
 #include "ScreenIds.h"
-#include "UnansweredKeeper.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -15,6 +14,8 @@
 class DaddyPanel;
 struct EditRefusal;
 class PopupPanel;
+class PowerDownPopup;
+class UnansweredKeeper;
 class QStackedLayout;
 class QTranslator;
 
@@ -45,21 +46,31 @@ public:
     DaddyPanel* topPanel() const;
     // The screen at the bottom of the stack, which is never removed.
     QWidget* homeScreen() const;
-    // What the operator has still to read or answer, kept over the top screen.
-    UnansweredKeeper* unanswered() const { return m_unanswered; }
     // Before a power command: every screen of the stack, the top one first,
     // writes what the operator changed and has not sent yet. What the
     // service did not take, one notice each.
     QVector<EditRefusal> writeUnsentEdits();
     // An error notice on the screen on top, which its OK closes; until then
-    // it follows the operator to whichever screen is on top. When given,
-    // gone is told once whether the OK closed it (true) or it went any other
-    // way, or could not be shown (false).
-    void addNotice(const QString& header, const QString& message, const QString& objectName,
-                   std::function<void(bool answered)> gone = {});
+    // it follows the operator to whichever screen is on top. Its end is told
+    // by noticeGone. Null when it could not be made.
+    PopupPanel* addNotice(const QString& header, const QString& message, const QString& objectName);
+    // The service's text message, in place of the one not yet answered.
+    PopupPanel* addTextMessage(const QString& header, const QString& message);
     // The notice that the instrument did not reboot or shut down (refused,
     // or not gone down in time), whoever asked for it.
     void sayPowerNotDone(POWER_T action);
+
+    // The operator chose to power down on a power question: the one choice
+    // held, in place of any held before (whose question is the operator's
+    // again). What the screens have not sent yet is written first; what the
+    // service did not take is said, and the command goes once each of those
+    // notices is read. One of them closed unread calls the choice off. The
+    // question is told how it ended (PowerDownPopup::endChoice).
+    void choosePower(POWER_T action, PowerDownPopup* question);
+    // Cancel on any power question: a held choice goes no more.
+    void cancelPowerChoice();
+    // A power choice waits for notices to be read.
+    bool holdsPowerChoice() const { return m_power.action != NUM_POWERS; }
 
     // How long a replacement waits for the new screen's in transition.
     static constexpr int kTransitionInWaitMs = 2000;
@@ -68,6 +79,13 @@ public:
     // identifier to the built-in table. An empty builder removes it.
     using ScreenBuilder = std::function<QWidget*(SCREEN_ID_T screenID, QWidget* parent)>;
     static void setScreenBuilder(ScreenBuilder builder);
+
+signals:
+    // A notice of addNotice is no longer kept: read (its OK), or closed
+    // unread by its screen (the pointer then only tells which it was).
+    void noticeGone(PopupPanel* notice, bool answered);
+
+public:
 
     // How long after an accepted reboot, shutdown or standby a lost link
     // still counts as the instrument going down: the time a reboot takes.
@@ -104,7 +122,6 @@ private slots:
     void onPowerAccepted();
     void onPowerOutageOver();
     void onSyncJobFailed(const QString& jobIdentifier, bool refused);
-    void onUnansweredAnswered(PopupPanel* popup, UnansweredKeeper::Kind kind);
 
 private:
     // Held by every navigation slot; when the outermost one ends with the
@@ -132,8 +149,15 @@ private:
     // down, or an accepted power command has not come to its end.
     bool outageHeld() const;
     void endPowerOutage();
-    // The OK of a notice, or its going any other way, told once to gone.
-    void tellWhenGone(PopupPanel* notice, std::function<void(bool answered)> gone);
+    // The keeper told that an item is no longer kept (kind: the keeper's).
+    void onUnansweredGone(PopupPanel* popup, int kind, bool answered);
+    // The keeper lays what the operator must answer on the top screen now.
+    void keeperFollowsTop();
+    // The held power choice goes now, once; its question is told how it ended.
+    void sendHeldPower();
+    // The held power choice ends without going; its question, unless it is
+    // the one that asked for that, is the operator's again.
+    void dropPowerChoice(const PowerDownPopup* except = nullptr);
     // The one notice of the uploads that failed since the last one was
     // taken, kept with the rest of what the operator must answer.
     void showUploadNotice();
@@ -157,6 +181,17 @@ private:
     QStringList m_refusedUploads;
     QStringList m_unconfirmedUploads;
     UnansweredKeeper* m_unanswered = nullptr;
+    // The one power choice held, until the notices said before it are read.
+    struct PowerChoice {
+        POWER_T action = NUM_POWERS;
+        QPointer<PowerDownPopup> question;
+        // The notices it waits on, by identity.
+        QVector<PopupPanel*> unread;
+    };
+    PowerChoice m_power;
+    // Counts the operator's words on powering down: a wait that processes
+    // events tells by it whether a later word came meanwhile.
+    quint64 m_powerWords = 0;
 };
 
 #endif

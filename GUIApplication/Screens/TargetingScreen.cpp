@@ -12,7 +12,6 @@
 #include "NotificationPopup.h"
 #include "OverridePopup.h"
 #include "ParametersOutCommands.h"
-#include "ScreenMaster.h"
 #include "SystemAPI.h"
 #include "SystemOutCommands.h"
 #include "TargetingOutCommands.h"
@@ -161,11 +160,12 @@ TargetingScreen::~TargetingScreen()
             const bool read = SysAPI_GetParameter(PARAMETER_OVERRIDE_PRESSURE_SENSORS, held);
             if (!read || held.parameterInt == 1) {
                 params->setOverridePressureSensors(true);
-                if (auto* master = qobject_cast<ScreenMaster*>(parentWidget())) {
-                    const QString message = read ? tr("The instrument keeps the pressure sensors overridden.")
-                                                 : tr("The instrument did not confirm that the pressure sensors are no longer overridden.");
-                    const QString header = tr("Override Not Ended");
-                    QTimer::singleShot(0, master, [master, header, message] { master->onShowNotice(header, message); });
+                // Kept by the screen manager for the screen the operator comes to.
+                if (screenManager()) {
+                    sayToOperator(tr("Override Not Ended"),
+                                  read ? tr("The instrument keeps the pressure sensors overridden.")
+                                       : tr("The instrument did not confirm that the pressure sensors are no longer overridden."),
+                                  QStringLiteral("NoticePopup"));
                 }
             }
         }

@@ -4,14 +4,13 @@
 #include "DaddyPanel.h"
 #include "DataManager.h"
 #include "Logging.h"
-#include "ScreenMaster.h"
 #include "TextMessageRelay.h"
 
 #include <QCoreApplication>
 
-UnansweredKeeper::UnansweredKeeper(ScreenMaster* master)
-    : QObject(master)
-    , m_master(master)
+UnansweredKeeper::UnansweredKeeper(QWidget* window, QObject* parent)
+    : QObject(parent)
+    , m_window(window)
     , m_relay(new TextMessageRelay(DataManager::instance()))
 {
     connect(m_relay, &TextMessageRelay::textRead, this, &UnansweredKeeper::onTextRead);
@@ -29,7 +28,7 @@ void UnansweredKeeper::onTextRead(const QString& headerText, const QString& mess
 }
 
 PopupPanel* UnansweredKeeper::add(Kind kind, const QString& headerText, const QString& messageText,
-                                  const QString& objectName, DaddyPanel* saidBy)
+                                  const QString& objectName)
 {
     if (kind == TextMessage) {
         for (int i = m_items.size() - 1; i >= 0; --i) {
@@ -44,7 +43,7 @@ PopupPanel* UnansweredKeeper::add(Kind kind, const QString& headerText, const QS
     // Texts as the screens' own: in their translation context.
     const QString ok = QCoreApplication::translate("DaddyPanel", "OK");
     PopupPanel* popup = DaddyPanel::popupFactory().notificationPopup(
-        m_master, kind == TextMessage ? DaddyPanelPopupFactory::Notification : DaddyPanelPopupFactory::Error, ok,
+        m_window, kind == TextMessage ? DaddyPanelPopupFactory::Notification : DaddyPanelPopupFactory::Error, ok,
         headerText, messageText);
     if (!popup)
         return nullptr;
@@ -52,14 +51,16 @@ PopupPanel* UnansweredKeeper::add(Kind kind, const QString& headerText, const QS
         popup->setObjectName(objectName);
     // Before the screen's own joining, so the item is let go before its screen closes it.
     ByName::connect(popup, "btnClicked()", this, "onAnswered()");
+    // Deleted unread (its screen closed it): no longer kept, and told so.
+    connect(popup, &QObject::destroyed, this, [this, popup] { onDestroyed(popup); });
     popup->hide();
     // It came now, whichever screen it is shown on.
     DaddyPanel::stampCover(popup);
     // Everything kept lies on one screen, in order, before the new one comes over it.
-    follow();
-    m_items.append(Item{popup, kind, nullptr, saidBy});
-    if (DaddyPanel* top = m_master->topPanel())
-        attach(m_items.last(), top);
+    lineUp();
+    m_items.append(Item{popup, popup, kind, nullptr});
+    if (DaddyPanel* screen = top())
+        attach(m_items.last(), screen);
     return popup;
 }
 
@@ -82,25 +83,6 @@ PopupPanel* UnansweredKeeper::find(Kind kind) const
     return nullptr;
 }
 
-bool UnansweredKeeper::holdsJobGoneNoticeOf(const DaddyPanel* screen) const
-{
-    for (const Item& item : m_items) {
-        if (item.kind == JobGoneNotice && screen && item.saidBy == screen && isKept(item))
-            return true;
-    }
-    return false;
-}
-
-QVector<PopupPanel*> UnansweredKeeper::items() const
-{
-    QVector<PopupPanel*> list;
-    for (const Item& item : m_items) {
-        if (isKept(item))
-            list.append(item.popup);
-    }
-    return list;
-}
-
 int UnansweredKeeper::indexOf(const PopupPanel* popup) const
 {
     for (int i = 0; i < m_items.size(); ++i) {
@@ -112,14 +94,37 @@ int UnansweredKeeper::indexOf(const PopupPanel* popup) const
 
 void UnansweredKeeper::prune()
 {
+    QVector<Item> dropped;
     for (int i = m_items.size() - 1; i >= 0; --i) {
-        const Item& item = m_items.at(i);
-        if (isKept(item))
+        if (isKept(m_items.at(i)))
             continue;
-        if (item.popup)
-            item.popup->deleteLater();
-        m_items.remove(i);
+        dropped.prepend(m_items.takeAt(i));
+        if (dropped.first().popup)
+            dropped.first().popup->deleteLater();
     }
+    // Told once the list is whole again: a listener may ask it anything.
+    for (const Item& item : qAsConst(dropped))
+        emit gone(item.key, item.kind, false);
+}
+
+void UnansweredKeeper::onDestroyed(PopupPanel* popup)
+{
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (m_items.at(i).key != popup)
+            continue;
+        const Item item = m_items.takeAt(i);
+        emit gone(item.key, item.kind, false);
+        return;
+    }
+}
+
+DaddyPanel* UnansweredKeeper::top() const
+{
+    for (const QPointer<DaddyPanel>& screen : m_screens) {
+        if (screen && !screen->isCloseRequested())
+            return screen;
+    }
+    return nullptr;
 }
 
 void UnansweredKeeper::attach(Item& item, DaddyPanel* screen)
@@ -145,10 +150,18 @@ void UnansweredKeeper::release(Item& item)
     }
 }
 
-void UnansweredKeeper::follow()
+void UnansweredKeeper::follow(const QVector<DaddyPanel*>& screensTopFirst)
+{
+    m_screens.clear();
+    for (DaddyPanel* screen : screensTopFirst)
+        m_screens.append(screen);
+    lineUp();
+}
+
+void UnansweredKeeper::lineUp()
 {
     prune();
-    DaddyPanel* top = m_master->topPanel();
+    DaddyPanel* top = this->top();
     if (!top)
         return;
     bool allOnTop = true;
@@ -173,7 +186,7 @@ void UnansweredKeeper::follow()
                                            .arg(QString::fromLatin1(top->metaObject()->className()));
         }
         const int at = indexOf(popup);
-        if (at >= 0 && top == m_master->topPanel())
+        if (at >= 0 && top == this->top())
             attach(m_items[at], top);
     }
 }
@@ -206,7 +219,5 @@ void UnansweredKeeper::onAnswered()
         popup->hide();
         popup->deleteLater();
     }
-    if (item.kind == JobGoneNotice && item.saidBy)
-        item.saidBy->jobGoneNoticeAnswered();
-    emit answered(popup, item.kind);
+    emit gone(popup, item.kind, true);
 }

@@ -1,6 +1,6 @@
 #include "SettingsMeasurementPage.h"
 
-#include "DaddyPanel.h"
+#include "EditRefusal.h"
 #include "DataManager.h"
 #include "FlickList.h"
 #include "ListingHeader.h"

@@ -64,6 +64,8 @@ void SettingsNavigator::createNextPage(SettingsPage* page)
     connect(page, &SettingsPage::GotoScreen, this, &SettingsNavigator::GotoScreen);
     connect(page, &SettingsPage::displayPopup, this, &SettingsNavigator::displayPopup);
     connect(page, &SettingsPage::closePopup, this, &SettingsNavigator::closePopup);
+    connect(page, &SettingsPage::refusedOnLeaving, this, &SettingsNavigator::refusedOnLeaving);
+    connect(page, &SettingsPage::powerNotDone, this, &SettingsNavigator::powerNotDone);
     m_settingsPagesStack.append(page);
     page->show();
     page->raise();

@@ -1,6 +1,7 @@
 #ifndef SETTINGSNAVIGATOR_H
 #define SETTINGSNAVIGATOR_H
 
+#include "Instrument.h"
 #include "PopupPanel.h"
 #include "ScreenIds.h"
 #include "VelmarinPanel.h"
@@ -37,6 +38,9 @@ signals:
     void displayPopup(PopupPanel* popup);
     void closePopup(PopupPanel*);
     void closeSettings();
+    // Relayed from the pages (SettingsPage).
+    void refusedOnLeaving(const QString& header, const QString& message);
+    void powerNotDone(POWER_T action);
 
 protected slots:
     void onCloseSettings();

@@ -1,16 +1,14 @@
 #include "SettingsPage.h"
 
-#include "DaddyPanel.h"
+#include "EditRefusal.h"
 #include "Logging.h"
 #include "NotificationPopup.h"
-#include "ScreenMaster.h"
 
 #include "ui_SettingsPage.h"
 
 #include <QFontMetrics>
 #include <QIcon>
 #include <QSignalMapper>
-#include <QTimer>
 
 SettingsPage::SettingsPage(QWidget* parent)
     : VelmarinPanel(parent)
@@ -147,19 +145,7 @@ void SettingsPage::tellRefusalOnLeaving(const EditRefusal& refusal)
 {
     if (refusal.message.isEmpty())
         return;
-    // Called while the screens above are being taken down: the main window
-    // is the one ancestor that stays (one already in the widget destructor
-    // no longer answers to its own class, and is passed over).
-    ScreenMaster* master = nullptr;
-    for (QWidget* w = parentWidget(); w && !master; w = w->parentWidget())
-        master = qobject_cast<ScreenMaster*>(w);
-    const QString header = refusal.header;
-    const QString message = refusal.message;
-    if (!master) {
-        qCInfo(lcUi).noquote() << header << message;
-        return;
-    }
-    QTimer::singleShot(0, master, [master, header, message] { master->onShowNotice(header, message); });
+    emit refusedOnLeaving(refusal.header, refusal.message);
 }
 
 void SettingsPage::tellRefusal(const QString& header, const QString& message)

@@ -1,6 +1,7 @@
 #ifndef SETTINGSPAGE_H
 #define SETTINGSPAGE_H
 
+#include "Instrument.h"
 #include "ScreenIds.h"
 #include "VelmarinPanel.h"
 
@@ -48,6 +49,12 @@ signals:
     void displayPopup(PopupPanel* popup);
     void closePopup(PopupPanel* popup);
     void previousPage();
+    // The page went without Back with edits the service did not take (see
+    // tellRefusalOnLeaving): its owner has the screen on top say so.
+    void refusedOnLeaving(const QString& header, const QString& message);
+    // The service refused a power command asked for on the page: its owner
+    // has the instrument's notice of it said.
+    void powerNotDone(POWER_T action);
 
 public slots:
     // The back button and the list only; the page widget keeps its state.
@@ -73,7 +80,7 @@ protected:
     // For a page that goes without Back (its screen closed under it by the
     // go-home corner, the lock, the service's calibration request or online
     // mode): nothing of the page is left to show a refusal, so the screen on
-    // top says it once the way there is over.
+    // top says it (refusedOnLeaving). Called from the page's destructor.
     void tellRefusalOnLeaving(const EditRefusal& refusal);
 
     QSignalMapper* m_signalMapper = nullptr;

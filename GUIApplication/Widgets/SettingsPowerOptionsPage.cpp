@@ -1,6 +1,6 @@
 #include "SettingsPowerOptionsPage.h"
 
-#include "DaddyPanel.h"
+#include "EditRefusal.h"
 #include "DataManager.h"
 #include "FlickList.h"
 #include "ListingHeader.h"

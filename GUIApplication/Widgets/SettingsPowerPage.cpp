@@ -3,8 +3,6 @@
 #include "DeletePopup.h"
 #include "FlickList.h"
 #include "Logging.h"
-#include "NotificationPopup.h"
-#include "ScreenMaster.h"
 #include "SettingsListSelectionSubMenuItem.h"
 #include "SystemOutSelfTestPowerCommands.h"
 
@@ -85,30 +83,7 @@ void SettingsPowerPage::onPopupConfirmed()
     // Left up, the popup would promise a shutdown that is not coming.
     if (m_popup)
         emit closePopup(m_popup.data());
-    // Kept by the screen manager until its OK, wherever the operator goes
-    // meanwhile (a lock takes the settings with it); the page's own popup
-    // only where the page stands alone.
-    if (auto* master = qobject_cast<ScreenMaster*>(window())) {
-        master->sayPowerNotDone(power);
-        return;
-    }
-    auto* refusal = new NotificationPopup(parentWidget());
-    m_refusal = refusal;
-    refusal->setButtonText(tr("OK"));
-    if (power == POWER_SHUTDOWN) {
-        refusal->setHeaderText(tr("Shutdown Failed"));
-        refusal->setMessageText(tr("The instrument could not be shut down."));
-    } else {
-        refusal->setHeaderText(tr("Reboot Failed"));
-        refusal->setMessageText(tr("The instrument could not be rebooted."));
-    }
-    connect(refusal, &NotificationPopup::btnClicked, this, &SettingsPowerPage::onRefusalClosed);
-    connect(refusal, &PopupPanel::closePopup, this, &SettingsPowerPage::closePopup);
-    emit displayPopup(refusal);
-}
-
-void SettingsPowerPage::onRefusalClosed()
-{
-    if (m_refusal)
-        emit closePopup(m_refusal.data());
+    // Said by the screen manager until its OK, wherever the operator goes
+    // meanwhile (a lock takes the settings with it).
+    emit powerNotDone(power);
 }

@@ -3,7 +3,6 @@
 
 #include "DeletePopup.h"
 #include "Instrument.h"
-#include "NotificationPopup.h"
 #include "SettingsPage.h"
 
 #include <QPointer>
@@ -24,13 +23,9 @@ protected slots:
     virtual void onPowerOptionSelected(int option);
     virtual void onPopupConfirmed();
 
-private slots:
-    void onRefusalClosed();
-
 private:
     POWER_T m_currentPower = NUM_POWERS;
     QPointer<DeletePopup> m_popup;
-    QPointer<NotificationPopup> m_refusal;
 };
 
 #endif

@@ -566,6 +566,101 @@ private slots:
         QVERIFY(power.calls().isEmpty());
     }
 
+    // Power Off held behind a standby time the service refused; the notice
+    // covers the window, so the power key held again is the operator's way
+    // to change their mind, also after a lock took the settings and the
+    // first question away. Their latest word counts: Cancel calls the held
+    // shutdown off, Reboot replaces it; never two commands, never the
+    // instrument's own fallback.
+    void powerKeyHeldAgainUnderTheRefusal_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QList<QByteArray>>("sent");
+        QTest::newRow("Cancel") << QStringLiteral("BtnCancel") << false << QList<QByteArray>{};
+        QTest::newRow("Reboot") << QStringLiteral("BtnReboot") << false << QList<QByteArray>{powerPayload(POWER_REBOOT)};
+        QTest::newRow("after a lock, Cancel") << QStringLiteral("BtnCancel") << true << QList<QByteArray>{};
+        QTest::newRow("after a lock, Reboot")
+            << QStringLiteral("BtnReboot") << true << QList<QByteArray>{powerPayload(POWER_REBOOT)};
+    }
+    void powerKeyHeldAgainUnderTheRefusal()
+    {
+        QFETCH(QString, second);
+        QFETCH(bool, locked);
+        QFETCH(QList<QByteArray>, sent);
+        PowerRecorder power;
+        auto restore = qScopeGuard([this] {
+            m_flow.control(QStringLiteral("parameter-refuse none"));
+            m_flow.control(QStringLiteral("set power.reboot_offline_ms 20000"));
+            // A command that should not have gone took the service away.
+            if (QTest::currentTestFailed() && !m_flow.history(kPower).isEmpty())
+                (void)m_flow.restartService();
+            if (m_flow.stackNames().contains(QStringLiteral("LockScreen"))) {
+                m_flow.control(QStringLiteral("state state INIT"));
+                (void)QTest::qWaitFor([this] { return !m_flow.stackNames().contains(QStringLiteral("LockScreen")); },
+                                      TestSupport::bound(10000));
+            }
+        });
+        // Long enough that a second command within the test would find the
+        // service away and run the instrument's own fallback.
+        QVERIFY2(m_flow.control(QStringLiteral("set power.reboot_offline_ms 3000")), m_flow.why());
+        const QString header = QStringLiteral("Power Saving Not Changed");
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnSettings")), m_flow.why());
+        QVERIFY2(m_flow.waitForScreen(QStringLiteral("ConfigMainScreen")), m_flow.why());
+        QTRY_VERIFY(m_flow.settingsMainPage() && m_flow.settingsMainPage()->row(SETTING_POWER));
+        QVERIFY2(m_flow.tapSettingsRow(m_flow.settingsMainPage()->row(SETTING_POWER)), m_flow.why());
+        QPointer<SettingsPowerOptionsPage> page = m_flow.waitForSettingsPage<SettingsPowerOptionsPage>();
+        QVERIFY(page);
+        QSlider* standby = nullptr;
+        for (auto* row : page->findChildren<SettingsListSelectionCompressedSliderItem*>()) {
+            if (row->findChild<KLabel*>(QStringLiteral("labelSummaryText"))->text().startsWith(QLatin1String("Minutes until standby")))
+                standby = row->findChild<QSlider*>(QStringLiteral("horizontalSlider"));
+        }
+        QVERIFY(standby);
+        QVERIFY(SliderGestures::dragTo(standby, 115));
+        QVERIFY2(m_flow.control(QStringLiteral("parameter-refuse %1 2").arg(PARAMETER_DEFAULT_STANDBY_TIME)), m_flow.why());
+
+        QVERIFY2(m_flow.keyDown(Qt::Key_Return), m_flow.why());
+        QVERIFY2(m_flow.waitForWidget(QStringLiteral("PowerDownPopup")), m_flow.why());
+        QVERIFY2(m_flow.keyUp(Qt::Key_Return), m_flow.why());
+        QVERIFY2(m_flow.tap(QStringLiteral("BtnPowerOff")), m_flow.why());
+        QVERIFY2(m_flow.waitForText(header), m_flow.why());
+        QCOMPARE(m_flow.history(kPower), QList<QByteArray>{});
+
+        if (locked) {
+            QVERIFY2(m_flow.control(QStringLiteral("state state LOCK")), m_flow.why());
+            QVERIFY2(m_flow.waitForScreen(QStringLiteral("LockScreen")), m_flow.why());
+            QVERIFY2(m_flow.control(QStringLiteral("state state INIT")), m_flow.why());
+            QTRY_COMPARE_WITH_TIMEOUT(m_flow.stackNames(), QStringList{QStringLiteral("JobListScreen")},
+                                      TestSupport::bound(10000));
+            QVERIFY2(m_flow.waitForText(header), m_flow.why());
+        }
+
+        // Asked again over the notice, and answered.
+        QVERIFY2(m_flow.keyDown(Qt::Key_Return), m_flow.why());
+        QVERIFY2(m_flow.waitForWidget(QStringLiteral("PowerDownPopup")), m_flow.why());
+        QVERIFY2(m_flow.keyUp(Qt::Key_Return), m_flow.why());
+        QueuedSpy synchronised(DataManager::instance(), &DataManager::DataManagerInitComplete);
+        QVERIFY2(m_flow.tap(second), m_flow.why());
+        QTRY_VERIFY(!m_flow.find(QStringLiteral("PowerDownPopup")));
+        QCOMPARE(m_flow.history(kPower), sent);
+
+        // The notice read: nothing more goes.
+        QVERIFY2(m_flow.waitForText(header), m_flow.why());
+        QVERIFY2(m_flow.tap(QStringLiteral("Btn")), m_flow.why());
+        QTRY_VERIFY(!m_flow.findText(header));
+        QCOMPARE(m_flow.history(kPower), sent);
+        QVERIFY(power.calls().isEmpty());
+        if (!sent.isEmpty()) {
+            // Rebooted: back, synchronised and home before the next test.
+            QVERIFY(synchronised.wait(TestSupport::bound(20000)));
+            QTRY_COMPARE_WITH_TIMEOUT(m_flow.stackNames(), QStringList{QStringLiteral("JobListScreen")},
+                                      TestSupport::bound(10000));
+        }
+        QCOMPARE(m_flow.history(kPower), sent);
+        QVERIFY(power.calls().isEmpty());
+    }
+
     // Last: the service is back at its defaults afterwards.
     void factoryResetByDrawingTheRingAround()
     {

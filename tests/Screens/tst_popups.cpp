@@ -255,14 +255,16 @@ private slots:
         QVERIFY2(differs.isEmpty(), qPrintable(differs));
     }
 
+    // The popup only asks: the action goes to whoever opened it, which
+    // sends it; Cancel tells it too, and asks to be closed.
     void powerDownButtons_data()
     {
         QTest::addColumn<QString>("buttonName");
-        QTest::addColumn<QVector<POWER_T>>("powerCalls");
+        QTest::addColumn<QVector<POWER_T>>("chosen");
         QTest::addColumn<int>("closeRequests");
-        QTest::newRow("power off sends the shutdown action")
+        QTest::newRow("power off asks for the shutdown action")
             << QStringLiteral("BtnPowerOff") << QVector<POWER_T>{POWER_SHUTDOWN} << 0;
-        QTest::newRow("reboot sends the reboot action")
+        QTest::newRow("reboot asks for the reboot action")
             << QStringLiteral("BtnReboot") << QVector<POWER_T>{POWER_REBOOT} << 0;
         QTest::newRow("cancel asks to be closed") << QStringLiteral("BtnCancel") << QVector<POWER_T>{} << 1;
     }
@@ -270,7 +272,7 @@ private slots:
     void powerDownButtons()
     {
         QFETCH(QString, buttonName);
-        QFETCH(QVector<POWER_T>, powerCalls);
+        QFETCH(QVector<POWER_T>, chosen);
         QFETCH(int, closeRequests);
         PowerDownPopup popup;
         QCOMPARE(popup.objectName(), QStringLiteral("PowerDownPopup"));
@@ -280,14 +282,28 @@ private slots:
         popup.show();
         QSignalSpy sound(&popup, &VelmarinPanel::playASound);
         QSignalSpy close(&popup, &PopupPanel::closePopup);
+        QSignalSpy cancelled(&popup, &PowerDownPopup::cancelled);
+        QVector<POWER_T> asked;
+        connect(&popup, &PowerDownPopup::chosen, this, [&asked](POWER_T action) { asked << action; });
         QTest::mouseClick(popup.findChild<QPushButton*>(buttonName), Qt::LeftButton);
-        QCOMPARE(m_power->calls(), powerCalls);
+        QCOMPARE(asked, chosen);
+        QVERIFY(m_power->calls().isEmpty());
         QCOMPARE(close.count(), closeRequests);
+        QCOMPARE(cancelled.count(), closeRequests);
         if (closeRequests)
             QCOMPARE(close.at(0).at(0).value<PopupPanel*>(), &popup);
-        // These buttons play no sound; an action leaves the popup up until the instrument goes down.
+        // These buttons play no sound; a choice leaves the popup up until it has ended.
         QVERIFY(sound.isEmpty());
         QVERIFY(popup.isVisible());
+        if (!chosen.isEmpty()) {
+            // One choice at a time: the actions wait for its end; Cancel stays.
+            QVERIFY(!button(&popup, "BtnPowerOff")->isEnabled() && !button(&popup, "BtnReboot")->isEnabled());
+            QVERIFY(button(&popup, "BtnCancel")->isEnabled());
+            popup.endChoice(false);
+            QVERIFY(button(&popup, "BtnPowerOff")->isEnabled() && button(&popup, "BtnReboot")->isEnabled());
+            popup.endChoice(true);
+            QCOMPARE(close.count(), 1);
+        }
     }
 
     void powerDownFromTheScreenUsesThePowerFunction()

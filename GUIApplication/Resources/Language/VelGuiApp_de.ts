@@ -798,22 +798,6 @@
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
-    <message>
-        <source>Reboot Failed</source>
-        <translation>Neustart fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>The instrument could not be rebooted.</source>
-        <translation>Das Gerät konnte nicht neu gestartet werden.</translation>
-    </message>
-    <message>
-        <source>Shutdown Failed</source>
-        <translation>Ausschalten fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>The instrument could not be shut down.</source>
-        <translation>Das Gerät konnte nicht ausgeschaltet werden.</translation>
-    </message>
 </context>
 <context>
     <name>QApplication</name>
@@ -939,10 +923,6 @@
     <message>
         <source>Instrument Is Shutting Down</source>
         <translation>Gerät wird ausgeschaltet</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
     </message>
     <message>
         <source>Error</source>
@@ -1461,26 +1441,6 @@ optionen</translation>
     <message>
         <source>Are you sure you want to reboot the instrument?</source>
         <translation>Soll das Gerät wirklich neu gestartet werden?</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Shutdown Failed</source>
-        <translation>Ausschalten fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>The instrument could not be shut down.</source>
-        <translation>Das Gerät konnte nicht ausgeschaltet werden.</translation>
-    </message>
-    <message>
-        <source>Reboot Failed</source>
-        <translation>Neustart fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>The instrument could not be rebooted.</source>
-        <translation>Das Gerät konnte nicht neu gestartet werden.</translation>
     </message>
 </context>
 <context>
