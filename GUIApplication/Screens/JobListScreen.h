@@ -79,6 +79,7 @@ public slots:
     void onUpdateScreen() override;
     // The new job by its database index.
     void onJobCreated(int jobDBIndex);
+    // A change of the Wi-Fi state, handed to every row as well.
     void onWifiStateChanged(WIFI_STATUS_T status);
     // An upload report of the sync thread or the data manager, handed to
     // every row; each shows its own job's.
@@ -135,6 +136,8 @@ private:
     void enterTargetingMode(const Job& job);
     void setRowsEnabled(bool enabled);
     bool isTopScreen() const;
+    // The send-all row follows the Wi-Fi state and the number of rows.
+    void showSendAllRow(WIFI_STATUS_T status);
     JobListSelectionItem* makeRow(int jobIndex, FlickList* list, void (JobListScreen::*tapSlot)(const Job&));
     void wakeDisplayController();
     PopupPanel* showFullPopup(const QString& message);
