@@ -235,6 +235,8 @@ JobListSelectionItem* JobListScreen::makeRow(int jobIndex, FlickList* list, void
     // Born in the list's viewport: moved there later, every row would have
     // its style sheets resolved twice.
     auto* row = new JobListSelectionItem(jobIndex, list->viewport());
+    // Later changes come through onWifiStateChanged.
+    row->onWifiStateChanged(DataManager::instance()->getSystemStatus().getWifiState());
     // Each tap acts on the job the row shows, not on whichever job is active
     // by then.
     const auto withRowJob = [this, row](void (JobListScreen::*slot)(const Job&)) {
@@ -324,7 +326,8 @@ void JobListScreen::onUpdateScreen()
     }
 
     ui->JobListComplete->item(0)->setHidden(m_numCompletedJobs < 2);
-    onWifiStateChanged(DataManager::instance()->getSystemStatus().getWifiState());
+    // The rows were told the state when made and at every change since.
+    showSendAllRow(DataManager::instance()->getSystemStatus().getWifiState());
     onUpdateTitleBar();
     onUpdateTabTitles();
 
@@ -426,6 +429,15 @@ void JobListScreen::changeEvent(QEvent* event)
 // ------------------------------------------------------------ Wi-Fi
 
 void JobListScreen::onWifiStateChanged(WIFI_STATUS_T status)
+{
+    showSendAllRow(status);
+    for (JobListSelectionItem* row : qAsConst(m_openRows))
+        row->onWifiStateChanged(status);
+    for (JobListSelectionItem* row : qAsConst(m_completedRows))
+        row->onWifiStateChanged(status);
+}
+
+void JobListScreen::showSendAllRow(WIFI_STATUS_T status)
 {
     const bool show = status == WIFI_STATUS_CONNECTED && UserParams::instance()->getAllowSync()
         && ui->JobListComplete->count() > m_WebSyncButtonIndex + 1;

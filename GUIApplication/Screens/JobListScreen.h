@@ -79,6 +79,7 @@ public slots:
     void onUpdateScreen() override;
     // The new job by its database index.
     void onJobCreated(int jobDBIndex);
+    // A change of the Wi-Fi state, handed to every row as well.
     void onWifiStateChanged(WIFI_STATUS_T status);
     // An upload report of the sync thread or the data manager, handed to
     // every row; each shows its own job's.
@@ -134,6 +135,8 @@ private:
     // The targeting screen for the listed job of job's database index.
     void enterTargetingMode(const Job& job);
     void setRowsEnabled(bool enabled);
+    // The send-all row follows the Wi-Fi state and the number of rows.
+    void showSendAllRow(WIFI_STATUS_T status);
     JobListSelectionItem* makeRow(int jobIndex, FlickList* list, void (JobListScreen::*tapSlot)(const Job&));
     void wakeDisplayController();
     PopupPanel* showFullPopup(const QString& message);

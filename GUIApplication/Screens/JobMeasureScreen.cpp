@@ -147,6 +147,8 @@ void JobMeasureScreen::onRefreshSampleList()
     m_shownJobDBIndex = job.getDBIndex();
 
     m_pHeader = new JobMeasureListingHeader(tr("Job Details"), ui->SampleList->viewport());
+    // Later changes come through onWifiStateChanged.
+    m_pHeader->onWifiStateChanged(data->getSystemStatus().getWifiState());
     ui->SampleList->appendWidget(m_pHeader);
 
     const bool local = job.isTagEditable();
@@ -223,6 +225,8 @@ void JobMeasureScreen::onAddSampleToList(uint sampleIndex)
 
 void JobMeasureScreen::onWifiStateChanged(WIFI_STATUS_T status)
 {
+    if (m_pHeader)
+        m_pHeader->onWifiStateChanged(status);
     if (m_WebSyncButtonIndex < 0 || m_WebSyncButtonIndex >= ui->SampleList->count())
         return;
     QListWidgetItem* item = ui->SampleList->item(m_WebSyncButtonIndex);

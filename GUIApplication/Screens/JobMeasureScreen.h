@@ -46,6 +46,7 @@ public slots:
     void onRefreshSampleList();
     void onAddSampleToList(uint sampleIndex);
     void onSelectedSample();
+    // A change of the Wi-Fi state, handed to the header as well.
     void onWifiStateChanged(WIFI_STATUS_T status);
     // An upload report of the sync thread or the data manager, handed to
     // the header shown now.

@@ -36,10 +36,6 @@ JobListSelectionItem::JobListSelectionItem(int jobIndex, QWidget* parent)
     setBackground(QStringLiteral(":/Assets/cell_85px.png"));
     setPressedBackground(QStringLiteral(":/Assets/cell_85px_hit.png"));
     onUpdateFields();
-
-    DataManager* data = DataManager::instance();
-    onWifiStateChanged(data->getSystemStatus().getWifiState());
-    connect(data, &DataManager::updateWifiState, this, &JobListSelectionItem::onWifiStateChanged);
 }
 
 JobListSelectionItem::~JobListSelectionItem()

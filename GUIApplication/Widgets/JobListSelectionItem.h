@@ -32,6 +32,8 @@ public:
 
 public slots:
     void onUpdateFields();
+    // The Wi-Fi state handed on by the list, at the row's making and at
+    // every change: the list alone hears the data manager's thread.
     void onWifiStateChanged(WIFI_STATUS_T status);
     // An upload report handed on by the list, for the upload indicator.
     void onSyncJobPercent(const QString& jobIdentifier, bool complete, int percentComplete);

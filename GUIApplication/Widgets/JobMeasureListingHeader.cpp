@@ -35,9 +35,8 @@ void JobMeasureListingHeader::Init()
     ui->webSyncWidget->setJobName(job.getName());
     if (job.getJobState() == kJobStateUploaded)
         ui->webSyncWidget->setCompleted(true);
-    onWifiStateChanged(data->getSystemStatus().getWifiState());
-    connect(data, &DataManager::updateWifiState, this, &JobMeasureListingHeader::onWifiStateChanged,
-            Qt::UniqueConnection);
+    // Shown once its owner tells a Wi-Fi state that allows it.
+    ui->webSyncWidget->hide();
 }
 
 void JobMeasureListingHeader::setLeftText(const QString& text)

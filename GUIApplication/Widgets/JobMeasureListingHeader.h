@@ -27,6 +27,8 @@ public:
     WebSyncWidget* webSyncWidget() const;
 
 public slots:
+    // The Wi-Fi state handed on by the details screen, at the header's
+    // making and at every change.
     void onWifiStateChanged(WIFI_STATUS_T status);
     // An upload report handed on by the details screen, for the indicator.
     void onSyncJobPercent(const QString& jobIdentifier, bool complete, int percentComplete);

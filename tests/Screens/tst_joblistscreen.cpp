@@ -1025,6 +1025,47 @@ private slots:
         }
     }
 
+    // The list alone hears the Wi-Fi state and hands it to its rows: a
+    // rebuild that makes rows adds no connection to the data manager, a row
+    // made while connected shows its indicator at once, and a later change
+    // reaches every row.
+    void wifiStateReachesTheRowsThroughTheList()
+    {
+        UserParams::instance()->setAllowSync(true);
+        buildScreen();
+        resetJobs({QStringLiteral("job-add c0 Red samples=5"), QStringLiteral("job-add o1 Green")}, 2);
+        m_sim.control(QStringLiteral("state wifi 1"));
+        QTRY_COMPARE(DataManager::instance()->getSystemStatus().getWifiState(), WIFI_STATUS_CONNECTED);
+        int rowsMade = 0;
+        while (jobList()->openRow(rowsMade))
+            ++rowsMade;
+        DataManager* data = DataManager::instance();
+        const int receivers = TestSupport::receiverCount(data, &DataManager::updateWifiState);
+
+        // One job more than ever listed, made while connected: the rebuild
+        // makes a row pair.
+        QStringList lines{QStringLiteral("job-add c0 Red samples=5"), QStringLiteral("job-add o1 Green")};
+        for (int i = lines.size(); i <= rowsMade; ++i)
+            lines << QStringLiteral("job-add c%1 Fill%1 samples=5").arg(i);
+        resetJobs(lines, lines.size());
+        JobListSelectionItem* newRow = jobList()->completedRow(rowsMade);
+        QVERIFY(newRow);
+        QCOMPARE(TestSupport::receiverCount(data, &DataManager::updateWifiState), receivers);
+        const auto indicatorShown = [](JobListSelectionItem* row) {
+            return child<QWidget>(row, "webSyncWidget")->isVisibleTo(row);
+        };
+        QVERIFY(indicatorShown(newRow));
+
+        const QVector<JobListSelectionItem*> rows{newRow, jobList()->completedRow(indexOf(QStringLiteral("Red"))),
+                                                  jobList()->openRow(indexOf(QStringLiteral("Green")))};
+        m_sim.control(QStringLiteral("state wifi 0"));
+        for (JobListSelectionItem* row : rows)
+            QTRY_VERIFY(!indicatorShown(row));
+        m_sim.control(QStringLiteral("state wifi 1"));
+        for (JobListSelectionItem* row : rows)
+            QTRY_VERIFY(indicatorShown(row));
+    }
+
     void deleteOfACompletedJobHitsTheConfirmedJob()
     {
         buildScreen();

@@ -24,6 +24,7 @@
 #include "SampleListSelectionItem.h"
 #include "ScreenMaster.h"
 #include "ServiceSimRunner.h"
+#include "SignalReceivers.h"
 #include "SoundRecorder.h"
 #include "SpinnyCircle.h"
 #include "SyncObject.h"
@@ -865,6 +866,41 @@ private slots:
 
         QMetaObject::invokeMethod(sync, "onSyncJob", Qt::QueuedConnection, Q_ARG(QString, QStringLiteral("Door")));
         QTRY_COMPARE(shown(), QStringLiteral("64%"));
+    }
+
+    // The screen alone hears the Wi-Fi state, once, and hands it to the
+    // header it shows now: a header made while connected shows its
+    // indicator, a later change reaches it, and however many headers the
+    // refreshes have made, the data manager holds one connection more than
+    // before the screen was opened, the screen's.
+    void wifiStateReachesTheHeaderThroughTheScreen()
+    {
+        UserParams::instance()->setAllowSync(true);
+        resetJobs({QStringLiteral("job-add f1 Door samples=5")}, 1);
+        m_sim.control(QStringLiteral("state wifi 1"));
+        QTRY_COMPARE(DataManager::instance()->getSystemStatus().getWifiState(), WIFI_STATUS_CONNECTED);
+        DataManager* data = DataManager::instance();
+        const int receivers = TestSupport::receiverCount(data, &DataManager::updateWifiState);
+        openDetails(QStringLiteral("Door"));
+        QPointer<JobMeasureScreen> screen = details();
+        screen->onUpdateScreen();
+        QTRY_VERIFY(!screen->spinner()->isVisibleTo(screen) && screen->webSyncRow());
+        const auto headers = [screen] { return screen->sampleList()->findChildren<JobMeasureListingHeader*>(); };
+        // The one before goes later.
+        QTRY_COMPARE(headers().size(), 1);
+        QCOMPARE(TestSupport::receiverCount(data, &DataManager::updateWifiState), receivers + 1);
+        QPointer<JobMeasureListingHeader> header = headers().first();
+        const auto indicatorShown = [&header] { return header && header->webSyncWidget()->isVisibleTo(header); };
+        QVERIFY(indicatorShown());
+
+        m_sim.control(QStringLiteral("state wifi 0"));
+        QTRY_VERIFY(header && !header->webSyncWidget()->isVisibleTo(header));
+        QVERIFY(screen);
+        QCOMPARE(headers(), QList<JobMeasureListingHeader*>{header});
+        m_sim.control(QStringLiteral("state wifi 1"));
+        QTRY_VERIFY(indicatorShown());
+        QVERIFY(screen);
+        QCOMPARE(headers(), QList<JobMeasureListingHeader*>{header});
     }
 
     void sampleRowOpensTheSampleView_data()

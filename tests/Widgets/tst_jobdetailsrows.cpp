@@ -307,17 +307,17 @@ private slots:
         QFETCH(bool, shown);
         activateJob();
         UserParams::instance()->setAllowSync(allowSync);
-        TestSupport::setWifiState(WIFI_STATUS_T(wifi));
+        // The details screen tells the state at the making and at every change.
         JobMeasureListingHeader header(QStringLiteral("Job Details"), nullptr);
+        header.onWifiStateChanged(WIFI_STATUS_T(wifi));
         header.show();
         QCOMPARE(header.size(), QSize(320, 27));
         QCOMPARE(header.leftText(), QStringLiteral("Job Details"));
         QCOMPARE(header.webSyncWidget()->isVisible(), shown);
         QCOMPARE(header.webSyncWidget()->jobName(), QStringLiteral("Rows"));
 
-        // Later changes of the Wi-Fi state arrive through the data manager.
-        emit DataManager::instance()->updateWifiState(shown ? WIFI_STATUS_OFF : WIFI_STATUS_CONNECTED);
-        QTRY_COMPARE(header.webSyncWidget()->isVisible(), !shown && allowSync);
+        header.onWifiStateChanged(shown ? WIFI_STATUS_OFF : WIFI_STATUS_CONNECTED);
+        QCOMPARE(header.webSyncWidget()->isVisible(), !shown && allowSync);
     }
 
     void headerShowsAnUploadedJob_data()
@@ -336,8 +336,9 @@ private slots:
         QCOMPARE(header.webSyncWidget()->label()->pixmap(Qt::ReturnByValue).toImage(), QPixmap(image).toImage());
     }
 
-    // The details screen hands the upload progress to its header, which is
-    // made again with every refresh: the header connects to no worker.
+    // The details screen hands the upload progress and the Wi-Fi state to
+    // its header, which is made again with every refresh: the header
+    // connects to no worker.
     void headerHoldsNoConnectionToTheWorkers()
     {
         activateJob();
@@ -345,9 +346,11 @@ private slots:
         DataManager* data = DataManager::instance();
         const int syncBefore = TestSupport::receiverCount(sync, &SyncObject::syncJobPercent);
         const int dataBefore = TestSupport::receiverCount(data, &DataManager::syncJobPercent);
+        const int wifiBefore = TestSupport::receiverCount(data, &DataManager::updateWifiState);
         JobMeasureListingHeader header(QStringLiteral("Job Details"), nullptr);
         QCOMPARE(TestSupport::receiverCount(sync, &SyncObject::syncJobPercent), syncBefore);
         QCOMPARE(TestSupport::receiverCount(data, &DataManager::syncJobPercent), dataBefore);
+        QCOMPARE(TestSupport::receiverCount(data, &DataManager::updateWifiState), wifiBefore);
     }
 
     void incompleteRowTellsItsMessage()

@@ -100,12 +100,13 @@ private slots:
         QFETCH(int, percent);
         QFETCH(bool, pressed);
         UserParams::instance()->setAllowSync(true);
-        TestSupport::setWifiState(WIFI_STATUS_CONNECTED);
         const Job job = makeJob(complete);
         QCOMPARE(job.isJobComplete(), complete);
         DataManager::instance()->setJobList({job});
 
         JobListSelectionItem row(0, nullptr);
+        // As the list tells a row it makes.
+        row.onWifiStateChanged(WIFI_STATUS_CONNECTED);
         row.setJob(job);
         row.onUpdateFields();
         row.show();
