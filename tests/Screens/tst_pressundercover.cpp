@@ -362,6 +362,37 @@ private slots:
                  qPrintable(m_flow.stackNames().join(QLatin1Char(' '))));
         QCOMPARE(m_flow.history(at.started).size(), 1);
     }
+
+    // A row starts from what the operator finds after a clean start, not
+    // from what the row before left: its targeting screen is destroyed, and
+    // the end of the service's targeting has been read back and has reached
+    // the screens. Read in the next row, that state change closed the
+    // calibrating overlay laid over that row's screen.
+    void aRowLeavesNothingToTheNext()
+    {
+        DataManager* data = DataManager::instance();
+        QPointer<DaddyPanel> targeting(open(stations().value(QStringLiteral("targeting, measure key"))));
+        QVERIFY2(targeting, qPrintable(m_flow.stackNames().join(QLatin1Char(' '))));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return targeting && readyForPress(targeting)
+                       && data->getSystemStatus().getSystemState() == STATE_TARGETING;
+            },
+            TestSupport::bound(10000)));
+
+        QVERIFY2(m_flow.reset(), m_flow.why());
+        QVERIFY2(!targeting, "the last row's targeting screen outlived it");
+        QCOMPARE(int(data->getSystemStatus().getSystemState()), int(STATE_INIT));
+
+        QPointer<DaddyPanel> details(open(stations().value(QStringLiteral("job details, measure key"))));
+        QVERIFY2(details, qPrintable(m_flow.stackNames().join(QLatin1Char(' '))));
+        QPointer<QWidget> overlay(cover(CalibratingOverlay, details));
+        QVERIFY(overlay);
+        // The service's state read twice more, unchanged: the overlay stays.
+        QVERIFY2(backEndCaughtUp(), "the back end stopped polling");
+        QVERIFY(details && overlay);
+        QCOMPARE(details->covers(), QVector<QWidget*>{overlay.data()});
+    }
 };
 
 VELMARIN_TEST_MAIN(tst_PressUnderCover)
