@@ -206,11 +206,26 @@ private:
     }
 
     // Nothing over the screen but what it had, and its press would be taken.
+    // The targeting screen's start has been read back too: the data manager
+    // holds the service's targeting state.
     bool readyForPress(DaddyPanel* screen) const
     {
         auto* targeting = qobject_cast<TargetingScreen*>(screen);
         return m_flow.top() == screen && screen->GetActiveStatus()
-               && (!targeting || (targeting->isLoopRunning() && targeting->isDebounced()));
+               && (!targeting
+                   || (targeting->isLoopRunning() && targeting->isDebounced()
+                       && DataManager::instance()->getSystemStatus().getSystemState() == STATE_TARGETING));
+    }
+
+    // Until the screen is ready for a press or gone. What the data manager
+    // posted of the state it holds has reached the screen then: delivered
+    // later, that change of the state would close a calibrating overlay laid
+    // over the screen, as every change of the state does.
+    bool waitForPress(const QPointer<DaddyPanel>& screen)
+    {
+        const bool ready = QTest::qWaitFor([&] { return !screen || readyForPress(screen); }, TestSupport::bound(10000));
+        QCoreApplication::sendPostedEvents();
+        return ready;
     }
 
     // The cover, shown over the screen on top.
@@ -325,7 +340,7 @@ private slots:
         const Station& at = stations().value(station);
         QPointer<DaddyPanel> screen(open(at));
         QVERIFY2(screen, qPrintable(QStringLiteral("not opened: ") + m_flow.stackNames().join(QLatin1Char(' '))));
-        QVERIFY(QTest::qWaitFor([&] { return !screen || readyForPress(screen); }, TestSupport::bound(10000)));
+        QVERIFY(waitForPress(screen));
         QVERIFY(screen);
 
         QPointer<QWidget> shown(this->cover(Cover(cover), screen));
@@ -348,7 +363,7 @@ private slots:
         QTRY_VERIFY(screen && screen->covers().isEmpty());
         if (auto* button = qobject_cast<XPushButton*>(screen->findChild<QWidget*>(at.button)))
             QVERIFY(QTest::qWaitFor([&] { return sincePress.elapsed() > button->debounceTime(); }));
-        QVERIFY(QTest::qWaitFor([&] { return !screen || readyForPress(screen); }, TestSupport::bound(10000)));
+        QVERIFY(waitForPress(screen));
         QVERIFY(screen);
         press(at, screen, true);
         auto* step = qobject_cast<CalibrationWizardScreen*>(screen.data());
@@ -373,12 +388,8 @@ private slots:
         DataManager* data = DataManager::instance();
         QPointer<DaddyPanel> targeting(open(stations().value(QStringLiteral("targeting, measure key"))));
         QVERIFY2(targeting, qPrintable(m_flow.stackNames().join(QLatin1Char(' '))));
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return targeting && readyForPress(targeting)
-                       && data->getSystemStatus().getSystemState() == STATE_TARGETING;
-            },
-            TestSupport::bound(10000)));
+        QVERIFY(waitForPress(targeting));
+        QVERIFY(targeting);
 
         QVERIFY2(m_flow.reset(), m_flow.why());
         QVERIFY2(!targeting, "the last row's targeting screen outlived it");
