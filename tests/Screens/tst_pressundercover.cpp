@@ -206,11 +206,26 @@ private:
     }
 
     // Nothing over the screen but what it had, and its press would be taken.
+    // The targeting screen's start has been read back too: the data manager
+    // holds the service's targeting state.
     bool readyForPress(DaddyPanel* screen) const
     {
         auto* targeting = qobject_cast<TargetingScreen*>(screen);
         return m_flow.top() == screen && screen->GetActiveStatus()
-               && (!targeting || (targeting->isLoopRunning() && targeting->isDebounced()));
+               && (!targeting
+                   || (targeting->isLoopRunning() && targeting->isDebounced()
+                       && DataManager::instance()->getSystemStatus().getSystemState() == STATE_TARGETING));
+    }
+
+    // Until the screen is ready for a press or gone. What the data manager
+    // posted of the state it holds has reached the screen then: delivered
+    // later, that change of the state would close a calibrating overlay laid
+    // over the screen, as every change of the state does.
+    bool waitForPress(const QPointer<DaddyPanel>& screen)
+    {
+        const bool ready = QTest::qWaitFor([&] { return !screen || readyForPress(screen); }, TestSupport::bound(10000));
+        QCoreApplication::sendPostedEvents();
+        return ready;
     }
 
     // The cover, shown over the screen on top.
@@ -325,7 +340,7 @@ private slots:
         const Station& at = stations().value(station);
         QPointer<DaddyPanel> screen(open(at));
         QVERIFY2(screen, qPrintable(QStringLiteral("not opened: ") + m_flow.stackNames().join(QLatin1Char(' '))));
-        QVERIFY(QTest::qWaitFor([&] { return !screen || readyForPress(screen); }, TestSupport::bound(10000)));
+        QVERIFY(waitForPress(screen));
         QVERIFY(screen);
 
         QPointer<QWidget> shown(this->cover(Cover(cover), screen));
@@ -348,7 +363,7 @@ private slots:
         QTRY_VERIFY(screen && screen->covers().isEmpty());
         if (auto* button = qobject_cast<XPushButton*>(screen->findChild<QWidget*>(at.button)))
             QVERIFY(QTest::qWaitFor([&] { return sincePress.elapsed() > button->debounceTime(); }));
-        QVERIFY(QTest::qWaitFor([&] { return !screen || readyForPress(screen); }, TestSupport::bound(10000)));
+        QVERIFY(waitForPress(screen));
         QVERIFY(screen);
         press(at, screen, true);
         auto* step = qobject_cast<CalibrationWizardScreen*>(screen.data());
@@ -361,6 +376,33 @@ private slots:
         QVERIFY2(QTest::qWaitFor([&] { return at.ended(m_flow, screen); }, TestSupport::bound(15000)),
                  qPrintable(m_flow.stackNames().join(QLatin1Char(' '))));
         QCOMPARE(m_flow.history(at.started).size(), 1);
+    }
+
+    // A row starts from what the operator finds after a clean start, not
+    // from what the row before left: its targeting screen is destroyed, and
+    // the end of the service's targeting has been read back and has reached
+    // the screens. Read in the next row, that state change closed the
+    // calibrating overlay laid over that row's screen.
+    void aRowLeavesNothingToTheNext()
+    {
+        DataManager* data = DataManager::instance();
+        QPointer<DaddyPanel> targeting(open(stations().value(QStringLiteral("targeting, measure key"))));
+        QVERIFY2(targeting, qPrintable(m_flow.stackNames().join(QLatin1Char(' '))));
+        QVERIFY(waitForPress(targeting));
+        QVERIFY(targeting);
+
+        QVERIFY2(m_flow.reset(), m_flow.why());
+        QVERIFY2(!targeting, "the last row's targeting screen outlived it");
+        QCOMPARE(int(data->getSystemStatus().getSystemState()), int(STATE_INIT));
+
+        QPointer<DaddyPanel> details(open(stations().value(QStringLiteral("job details, measure key"))));
+        QVERIFY2(details, qPrintable(m_flow.stackNames().join(QLatin1Char(' '))));
+        QPointer<QWidget> overlay(cover(CalibratingOverlay, details));
+        QVERIFY(overlay);
+        // The service's state read twice more, unchanged: the overlay stays.
+        QVERIFY2(backEndCaughtUp(), "the back end stopped polling");
+        QVERIFY(details && overlay);
+        QCOMPARE(details->covers(), QVector<QWidget*>{overlay.data()});
     }
 };
 

@@ -21,6 +21,7 @@
 #include "TargetingScreen.h"
 #include "TestSupport.h"
 #include "TextMessageRelay.h"
+#include "ThreadCall.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,6 +34,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 constexpr int kSyncTimeoutMs = TestSupport::bound(20000);
@@ -50,6 +53,24 @@ QWidget* touched(QWidget* widget)
     while (widget && widget->testAttribute(Qt::WA_TransparentForMouseEvents) && widget->parentWidget())
         widget = widget->parentWidget();
     return widget;
+}
+
+// Until the data manager holds this state, which the service holds already,
+// and has handed the change to the screens, or false after timeoutMs. The
+// poller reads the status and the data manager dispatches it in one go in
+// the data manager's thread: once a call posted there has run, every status
+// read before has been dispatched, and every one read later holds the state.
+bool stateHandedOn(SYSTEM_STATE_T state, int timeoutMs)
+{
+    DataManager* data = DataManager::instance();
+    TestSupport::callInThreadOf(data, [] {});
+    const bool held = QTest::qWaitFor(
+        [data, state] { return data->getSystemStatus().getSystemState() == state; }, timeoutMs);
+    // What the data manager posted to the screens, delivered, and what they
+    // let go of, deleted.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return held;
 }
 
 QString textOf(QWidget* widget)
@@ -153,9 +174,19 @@ bool FlowFixture::reset()
     if (!control(QStringLiteral("clear-faults")) || !control(QStringLiteral("history-clear"))
         || !control(QStringLiteral("state state INIT")))
         return false;
+    // The screens the last flow left, destroyed before the next begins: one
+    // deleted later would do its last work in the middle of the next flow.
+    QList<QPointer<QWidget>> left;
+    for (QWidget* screen : m_master->screens().mid(1))
+        left.append(screen);
     m_master->onGotoHomeScreen();
     if (!QTest::qWaitFor([this] { return m_master->screens().size() == 1; }, TestSupport::bound(5000)))
         return failWith(QStringLiteral("the stack did not go home: ") + stackNames().join(QLatin1Char(' ')));
+    auto destroyed = [&left] {
+        return std::all_of(left.cbegin(), left.cend(), [](const QPointer<QWidget>& screen) { return !screen; });
+    };
+    if (!QTest::qWaitFor(destroyed, TestSupport::bound(5000)))
+        return failWith(QStringLiteral("a screen the last flow left was not destroyed"));
     JobListScreen* jobList = jobListOf(m_master.get());
     jobList->onCloseAllPopups();
     // A text message the flow left unanswered follows the way home; the next
@@ -168,6 +199,12 @@ bool FlowFixture::reset()
         return failWith(QStringLiteral("the job list did not become ready again"));
     if (!waitForJobList())
         return false;
+    // The state set above read back and handed to the screens before the
+    // next flow begins: a change the last flow left unread (its targeting
+    // ended) would reach the next flow's screens, and close a calibrating
+    // overlay there.
+    if (!stateHandedOn(STATE_INIT, kSyncTimeoutMs))
+        return failWith(QStringLiteral("the data manager did not come to the service's state INIT"));
     m_error.clear();
     return true;
 }
