@@ -24,6 +24,7 @@
 #include "JobOutCommands.h"
 #include "NotificationPopup.h"
 #include "PollStatus.h"
+#include "QueuedSpy.h"
 #include "ScreenMaster.h"
 #include "SelfTestScreen.h"
 #include "ServiceSimRunner.h"
@@ -160,7 +161,11 @@ private slots:
         startBackEnd();
         JobListScreen::setInitDelay(50);
         m_master.reset(new ScreenMaster);
+        // The start-up's synchronisations each go home: let them pass before
+        // any wizard opens (the second one comes with the job list's own link).
+        QueuedSpy wentHome(API_SignalMaster::instance(), &API_SignalMaster::GoHome);
         m_master->show();
+        (void)QTest::qWaitFor([&wentHome] { return wentHome.count() >= 2; }, TestSupport::bound(5000));
         QTRY_VERIFY_WITH_TIMEOUT(DataManager::instance()->getDataInitialized(), 15000);
         QTRY_VERIFY(jobList()->isReady());
     }
@@ -513,10 +518,13 @@ private slots:
             QVERIFY(step->popups().indexOf(notices.first()) > step->popups().indexOf(popup.data()));
         }
 
-        // The operation ends on its own verdict.
+        // The operation ends on its own verdict. The wizard and its popup
+        // each hear the completion in a delivery of their own, which the
+        // thread raising it may post apart: the popup's may come after the
+        // wizard has moved on.
         if (state == 0) {
             QTRY_COMPARE_WITH_TIMEOUT(step->state(), CALIBRATION_REFERENCE_CHECK_STATE, 10000);
-            QVERIFY(popup && textOf(popup, "labelText") == QStringLiteral("Complete"));
+            QTRY_VERIFY(popup && textOf(popup, "labelText") == QStringLiteral("Complete"));
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(topClass(), QStringLiteral("JobListScreen"), 10000);
         }
