@@ -360,6 +360,27 @@ UnansweredKeeper* DaddyPanel::unanswered() const
     return master ? master->unanswered() : nullptr;
 }
 
+void DaddyPanel::sayToOperator(const QString& header, const QString& message, const QString& objectName)
+{
+    if (ScreenMaster* master = screenMaster()) {
+        master->addNotice(header, message, objectName);
+        return;
+    }
+    PopupPanel* popup = objectName == QLatin1String("NotificationPopup")
+                            ? onShowNotificationPopup(tr("OK"), header, message)
+                            : onShowErrorPopup(tr("OK"), header, message);
+    if (popup && !objectName.isEmpty())
+        popup->setObjectName(objectName);
+}
+
+PopupPanel* DaddyPanel::lastSaid() const
+{
+    if (UnansweredKeeper* keeper = unanswered())
+        return keeper->find(UnansweredKeeper::Notice);
+    const QVector<PopupPanel*> own = popups();
+    return own.isEmpty() ? nullptr : own.last();
+}
+
 bool DaddyPanel::isHomeScreen() const
 {
     auto* master = qobject_cast<ScreenMaster*>(parent());

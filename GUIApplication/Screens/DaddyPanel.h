@@ -211,6 +211,20 @@ protected:
     // none once it is gone (or for no index), and the operator is told that
     // the job does not exist.
     std::optional<Job> listedJobOrSay(std::optional<int> jobDBIndex);
+    // What the operator must read, with only an OK (a failure, a refusal,
+    // a warning): the screen manager keeps it over the top screen until it
+    // is read, wherever the operator goes, so it does not go with this
+    // screen. Named "NotificationPopup", it is a notification; otherwise an
+    // error. A screen outside a screen manager shows it as its own popup.
+    void sayToOperator(const QString& header, const QString& message, const QString& objectName);
+    // The notice said last, right after sayToOperator: the newest the keeper
+    // holds (its answered signal names it when read), or the screen's own
+    // newest popup outside a screen manager.
+    PopupPanel* lastSaid() const;
+    // What the operator must answer is kept by the screen manager, when
+    // there is one; a screen that waits for a notice to be read hears it there.
+    UnansweredKeeper* unanswered() const;
+
     // For a screen that closes once its job is gone: while the notice of
     // listedJobOrSay is not answered, its refreshes wait (isRefreshHeld), so
     // that the operator reads it over the job it is about; the notice's OK
@@ -245,8 +259,6 @@ private:
     // The same, and it is deleted from the event loop, since we may be
     // inside its own signal.
     void discard(QWidget* widget);
-    // What the operator must answer is kept by the screen manager, when there is one.
-    UnansweredKeeper* unanswered() const;
     // Tells onCoverGone() should the widget be deleted while it covers the screen.
     void watchCover(QWidget* cover);
     // A cover of the main window's, beside the screens, comes over this

@@ -154,13 +154,15 @@ PopupPanel* DaddyPanel::onMeasurementIssue(int issue)
             return nullptr;
         playSoundErrorUser();
         // What the operator must read although the screen may go before the
-        // OK (the job's re-read closes it, the service sends it home): kept
-        // by the screen manager's keeper, which moves it on.
+        // OK (the job's re-read closes it, the service sends it home, the
+        // lock covers it): kept by the screen manager's keeper, which moves
+        // it on, as every notice below.
         UnansweredKeeper* keeper = unanswered();
         if (keeper && issue == int(STATUS_JOB_DOES_NOT_EXIST))
             return keeper->add(UnansweredKeeper::JobGoneNotice, tr("Error"), tr(refusal), QString(),
                                m_sayingListedJobGone ? this : nullptr);
-        return onShowErrorPopup(tr("OK"), tr("Error"), tr(refusal));
+        sayToOperator(tr("Error"), tr(refusal), QStringLiteral("ErrorPopup"));
+        return lastSaid();
     }
     const IssueRow& row = it.value();
     switch (row.sound) {
@@ -176,9 +178,11 @@ PopupPanel* DaddyPanel::onMeasurementIssue(int issue)
     }
     switch (row.action) {
     case ErrorPopupAction:
-        return onShowErrorPopup(tr("OK"), tr(row.header), tr(row.message));
+        sayToOperator(tr(row.header), tr(row.message), QStringLiteral("ErrorPopup"));
+        return lastSaid();
     case NotificationPopupAction:
-        return onShowNotificationPopup(tr("OK"), tr(row.header), tr(row.message));
+        sayToOperator(tr(row.header), tr(row.message), QStringLiteral("NotificationPopup"));
+        return lastSaid();
     case TagInvalidPopup:
         return onShowTagInvalidPopup();
     case OpenCalibration:

@@ -473,6 +473,76 @@ private slots:
         home();
     }
 
+    // The failure is read wherever the operator is taken before its OK:
+    // over the lock, which leaves the wizard in its state beneath, or on the
+    // job list after the lock's end.
+    void failureIsReadWhereverTheOperatorGoes_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("way");
+        QTest::addColumn<QString>("screen");
+        const QString lock = QStringLiteral("state state LOCK");
+        const QString unlock = QStringLiteral("state state INIT");
+        const QString calibration = QStringLiteral("set calibration.fail_error 4321");
+        const QString check = QStringLiteral("set refcheck.pass 0");
+        QTest::newRow("calibration failed, the lock")
+            << 0 << calibration << "Calibration Failed" << QStringList{lock} << "LockScreen";
+        QTest::newRow("calibration failed, the lock and its end")
+            << 0 << calibration << "Calibration Failed" << QStringList{lock, unlock} << "JobListScreen";
+        QTest::newRow("reference check failed, the lock")
+            << 1 << check << "Reference Check Failed" << QStringList{lock} << "LockScreen";
+        QTest::newRow("reference check failed, the lock and its end")
+            << 1 << check << "Reference Check Failed" << QStringList{lock, unlock} << "JobListScreen";
+    }
+    void failureIsReadWhereverTheOperatorGoes()
+    {
+        QFETCH(int, state);
+        QFETCH(QString, setting);
+        QFETCH(QString, message);
+        QFETCH(QStringList, way);
+        QFETCH(QString, screen);
+        m_sim.control(setting);
+        QPointer<CalibrationWizardScreen> step = openStep(CALIBRATION_STATES(state));
+        clickCalibrate(step);
+        QPointer<CalibrationPopup> popup = step->calibrationPopup();
+        QVERIFY(popup);
+        runCountdown(popup);
+        QTRY_VERIFY_WITH_TIMEOUT(!popup, 10000);
+        QTRY_COMPARE(popupsOf<NotificationPopup>(step).size(), 1);
+        for (const QString& line : qAsConst(way)) {
+            m_sim.control(line);
+            // The lock is seen before it ends.
+            if (line.endsWith(QLatin1String("LOCK")))
+                QTRY_COMPARE_WITH_TIMEOUT(topClass(), QStringLiteral("LockScreen"), 10000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(topClass(), screen, 10000);
+        QCoreApplication::processEvents();
+        const QVector<NotificationPopup*> shown = popupsOf<NotificationPopup>(top());
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first()->headerText(), QStringLiteral("Warning"));
+        QCOMPARE(shown.first()->messageText(), message);
+        QVERIFY(shown.first()->isVisible());
+        // The notification's look, not an error's.
+        QVERIFY(!qobject_cast<ErrorPopup*>(shown.first()));
+        if (step)
+            QVERIFY(popupsOf<NotificationPopup>(step).isEmpty());
+        QTest::mouseClick(shown.first()->findChild<QPushButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m_master->findChildren<NotificationPopup*>().isEmpty());
+        if (screen == QLatin1String("LockScreen")) {
+            QVERIFY(step);
+            QCOMPARE(int(step->state()), state);
+            m_sim.control(QStringLiteral("state state INIT"));
+        }
+        // The lock's end goes home, taking the wizard with it.
+        QTRY_VERIFY_WITH_TIMEOUT(!step, 10000);
+        QTRY_COMPARE(DataManager::instance()->getSystemStatus().getSystemState(), STATE_INIT);
+        home();
+    }
+
     void otherIssuesShowOverARunningOperationWithoutEndingIt_data()
     {
         QTest::addColumn<int>("state");
