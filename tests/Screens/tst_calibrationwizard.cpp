@@ -503,8 +503,11 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QStringList, way);
         QFETCH(QString, screen);
+        // A lock left by a row before has ended, and its way home has gone by.
+        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getSystemStatus().getSystemState(), STATE_INIT, 10000);
         m_sim.control(setting);
         QPointer<CalibrationWizardScreen> step = openStep(CALIBRATION_STATES(state));
+        QVERIFY(step);
         clickCalibrate(step);
         QPointer<CalibrationPopup> popup = step->calibrationPopup();
         QVERIFY(popup);
