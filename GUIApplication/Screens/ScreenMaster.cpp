@@ -502,7 +502,10 @@ void ScreenMaster::sayPowerNotDone(POWER_T action)
 void ScreenMaster::addNotice(const QString& header, const QString& message, const QString& objectName,
                              std::function<void(bool answered)> gone)
 {
-    RankedLocker guard(lock);
+    // Without the stack's lock: a screen says what went wrong from the
+    // hub's issue, which the data manager may raise in this thread while it
+    // holds its own lock (a refused copy of a job), and the stack's lock
+    // ranks before it. The keeper, like the stack, lives in this thread.
     PopupPanel* popup = m_unanswered->add(UnansweredKeeper::Notice, header, message, objectName);
     if (!gone)
         return;
