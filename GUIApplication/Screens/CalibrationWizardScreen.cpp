@@ -10,7 +10,6 @@
 #include "CalibrationWhiteWizardPageContainer.h"
 #include "DataManager.h"
 #include "GUIAPI.h"
-#include "NotificationPopup.h"
 #include "StringTables.h"
 #include "TargetingOutCommands.h"
 
@@ -254,17 +253,12 @@ void CalibrationWizardScreen::onOperationIssue(int issue)
     m_lastIssuePopup = nullptr;
     if (ownPopupShown || !GetActiveStatus())
         return;
-    // An issue without a popup of its own must still not look like success.
+    // An issue without a popup of its own must still not look like success;
+    // the wizard stays in its state whenever it is read.
     const QString message = m_calibrationState == CALIBRATION_REFERENCE_CHECK_STATE ? tr("Reference Check Failed")
                                                                                     : tr("Calibration Failed");
-    PopupPanel* popup = DaddyPanel::popupFactory().notificationPopup(
-        parentWidget(), DaddyPanelPopupFactory::Notification, tr("OK"), tr("Warning"), message);
-    if (auto* notification = qobject_cast<NotificationPopup*>(popup))
-        connect(notification, &NotificationPopup::btnClicked, this, qOverload<>(&DaddyPanel::onClosePopup));
-    else
-        connect(popup, &PopupPanel::closePopup, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
     playSoundErrorUser();
-    onAddPopup(popup);
+    sayToOperator(tr("Warning"), message, QStringLiteral("NotificationPopup"));
 }
 
 void CalibrationWizardScreen::onUpdateSystemState(SYSTEM_STATE_T systemState)

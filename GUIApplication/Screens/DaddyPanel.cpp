@@ -365,7 +365,9 @@ PopupPanel* DaddyPanel::sayToOperator(const QString& header, const QString& mess
 {
     if (ScreenMaster* master = screenManager())
         return master->addNotice(header, message, objectName);
-    PopupPanel* popup = onShowErrorPopup(tr("OK"), header, message);
+    PopupPanel* popup = objectName == QLatin1String("NotificationPopup")
+                            ? onShowNotificationPopup(tr("OK"), header, message)
+                            : onShowErrorPopup(tr("OK"), header, message);
     if (popup && !objectName.isEmpty())
         popup->setObjectName(objectName);
     return popup;

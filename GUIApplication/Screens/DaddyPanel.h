@@ -193,6 +193,8 @@ protected:
     // A notice with only an OK (a failure, a refusal, a warning): the
     // screen manager keeps it on the top screen until it is read, wherever
     // the operator goes; a screen outside one shows it as its own popup.
+    // Named "NotificationPopup", it is a notification; otherwise an error.
+    // Its end is told by the screen manager's noticeGone.
     PopupPanel* sayToOperator(const QString& header, const QString& message, const QString& objectName);
 
     // Something that lay over the screen has gone: one of its popups
@@ -209,6 +211,7 @@ protected:
     // none once it is gone (or for no index), and the operator is told that
     // the job does not exist.
     std::optional<Job> listedJobOrSay(std::optional<int> jobDBIndex);
+
     // For a screen that closes once its job is gone: while the notice of
     // listedJobOrSay is not answered, its refreshes wait (isRefreshHeld), so
     // that the operator reads it over the job it is about; the notice's OK

@@ -153,11 +153,12 @@ PopupPanel* DaddyPanel::onMeasurementIssue(int issue)
             return nullptr;
         playSoundErrorUser();
         // What the operator must read although the screen may go before the
-        // OK (the job's re-read closes it, the service sends it home): kept
-        // by the screen manager, which moves it on.
+        // OK (the job's re-read closes it, the service sends it home, the
+        // lock covers it): kept by the screen manager, which moves it on, as
+        // every notice below.
         if (issue == int(STATUS_JOB_DOES_NOT_EXIST))
             return sayToOperator(tr("Error"), tr(refusal), QString());
-        return onShowErrorPopup(tr("OK"), tr("Error"), tr(refusal));
+        return sayToOperator(tr("Error"), tr(refusal), QStringLiteral("ErrorPopup"));
     }
     const IssueRow& row = it.value();
     switch (row.sound) {
@@ -173,9 +174,9 @@ PopupPanel* DaddyPanel::onMeasurementIssue(int issue)
     }
     switch (row.action) {
     case ErrorPopupAction:
-        return onShowErrorPopup(tr("OK"), tr(row.header), tr(row.message));
+        return sayToOperator(tr(row.header), tr(row.message), QStringLiteral("ErrorPopup"));
     case NotificationPopupAction:
-        return onShowNotificationPopup(tr("OK"), tr(row.header), tr(row.message));
+        return sayToOperator(tr(row.header), tr(row.message), QStringLiteral("NotificationPopup"));
     case TagInvalidPopup:
         return onShowTagInvalidPopup();
     case OpenCalibration:

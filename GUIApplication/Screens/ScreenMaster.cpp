@@ -518,7 +518,11 @@ void ScreenMaster::sayPowerNotDone(POWER_T action)
 
 PopupPanel* ScreenMaster::addNotice(const QString& header, const QString& message, const QString& objectName)
 {
-    RankedLocker guard(lock);
+    // Without the stack's lock: a screen says what went wrong from the
+    // hub's issue, which the data manager may raise in this thread while it
+    // holds its own lock (a refused copy of a job), and the stack's lock
+    // ranks before it. The stack and the keeper live in this thread, which
+    // alone changes them.
     keeperFollowsTop();
     return m_unanswered->add(UnansweredKeeper::Notice, header, message, objectName);
 }

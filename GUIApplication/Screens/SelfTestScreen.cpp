@@ -3,10 +3,10 @@
 #include "DataManager.h"
 #include "GUIAPI.h"
 #include "MeasureAPI.h"
-#include "NotificationPopup.h"
 #include "SelfTestListItem.h"
 #include "SelfTestPopup.h"
 #include "StringTables.h"
+#include "ScreenMaster.h"
 
 #include "ui_SelfTestScreen.h"
 
@@ -44,6 +44,13 @@ SelfTestScreen::SelfTestScreen(SELF_TEST_TYPE type, QWidget* parent)
     connect(API_SignalMaster::instance(), &API_SignalMaster::OperationIssue, this, &SelfTestScreen::onOperationIssue);
     connect(&m_idleWait, &IdleStateWait::idle, this, &SelfTestScreen::onIdle);
     connect(&m_idleWait, &IdleStateWait::timedOut, this, &SelfTestScreen::onIdleTimedOut);
+    // What was said of a test may be read over another screen (the lock's).
+    if (ScreenMaster* master = screenManager()) {
+        connect(master, &ScreenMaster::noticeGone, this, [this](PopupPanel* notice, bool answered) {
+            if (answered)
+                onNoticeRead(notice);
+        });
+    }
     ui->labelText->setText(getStringFromList(type, SELF_TEST_TYPES_TABLE));
     const QVector<TEST> all = DataManager::instance()->getAllTests();
     for (const TEST& test : all) {
@@ -148,16 +155,18 @@ void SelfTestScreen::onIdleTimedOut()
 {
     if (m_pending < 0)
         return;
-    PopupPanel* popup = DaddyPanel::popupFactory().notificationPopup(
-        parentWidget(), DaddyPanelPopupFactory::Notification, tr("OK"), tr("Warning"),
-        tr("The instrument is busy. Please try again"));
-    if (auto* notification = qobject_cast<NotificationPopup*>(popup))
-        connect(notification, &NotificationPopup::btnClicked, this, qOverload<>(&DaddyPanel::onClosePopup));
-    else
-        connect(popup, &PopupPanel::closePopup, this, qOverload<PopupPanel*>(&SelfTestScreen::onClosePopup));
     playSoundErrorUser();
-    onAddPopup(popup);
-    abandonPendingTest(popup);
+    abandonPendingTest(
+        sayToOperator(tr("Warning"), tr("The instrument is busy. Please try again"), QStringLiteral("NotificationPopup")));
+}
+
+void SelfTestScreen::onNoticeRead(PopupPanel* popup)
+{
+    // Read here, its closing went on already (onClosePopup).
+    if (!m_continuePopup || popup != m_continuePopup.data())
+        return;
+    m_continuePopup = nullptr;
+    doNextTest();
 }
 
 void SelfTestScreen::abandonPendingTest(PopupPanel* shown)

@@ -57,6 +57,8 @@ protected:
 private slots:
     void on_okBtn_clicked();
     void doNextTest();
+    // A notice the screen manager kept was read, wherever it lay.
+    void onNoticeRead(PopupPanel* popup);
 
 private:
     void onIdle();

@@ -850,9 +850,8 @@ PopupPanel* TargetingScreen::onMeasurementIssue(int issue)
             notice->setMessageText(notice->messageText() + QStringLiteral("\n\n") + leave);
         } else if (!popup) {
             playSoundErrorUser();
-            popup = addNotification(tr("Error"),
-                                    tr("The instrument refused the measurement.") + QStringLiteral("\n\n") + leave,
-                                    nullptr, true);
+            sayToOperator(tr("Error"), tr("The instrument refused the measurement.") + QStringLiteral("\n\n") + leave,
+                          QStringLiteral("NotificationPopup"));
         }
     }
     // An error with nothing shown for it: told at the measurement's end,
@@ -889,7 +888,6 @@ void TargetingScreen::onMeasurementComplete()
         const SystemStatus status = DataManager::instance()->getSystemStatus();
         const bool stored = status.getMeasureID() != m_measureCounterAtTrigger
                             || int(activeJob().getNumSamples()) > m_samplesAtTrigger;
-        // Its closing starts the loop again.
         if (!stored)
             showMeasurementFailed();
     }
@@ -952,7 +950,9 @@ void TargetingScreen::showMeasurementFailed()
     const QString text = MeasAPI_UnreportedErrorText();
     const QString message = text.isEmpty() ? tr("No sample was stored.")
                                            : tr("No sample was stored. The instrument reported: %1").arg(text);
-    addNotification(tr("Measurement Failed"), message, nullptr, true);
+    // Read wherever the operator goes (the lock, the way home); lying over
+    // this screen it holds the loop, and its OK asks the rule again.
+    sayToOperator(tr("Measurement Failed"), message, QStringLiteral("NotificationPopup"));
 }
 
 void TargetingScreen::onClosePopup(PopupPanel* popup)

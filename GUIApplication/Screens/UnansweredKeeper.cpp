@@ -42,8 +42,11 @@ PopupPanel* UnansweredKeeper::add(Kind kind, const QString& headerText, const QS
     }
     // Texts as the screens' own: in their translation context.
     const QString ok = QCoreApplication::translate("DaddyPanel", "OK");
+    // A notice named as the notification popup looks as one (a warning's
+    // information icon); every other notice is an error.
+    const bool notification = kind == TextMessage || objectName == QLatin1String("NotificationPopup");
     PopupPanel* popup = DaddyPanel::popupFactory().notificationPopup(
-        m_window, kind == TextMessage ? DaddyPanelPopupFactory::Notification : DaddyPanelPopupFactory::Error, ok,
+        m_window, notification ? DaddyPanelPopupFactory::Notification : DaddyPanelPopupFactory::Error, ok,
         headerText, messageText);
     if (!popup)
         return nullptr;

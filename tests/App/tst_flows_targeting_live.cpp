@@ -10,7 +10,8 @@
 // measurement's error came while its measuring popup was still up), leaves
 // a screen whose loop asks the service again and whose next press measures.
 // A measurement that fails with an error the program has no text for says
-// so. An online-mode job measures on past its size, and a refusal says why
+// so, and the operator reads it wherever they are taken before its OK (the
+// lock, the lock's end, the end of online mode). An online-mode job measures on past its size, and a refusal says why
 // and how to leave; a service that never lets it target says so and the
 // screen stays. Time runs for real here; every wait is bounded.
 
@@ -555,6 +556,76 @@ private slots:
         QVERIFY2(played().endsWith(QLatin1String("measurement_failed.wav")), qPrintable(played()));
         QVERIFY2(!played().contains(QLatin1String("calculation_finished")), qPrintable(played()));
         QVERIFY2(m_flow.tapText(QStringLiteral("OK")), m_flow.why());
+        liveAgain(job);
+    }
+
+    // The failure is the operator's to read wherever they are taken before
+    // its OK: over the lock, on the job list after the lock's end, on the
+    // job list when the service ends online mode. Read there, it is gone,
+    // and the job takes measurements again.
+    void failedMeasurementIsReadWhereverTheOperatorGoes_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<QStringList>("way");
+        QTest::addColumn<QString>("screen");
+        const QString lock = QStringLiteral("state state LOCK");
+        const QString unlock = QStringLiteral("state state INIT");
+        QTest::newRow("the lock") << false << QStringList{lock} << QStringLiteral("LockScreen");
+        QTest::newRow("the lock and its end") << false << QStringList{lock, unlock} << QStringLiteral("JobListScreen");
+        QTest::newRow("online mode ended by the service")
+            << true << QStringList{QStringLiteral("parameter-set %1").arg(PARAMETER_ONLINE_MODE_JOB)}
+            << QStringLiteral("JobListScreen");
+    }
+
+    void failedMeasurementIsReadWhereverTheOperatorGoes()
+    {
+        QFETCH(bool, online);
+        QFETCH(QStringList, way);
+        QFETCH(QString, screen);
+        const QString job = QStringLiteral("Hood");
+        const QString message = QStringLiteral("No sample was stored. The instrument reported: Lamp intensity too low");
+        if (online) {
+            QVERIFY2(m_flow.control(QStringLiteral("parameter-set %1 %2").arg(PARAMETER_ONLINE_MODE_JOB).arg(job)),
+                     m_flow.why());
+            QVERIFY2(targetingRuns(QStringLiteral("TargetingScreenLabMode")), m_flow.why());
+        } else {
+            QVERIFY2(m_flow.openJob(job), m_flow.why());
+            QVERIFY2(targetingRuns(), m_flow.why());
+        }
+        const int samples = samplesOf(job);
+        QVERIFY2(m_flow.control(QStringLiteral("measure-error 7777 1 1 Lamp intensity too low")), m_flow.why());
+        QVERIFY2(m_flow.measure(), m_flow.why());
+        QVERIFY2(m_flow.waitForText(message), m_flow.why());
+        for (const QString& line : qAsConst(way)) {
+            QVERIFY2(m_flow.control(line), m_flow.why());
+            // The lock is seen before it ends.
+            if (line.endsWith(QLatin1String("LOCK")))
+                QVERIFY2(m_flow.waitForScreen(QStringLiteral("LockScreen"), 15000), m_flow.why());
+        }
+        QVERIFY2(m_flow.waitForScreen(screen, 15000), m_flow.why());
+        QCOMPARE(m_flow.stackNames().contains(QStringLiteral("TargetingScreen")), screen == QLatin1String("LockScreen"));
+        // Shown once, on the screen the operator came to, where a tap reaches it.
+        QVERIFY2(m_flow.waitForText(QStringLiteral("Measurement Failed")), m_flow.why());
+        QVERIFY2(m_flow.waitForText(message), m_flow.why());
+        QVERIFY2(m_flow.coversAgree(), m_flow.why());
+        auto shown = [this, &message] {
+            int count = 0;
+            for (NotificationPopup* notice : m_flow.master()->findChildren<NotificationPopup*>())
+                count += notice->messageText() == message && notice->isVisible() ? 1 : 0;
+            return count;
+        };
+        QCOMPARE(shown(), 1);
+        QVERIFY2(m_flow.tapText(QStringLiteral("OK")), m_flow.why());
+        QTRY_VERIFY_WITH_TIMEOUT(m_flow.master()->findChildren<NotificationPopup*>().isEmpty(), 5000);
+        QCOMPARE(samplesOf(job), samples);
+        if (screen == QLatin1String("LockScreen")) {
+            QVERIFY2(m_flow.control(QStringLiteral("state state INIT")), m_flow.why());
+            QVERIFY2(m_flow.waitForScreen(QStringLiteral("JobListScreen"), 15000), m_flow.why());
+        }
+        // Nothing of it comes back, and the job measures again.
+        QVERIFY2(m_flow.coversAgree(), m_flow.why());
+        QCOMPARE(shown(), 0);
+        QVERIFY2(m_flow.openJob(job), m_flow.why());
         liveAgain(job);
     }
 

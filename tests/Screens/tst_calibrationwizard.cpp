@@ -24,6 +24,7 @@
 #include "JobOutCommands.h"
 #include "NotificationPopup.h"
 #include "PollStatus.h"
+#include "QueuedSpy.h"
 #include "ScreenMaster.h"
 #include "SelfTestScreen.h"
 #include "ServiceSimRunner.h"
@@ -160,7 +161,11 @@ private slots:
         startBackEnd();
         JobListScreen::setInitDelay(50);
         m_master.reset(new ScreenMaster);
+        // The start-up's synchronisations each go home: let them pass before
+        // any wizard opens (the second one comes with the job list's own link).
+        QueuedSpy wentHome(API_SignalMaster::instance(), &API_SignalMaster::GoHome);
         m_master->show();
+        (void)QTest::qWaitFor([&wentHome] { return wentHome.count() >= 2; }, TestSupport::bound(5000));
         QTRY_VERIFY_WITH_TIMEOUT(DataManager::instance()->getDataInitialized(), 15000);
         QTRY_VERIFY(jobList()->isReady());
     }
@@ -468,6 +473,79 @@ private slots:
         home();
     }
 
+    // The failure is read wherever the operator is taken before its OK:
+    // over the lock, which leaves the wizard in its state beneath, or on the
+    // job list after the lock's end.
+    void failureIsReadWhereverTheOperatorGoes_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("way");
+        QTest::addColumn<QString>("screen");
+        const QString lock = QStringLiteral("state state LOCK");
+        const QString unlock = QStringLiteral("state state INIT");
+        const QString calibration = QStringLiteral("set calibration.fail_error 4321");
+        const QString check = QStringLiteral("set refcheck.pass 0");
+        QTest::newRow("calibration failed, the lock")
+            << 0 << calibration << "Calibration Failed" << QStringList{lock} << "LockScreen";
+        QTest::newRow("calibration failed, the lock and its end")
+            << 0 << calibration << "Calibration Failed" << QStringList{lock, unlock} << "JobListScreen";
+        QTest::newRow("reference check failed, the lock")
+            << 1 << check << "Reference Check Failed" << QStringList{lock} << "LockScreen";
+        QTest::newRow("reference check failed, the lock and its end")
+            << 1 << check << "Reference Check Failed" << QStringList{lock, unlock} << "JobListScreen";
+    }
+    void failureIsReadWhereverTheOperatorGoes()
+    {
+        QFETCH(int, state);
+        QFETCH(QString, setting);
+        QFETCH(QString, message);
+        QFETCH(QStringList, way);
+        QFETCH(QString, screen);
+        // A lock left by a row before has ended, and its way home has gone by.
+        QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getSystemStatus().getSystemState(), STATE_INIT, 10000);
+        m_sim.control(setting);
+        QPointer<CalibrationWizardScreen> step = openStep(CALIBRATION_STATES(state));
+        QVERIFY(step);
+        clickCalibrate(step);
+        QPointer<CalibrationPopup> popup = step->calibrationPopup();
+        QVERIFY(popup);
+        runCountdown(popup);
+        QTRY_VERIFY_WITH_TIMEOUT(!popup, 10000);
+        QTRY_COMPARE(popupsOf<NotificationPopup>(step).size(), 1);
+        for (const QString& line : qAsConst(way)) {
+            m_sim.control(line);
+            // The lock is seen before it ends.
+            if (line.endsWith(QLatin1String("LOCK")))
+                QTRY_COMPARE_WITH_TIMEOUT(topClass(), QStringLiteral("LockScreen"), 10000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(topClass(), screen, 10000);
+        QCoreApplication::processEvents();
+        const QVector<NotificationPopup*> shown = popupsOf<NotificationPopup>(top());
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first()->headerText(), QStringLiteral("Warning"));
+        QCOMPARE(shown.first()->messageText(), message);
+        QVERIFY(shown.first()->isVisible());
+        // The notification's look, not an error's.
+        QVERIFY(!qobject_cast<ErrorPopup*>(shown.first()));
+        if (step)
+            QVERIFY(popupsOf<NotificationPopup>(step).isEmpty());
+        QTest::mouseClick(shown.first()->findChild<QPushButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m_master->findChildren<NotificationPopup*>().isEmpty());
+        if (screen == QLatin1String("LockScreen")) {
+            QVERIFY(step);
+            QCOMPARE(int(step->state()), state);
+            m_sim.control(QStringLiteral("state state INIT"));
+        }
+        // The lock's end goes home, taking the wizard with it.
+        QTRY_VERIFY_WITH_TIMEOUT(!step, 10000);
+        QTRY_COMPARE(DataManager::instance()->getSystemStatus().getSystemState(), STATE_INIT);
+        home();
+    }
+
     void otherIssuesShowOverARunningOperationWithoutEndingIt_data()
     {
         QTest::addColumn<int>("state");
@@ -513,10 +591,13 @@ private slots:
             QVERIFY(step->popups().indexOf(notices.first()) > step->popups().indexOf(popup.data()));
         }
 
-        // The operation ends on its own verdict.
+        // The operation ends on its own verdict. The wizard and its popup
+        // each hear the completion in a delivery of their own, which the
+        // thread raising it may post apart: the popup's may come after the
+        // wizard has moved on.
         if (state == 0) {
             QTRY_COMPARE_WITH_TIMEOUT(step->state(), CALIBRATION_REFERENCE_CHECK_STATE, 10000);
-            QVERIFY(popup && textOf(popup, "labelText") == QStringLiteral("Complete"));
+            QTRY_VERIFY(popup && textOf(popup, "labelText") == QStringLiteral("Complete"));
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(topClass(), QStringLiteral("JobListScreen"), 10000);
         }

@@ -239,6 +239,17 @@ QMap<QString, RaiseUnanswered> unansweredKinds()
     kinds.insert(QStringLiteral("the job-gone notice"), [](ScreenMaster&, DaddyPanel* shower) {
         return QPointer<PopupPanel>(shower->onMeasurementIssue(int(STATUS_JOB_DOES_NOT_EXIST)));
     });
+    // The issue table's error and warning, and a refusal the table does not
+    // name, as the screen on top says them.
+    kinds.insert(QStringLiteral("an issue's error"), [](ScreenMaster&, DaddyPanel* shower) {
+        return QPointer<PopupPanel>(shower->onMeasurementIssue(2036));
+    });
+    kinds.insert(QStringLiteral("an issue's warning"), [](ScreenMaster&, DaddyPanel* shower) {
+        return QPointer<PopupPanel>(shower->onMeasurementIssue(2034));
+    });
+    kinds.insert(QStringLiteral("a refusal"), [](ScreenMaster&, DaddyPanel* shower) {
+        return QPointer<PopupPanel>(shower->onMeasurementIssue(int(STATUS_BAD_CMD_ARG)));
+    });
     return kinds;
 }
 
@@ -682,11 +693,15 @@ private slots:
         QCOMPARE(wizard->popups().size(), 1);
         for (QWidget* w : master.screens())
             QCOMPARE(qobject_cast<DaddyPanel*>(w)->popups().size(), w == wizard ? 1 : 0);
-        // Home deletes the screens above the job list with their popups.
+        // Home deletes the screens above the job list; the issue's notice,
+        // not yet read, goes on to the job list.
         QPointer<PopupPanel> popup = wizard->popups().at(0);
+        QPointer<DaddyPanel> gone(wizard);
         master.onGotoHomeScreen();
         flushDeletes();
-        QVERIFY(!popup);
+        QVERIFY(!gone);
+        QVERIFY(popup);
+        QCOMPARE(top(master)->popups(), QVector<PopupPanel*>{popup.data()});
     }
 
     // A screen's covers rise with it. Pushed over, none of them is shown
@@ -825,6 +840,45 @@ private slots:
             QVERIFY(qobject_cast<DaddyPanel*>(w)->popups().isEmpty());
         }
         QVERIFY(master.findChildren<NotificationPopup*>().isEmpty());
+    }
+
+    // An issue's notice is the screen manager's to keep, in the look and
+    // under the name of the issue table's popup: an error with the red
+    // alert icon, a warning with the information icon.
+    void issueNoticesAreKeptInTheirLook_data()
+    {
+        QTest::addColumn<int>("issue");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("an error") << 2036 << "ErrorPopup" << "Error" << "Error in shutter motor";
+        QTest::newRow("a warning on the error popup") << 2119 << "ErrorPopup" << "Warning" << "Date and time not set";
+        QTest::newRow("a warning") << 2034 << "NotificationPopup" << "Warning" << "Battery is low. Charge the battery";
+        QTest::newRow("a refusal") << int(STATUS_BAD_CMD_ARG) << "ErrorPopup" << "Error"
+                                   << "The instrument refused the request";
+    }
+
+    void issueNoticesAreKeptInTheirLook()
+    {
+        QFETCH(int, issue);
+        QFETCH(QString, name);
+        QFETCH(QString, header);
+        QFETCH(QString, message);
+        TestSupport::allowWarning(QRegularExpression(QStringLiteral("does not support grabbing the keyboard")));
+        StandInBuilder builder;
+        ScreenMaster master;
+        auto* shower = qobject_cast<DaddyPanel*>(master.onAddScreenToStack(kListeningId));
+        QVERIFY(shower);
+        QPointer<PopupPanel> popup = shower->onMeasurementIssue(issue);
+        QVERIFY(popup);
+        QCOMPARE(master.unanswered()->find(UnansweredKeeper::Notice), popup.data());
+        QCOMPARE(shower->popups(), QVector<PopupPanel*>{popup.data()});
+        QCOMPARE(popup->objectName(), name);
+        QCOMPARE(QString::fromLatin1(popup->metaObject()->className()), name);
+        auto* notice = qobject_cast<NotificationPopup*>(popup.data());
+        QCOMPARE(notice->headerText(), header);
+        QCOMPARE(notice->messageText(), message);
+        QCOMPARE(notice->buttonText(), QStringLiteral("OK"));
     }
 
     // Several things to answer lie over the top screen in the order they

@@ -24,6 +24,7 @@
 #include "SystemOutSelfTestPowerCommands.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -559,6 +560,72 @@ private slots:
         QTest::mouseClick(popupsOf<NotificationPopup>(screen).first()->findChild<QPushButton*>(QStringLiteral("Btn")),
                           Qt::LeftButton);
         okFinished(screen);
+        letPollingRun(2);
+        QCOMPARE(received(kStart), starts);
+    }
+
+    // The busy notice is read wherever the operator is taken before its
+    // OK. Read over the lock, the run goes on with its next test (which
+    // waits for the instrument to be free); read on the job list after the
+    // lock's end, nothing more starts.
+    void busyNoticeIsReadWhereverTheOperatorGoes_data()
+    {
+        QTest::addColumn<QStringList>("way");
+        QTest::addColumn<QString>("screen");
+        const QString lock = QStringLiteral("state state LOCK");
+        QTest::newRow("the lock") << QStringList{lock} << QStringLiteral("LockScreen");
+        QTest::newRow("the lock and its end") << QStringList{lock, QStringLiteral("state state INIT")}
+                                              << QStringLiteral("JobListScreen");
+    }
+    void busyNoticeIsReadWhereverTheOperatorGoes()
+    {
+        QFETCH(QStringList, way);
+        QFETCH(QString, screen);
+        const QString busy = QStringLiteral("The instrument is busy. Please try again");
+        TestSupport::FakeClock clock;
+        IdleStateWait::setTiming(50, 30000);
+        setTests({QStringLiteral("0 500 TEMPERATURE TESTS"), QStringLiteral("0 500 REPEATABILITY TESTS")});
+        m_sim.control(QStringLiteral("state state STATE_BUSY"));
+        QTRY_COMPARE(DataManager::instance()->getSystemStatus().getSystemState(), STATE_BUSY);
+        const int starts = received(kStart);
+        QPointer<SelfTestScreen> run = openRun(SELF_TEST_WHITE_TILE);
+        QTRY_VERIFY(run->isStartPending());
+        clock.advance(30000);
+        QTRY_COMPARE(popupsOf<NotificationPopup>(run).size(), 1);
+        QVERIFY(!run->isStartPending());
+        auto topClass = [this] { return QString::fromLatin1(m_master->currentScreen()->metaObject()->className()); };
+        for (const QString& line : qAsConst(way)) {
+            m_sim.control(line);
+            // The lock is seen before it ends.
+            if (line.endsWith(QLatin1String("LOCK")))
+                QTRY_COMPARE_WITH_TIMEOUT(topClass(), QStringLiteral("LockScreen"), 10000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(topClass(), screen, 10000);
+        QCoreApplication::processEvents();
+        auto* holder = qobject_cast<DaddyPanel*>(m_master->currentScreen());
+        QVERIFY(holder);
+        const QVector<NotificationPopup*> shown = popupsOf<NotificationPopup>(holder);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first()->messageText(), busy);
+        QVERIFY(shown.first()->isVisible());
+        QCOMPARE(QApplication::widgetAt(shown.first()->mapToGlobal(shown.first()->rect().center()))->window(),
+                 m_master.get());
+        if (run)
+            QVERIFY(popupsOf<NotificationPopup>(run).isEmpty());
+        QTest::mouseClick(shown.first()->findChild<QPushButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m_master->findChildren<NotificationPopup*>().isEmpty());
+        if (screen == QLatin1String("LockScreen")) {
+            QVERIFY(run);
+            QVERIFY2(run->isStartPending(), "the run did not go on after its notice was read");
+        } else {
+            QTRY_VERIFY(!run);
+        }
+        // Gone before the instrument is free: nothing is started later.
+        home();
+        m_sim.control(QStringLiteral("state state INIT"));
+        QTRY_COMPARE(DataManager::instance()->getSystemStatus().getSystemState(), STATE_INIT);
         letPollingRun(2);
         QCOMPARE(received(kStart), starts);
     }
