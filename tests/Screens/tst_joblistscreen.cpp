@@ -173,10 +173,17 @@ private:
         QTRY_COMPARE_WITH_TIMEOUT(DataManager::instance()->getCalState().nextExternalWhiteCal > 0, valid, 5000);
     }
 
-    // Until the screens have seen the state (its change reaches them queued).
+    // Until the screens have seen the state. The data manager's thread posts
+    // the change to each receiver in turn, and this thread may take the
+    // test's before the screens' is posted: the screens' would then arrive
+    // during whatever the test does next (a state change closes the list's
+    // overlay). Once a call queued to that thread has run, the emission
+    // that told the test has ended and all it posted is here to deliver.
     void waitForState(SYSTEM_STATE_T state)
     {
         QTRY_COMPARE_WITH_TIMEOUT(m_uiState, state, 5000);
+        TestSupport::callInThreadOf(DataManager::instance(), [] {});
+        QCoreApplication::processEvents();
     }
 
     void tapOpenRow(int jobIndex)
