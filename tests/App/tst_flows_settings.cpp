@@ -187,6 +187,27 @@ private:
         return true;
     }
 
+    // On the settings already: Power Saving Options opened, its standby
+    // time dragged, and the service set to refuse that time when it is written.
+    bool dragStandbyTheServiceRefuses()
+    {
+        if (!QTest::qWaitFor([this] { return m_flow.settingsMainPage() && m_flow.settingsMainPage()->row(SETTING_POWER); },
+                             TestSupport::bound(5000)))
+            return false;
+        if (!m_flow.tapSettingsRow(m_flow.settingsMainPage()->row(SETTING_POWER)))
+            return false;
+        QPointer<SettingsPowerOptionsPage> page = m_flow.waitForSettingsPage<SettingsPowerOptionsPage>();
+        if (!page)
+            return false;
+        QSlider* standby = nullptr;
+        for (auto* row : page->findChildren<SettingsListSelectionCompressedSliderItem*>()) {
+            if (row->findChild<KLabel*>(QStringLiteral("labelSummaryText"))->text().startsWith(QLatin1String("Minutes until standby")))
+                standby = row->findChild<QSlider*>(QStringLiteral("horizontalSlider"));
+        }
+        return standby && SliderGestures::dragTo(standby, 115)
+               && m_flow.control(QStringLiteral("parameter-refuse %1 2").arg(PARAMETER_DEFAULT_STANDBY_TIME));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -515,20 +536,8 @@ private slots:
         QVERIFY2(m_flow.control(QStringLiteral("set power.refuse 2")), m_flow.why());
         QVERIFY2(m_flow.tap(QStringLiteral("BtnSettings")), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("ConfigMainScreen")), m_flow.why());
-        if (editRefused) {
-            QTRY_VERIFY(m_flow.settingsMainPage() && m_flow.settingsMainPage()->row(SETTING_POWER));
-            QVERIFY2(m_flow.tapSettingsRow(m_flow.settingsMainPage()->row(SETTING_POWER)), m_flow.why());
-            QPointer<SettingsPowerOptionsPage> page = m_flow.waitForSettingsPage<SettingsPowerOptionsPage>();
-            QVERIFY(page);
-            QSlider* standby = nullptr;
-            for (auto* row : page->findChildren<SettingsListSelectionCompressedSliderItem*>()) {
-                if (row->findChild<KLabel*>(QStringLiteral("labelSummaryText"))->text().startsWith(QLatin1String("Minutes until standby")))
-                    standby = row->findChild<QSlider*>(QStringLiteral("horizontalSlider"));
-            }
-            QVERIFY(standby);
-            QVERIFY(SliderGestures::dragTo(standby, 115));
-            QVERIFY2(m_flow.control(QStringLiteral("parameter-refuse %1 2").arg(PARAMETER_DEFAULT_STANDBY_TIME)), m_flow.why());
-        }
+        if (editRefused)
+            QVERIFY2(dragStandbyTheServiceRefuses(), m_flow.why());
         if (button.startsWith(QLatin1String("Btn"))) {
             QVERIFY2(m_flow.keyDown(Qt::Key_Return), m_flow.why());
             QVERIFY2(m_flow.waitForWidget(QStringLiteral("PowerDownPopup")), m_flow.why());
@@ -607,18 +616,7 @@ private slots:
         const QString header = QStringLiteral("Power Saving Not Changed");
         QVERIFY2(m_flow.tap(QStringLiteral("BtnSettings")), m_flow.why());
         QVERIFY2(m_flow.waitForScreen(QStringLiteral("ConfigMainScreen")), m_flow.why());
-        QTRY_VERIFY(m_flow.settingsMainPage() && m_flow.settingsMainPage()->row(SETTING_POWER));
-        QVERIFY2(m_flow.tapSettingsRow(m_flow.settingsMainPage()->row(SETTING_POWER)), m_flow.why());
-        QPointer<SettingsPowerOptionsPage> page = m_flow.waitForSettingsPage<SettingsPowerOptionsPage>();
-        QVERIFY(page);
-        QSlider* standby = nullptr;
-        for (auto* row : page->findChildren<SettingsListSelectionCompressedSliderItem*>()) {
-            if (row->findChild<KLabel*>(QStringLiteral("labelSummaryText"))->text().startsWith(QLatin1String("Minutes until standby")))
-                standby = row->findChild<QSlider*>(QStringLiteral("horizontalSlider"));
-        }
-        QVERIFY(standby);
-        QVERIFY(SliderGestures::dragTo(standby, 115));
-        QVERIFY2(m_flow.control(QStringLiteral("parameter-refuse %1 2").arg(PARAMETER_DEFAULT_STANDBY_TIME)), m_flow.why());
+        QVERIFY2(dragStandbyTheServiceRefuses(), m_flow.why());
 
         QVERIFY2(m_flow.keyDown(Qt::Key_Return), m_flow.why());
         QVERIFY2(m_flow.waitForWidget(QStringLiteral("PowerDownPopup")), m_flow.why());

@@ -15,6 +15,7 @@
 #include "SelfTestScreen.h"
 #include "SadPuppyScreen.h"
 #include "ScreenMaster.h"
+#include "UnansweredKeeper.h"
 #include "SoundRecorder.h"
 #include "SyncObject.h"
 #include "TestSupport.h"
@@ -871,7 +872,9 @@ private slots:
         QVERIFY(shower);
         QPointer<PopupPanel> popup = shower->onMeasurementIssue(issue);
         QVERIFY(popup);
-        QCOMPARE(master.unanswered()->find(UnansweredKeeper::Notice), popup.data());
+        auto* keeper = master.findChild<UnansweredKeeper*>();
+        QVERIFY(keeper);
+        QCOMPARE(keeper->find(UnansweredKeeper::Notice), popup.data());
         QCOMPARE(shower->popups(), QVector<PopupPanel*>{popup.data()});
         QCOMPARE(popup->objectName(), name);
         QCOMPARE(QString::fromLatin1(popup->metaObject()->className()), name);
