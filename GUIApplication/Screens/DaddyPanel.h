@@ -287,7 +287,10 @@ private:
     QVector<QPointer<QWidget>> m_coverOrder;
     bool m_refreshWaitsForJobGoneNotice = false;
     // The notices of listedJobOrSay the screen manager keeps, not yet read.
-    QVector<QPointer<PopupPanel>> m_jobGoneNotices;
+    // Keys only, never followed: the screen manager tells the end of each,
+    // also from inside its deletion, where a guarded pointer's cast to the
+    // popup's class would meet a bare widget.
+    QVector<const PopupPanel*> m_jobGoneNotices;
 };
 
 #endif

@@ -209,23 +209,13 @@ bool DaddyPanel::isRefreshHeld() const
 {
     if (!m_refreshWaitsForJobGoneNotice)
         return false;
-    for (const QPointer<PopupPanel>& notice : m_jobGoneNotices) {
-        if (notice)
-            return true;
-    }
-    return false;
+    return !m_jobGoneNotices.isEmpty();
 }
 
 void DaddyPanel::onNoticeGone(PopupPanel* notice, bool answered)
 {
-    bool ours = false;
-    for (int i = m_jobGoneNotices.size() - 1; i >= 0; --i) {
-        // By identity: one closed unread may be on its way to deletion.
-        if (!m_jobGoneNotices.at(i) || m_jobGoneNotices.at(i).data() == notice) {
-            ours = ours || m_jobGoneNotices.at(i).data() == notice;
-            m_jobGoneNotices.remove(i);
-        }
-    }
+    // By identity: one closed unread is on its way to deletion.
+    const bool ours = m_jobGoneNotices.removeAll(notice) > 0;
     if (!ours || !answered || !m_refreshWaitsForJobGoneNotice)
         return;
     // From the event loop, not inside the notice's own signal: the refresh
