@@ -24,6 +24,7 @@ ConfigMainScreen::ConfigMainScreen(QWidget* parent)
     connect(navigator, &SettingsNavigator::closeSettings, this, &ConfigMainScreen::onCloseSettings);
     connect(navigator, &SettingsNavigator::refusedOnLeaving, this, &ConfigMainScreen::onRefusedOnLeaving);
     connect(navigator, &SettingsNavigator::powerNotDone, this, &ConfigMainScreen::onPowerNotDone);
+    connect(navigator, &SettingsNavigator::noticeForOperator, this, &ConfigMainScreen::onNoticeForOperator);
 }
 
 ConfigMainScreen::~ConfigMainScreen()
@@ -49,6 +50,15 @@ void ConfigMainScreen::onPowerNotDone(POWER_T action)
 {
     if (ScreenMaster* master = screenManager())
         master->sayPowerNotDone(action);
+}
+
+void ConfigMainScreen::onNoticeForOperator(const QString& header, const QString& message)
+{
+    // A newer word from the pages replaces the one still read here; one the
+    // operator carried away with them stays theirs.
+    if (m_pageNotice && popups().contains(m_pageNotice.data()))
+        onClosePopup(m_pageNotice.data());
+    m_pageNotice = sayToOperator(header, message, QStringLiteral("NotificationPopup"));
 }
 
 SettingsNavigator* ConfigMainScreen::navigator() const

@@ -3,6 +3,8 @@
 
 #include "DaddyPanel.h"
 
+#include <QPointer>
+
 class SettingsNavigator;
 
 namespace Ui {
@@ -32,9 +34,12 @@ protected slots:
 private slots:
     void onRefusedOnLeaving(const QString& header, const QString& message);
     void onPowerNotDone(POWER_T action);
+    void onNoticeForOperator(const QString& header, const QString& message);
 
 private:
     Ui::ConfigMainScreen* ui;
+    // The pages' last notice, while unread.
+    QPointer<PopupPanel> m_pageNotice;
 };
 
 #endif

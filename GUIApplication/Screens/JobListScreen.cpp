@@ -10,7 +10,6 @@
 #include "JobListQuickSelectionItem.h"
 #include "JobListSelectionItem.h"
 #include "Logging.h"
-#include "NotificationPopup.h"
 #include "StatusBar.h"
 #include "SyncObject.h"
 #include "StartupMark.h"
@@ -780,14 +779,7 @@ void JobListScreen::onDeleteJobsCompletedConfirmed(const QVector<int>& jobDBInde
 
 PopupPanel* JobListScreen::showFullPopup(const QString& message)
 {
-    auto* popup = new NotificationPopup(parentWidget());
-    popup->setHeaderText(tr("Instrument Is Full"));
-    popup->setMessageText(message);
-    popup->setButtonText(tr("OK"));
-    connect(popup, &NotificationPopup::btnClicked, this, qOverload<>(&DaddyPanel::onClosePopup));
-    connect(popup, &PopupPanel::closePopup, this, &JobListScreen::onClosePopup);
-    onAddPopup(popup);
-    return popup;
+    return sayToOperator(tr("Instrument Is Full"), message, QStringLiteral("NotificationPopup"));
 }
 
 void JobListScreen::onShowJobsFullPopup()

@@ -9,7 +9,6 @@
 #include "JobSummaryEditSelectionItem.h"
 #include "ListingHeader.h"
 #include "Logging.h"
-#include "NotificationPopup.h"
 #include "OverridePopup.h"
 #include "SampleListSelectionItem.h"
 #include "SyncObject.h"
@@ -379,13 +378,8 @@ void JobMeasureScreen::on_BtnNext_clicked()
 
 void JobMeasureScreen::showSaveFailedPopup()
 {
-    auto* popup = new NotificationPopup(parentWidget());
-    popup->setHeaderText(tr("Job Not Saved"));
-    popup->setMessageText(tr("The job could not be saved. Please try again."));
-    popup->setButtonText(tr("OK"));
-    connect(popup, &NotificationPopup::btnClicked, this, qOverload<>(&DaddyPanel::onClosePopup));
-    connect(popup, &PopupPanel::closePopup, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
-    onAddPopup(popup);
+    sayToOperator(tr("Job Not Saved"), tr("The job could not be saved. Please try again."),
+                  QStringLiteral("NotificationPopup"));
 }
 
 void JobMeasureScreen::on_BtnBack_clicked()

@@ -1,7 +1,6 @@
 #include "JobNameEditScreen.h"
 
 #include "DataManager.h"
-#include "NotificationPopup.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -68,15 +67,11 @@ void JobNameEditScreen::onNextAction()
 
 void JobNameEditScreen::createPopup()
 {
-    auto* popup = new NotificationPopup(parentWidget());
-    popup->setButtonText(tr("OK"));
-    if (getTextEditPointer()->toPlainText().trimmed().isEmpty()) {
-        popup->setHeaderText(tr("Job Name cannot be empty"));
-        popup->setMessageText(tr("Enter a unique job name that is not empty"));
-    } else {
-        popup->setHeaderText(tr("Job Name Already Exists"));
-        popup->setMessageText(tr("This job name already exists.  Please change the name to a unique name"));
-    }
-    connect(popup, &NotificationPopup::btnClicked, this, qOverload<>(&DaddyPanel::onClosePopup));
-    onAddPopup(popup);
+    if (getTextEditPointer()->toPlainText().trimmed().isEmpty())
+        sayToOperator(tr("Job Name cannot be empty"), tr("Enter a unique job name that is not empty"),
+                      QStringLiteral("NotificationPopup"));
+    else
+        sayToOperator(tr("Job Name Already Exists"),
+                      tr("This job name already exists.  Please change the name to a unique name"),
+                      QStringLiteral("NotificationPopup"));
 }

@@ -2,7 +2,6 @@
 
 #include "DataManager.h"
 #include "KeyPadLabel.h"
-#include "NotificationPopup.h"
 #include "WordWrapButton.h"
 #include "XPushButton.h"
 #include "ui_JobKeypadScreen.h"
@@ -393,12 +392,9 @@ void JobTagEditScreen::mouseMoveEvent(QMouseEvent* event)
 
 void JobTagEditScreen::createPopup()
 {
-    auto* popup = new NotificationPopup(parentWidget());
-    popup->setButtonText(tr("OK"));
-    popup->setHeaderText(tr("Tag Name Does Not Exist"));
-    popup->setMessageText(tr("This tag name does not exist. Please change the name to an existing tag name"));
-    connect(popup, &NotificationPopup::btnClicked, this, qOverload<>(&DaddyPanel::onClosePopup));
-    onAddPopup(popup);
+    sayToOperator(tr("Tag Name Does Not Exist"),
+                  tr("This tag name does not exist. Please change the name to an existing tag name"),
+                  QStringLiteral("NotificationPopup"));
 }
 
 TAG_ENTRY_DATA_T JobTagEditScreen::chosenTag(const QString& text) const

@@ -59,20 +59,8 @@ void RestoreFactorySettingsPopup::onConfirmed()
 
 void RestoreFactorySettingsPopup::showFailure(const QString& header, const QString& message)
 {
-    if (m_failure)
+    // A newer refusal replaces the one still read here.
+    if (m_failure && popups().contains(m_failure.data()))
         onClosePopup(m_failure.data());
-    auto* popup = new ErrorPopup(parentWidget());
-    m_failure = popup;
-    popup->setButtonText(tr("OK"));
-    popup->setHeaderText(header);
-    popup->setMessageText(message);
-    connect(popup, &NotificationPopup::btnClicked, this, &RestoreFactorySettingsPopup::onFailureClosed);
-    connect(popup, &PopupPanel::closePopup, this, qOverload<PopupPanel*>(&DaddyPanel::onClosePopup));
-    onAddPopup(popup);
-}
-
-void RestoreFactorySettingsPopup::onFailureClosed()
-{
-    if (m_failure)
-        onClosePopup(m_failure.data());
+    m_failure = qobject_cast<NotificationPopup*>(sayToOperator(header, message, QStringLiteral("ErrorPopup")));
 }

@@ -24,7 +24,8 @@ public:
     void setDescription(const QString& text);
     void setInstructions(const QString& text);
 
-    // The refusal shown on this screen, null when there is none.
+    // The refusal this screen said, until read (the screen manager keeps it
+    // on the top screen); null when there is none.
     NotificationPopup* failurePopup() const { return m_failure; }
 
 protected slots:
@@ -32,11 +33,8 @@ protected slots:
     virtual void onConfirmed();
 
 protected:
-    // Shows the refusal over this screen, which stays.
+    // Has the refusal said; this screen stays.
     void showFailure(const QString& header, const QString& message);
-
-private slots:
-    void onFailureClosed();
 
 private:
     Ui::RestoreFactorySettingsPopup* ui;

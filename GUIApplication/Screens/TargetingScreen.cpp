@@ -1245,8 +1245,9 @@ void TargetingScreen::onExitLabMode()
         return;
     if (!DataManager::instance()->turnOffLabMode(false)) {
         // The service keeps its online job, so the screen stays with it.
-        addNotification(tr("Information"), tr("Online mode could not be ended. Press Exit to try again."), nullptr,
-                        true);
+        ui->labelAutoMeasure->hide();
+        sayToOperator(tr("Information"), tr("Online mode could not be ended. Press Exit to try again."),
+                      QStringLiteral("NotificationPopup"));
         if (looping)
             m_run.requestStart();
         return;
@@ -1339,7 +1340,8 @@ void TargetingScreen::onAverageJobComplete(const Job& job)
         if (!self)
             return;
         // Said, and the loop goes on: the operator can measure on or try again.
-        addNotification(tr("Information"), tr("The average could not be stored"), nullptr, true);
+        ui->labelAutoMeasure->hide();
+        sayToOperator(tr("Information"), tr("The average could not be stored"), QStringLiteral("NotificationPopup"));
         m_run.requestStart();
         return;
     }

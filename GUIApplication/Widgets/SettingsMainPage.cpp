@@ -2,7 +2,6 @@
 
 #include "DataManager.h"
 #include "FlickList.h"
-#include "CalibrationWizard.h"
 #include "SettingsDisplayPage.h"
 #include "SettingsLanguagePage.h"
 #include "SettingsListSelectionItem.h"

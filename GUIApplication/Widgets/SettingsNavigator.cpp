@@ -66,6 +66,7 @@ void SettingsNavigator::createNextPage(SettingsPage* page)
     connect(page, &SettingsPage::closePopup, this, &SettingsNavigator::closePopup);
     connect(page, &SettingsPage::refusedOnLeaving, this, &SettingsNavigator::refusedOnLeaving);
     connect(page, &SettingsPage::powerNotDone, this, &SettingsNavigator::powerNotDone);
+    connect(page, &SettingsPage::noticeForOperator, this, &SettingsNavigator::noticeForOperator);
     m_settingsPagesStack.append(page);
     page->show();
     page->raise();

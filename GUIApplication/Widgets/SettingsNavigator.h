@@ -41,6 +41,7 @@ signals:
     // Relayed from the pages (SettingsPage).
     void refusedOnLeaving(const QString& header, const QString& message);
     void powerNotDone(POWER_T action);
+    void noticeForOperator(const QString& header, const QString& message);
 
 protected slots:
     void onCloseSettings();

@@ -2,7 +2,6 @@
 
 #include "EditRefusal.h"
 #include "Logging.h"
-#include "NotificationPopup.h"
 
 #include "ui_SettingsPage.h"
 
@@ -150,17 +149,5 @@ void SettingsPage::tellRefusalOnLeaving(const EditRefusal& refusal)
 
 void SettingsPage::tellRefusal(const QString& header, const QString& message)
 {
-    if (m_refusal)
-        emit closePopup(m_refusal.data());
-    auto* popup = new NotificationPopup(parentWidget());
-    m_refusal = popup;
-    popup->setButtonText(tr("OK"));
-    popup->setHeaderText(header);
-    popup->setMessageText(message);
-    connect(popup, &NotificationPopup::btnClicked, this, [this] {
-        if (m_refusal)
-            emit closePopup(m_refusal.data());
-    });
-    connect(popup, &PopupPanel::closePopup, this, &SettingsPage::closePopup);
-    emit displayPopup(popup);
+    emit noticeForOperator(header, message);
 }

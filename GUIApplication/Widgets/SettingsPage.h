@@ -55,6 +55,10 @@ signals:
     // The service refused a power command asked for on the page: its owner
     // has the instrument's notice of it said.
     void powerNotDone(POWER_T action);
+    // A notice with only an OK for the operator (a change the service did
+    // not take, a failed join): its owner has the screen manager keep it
+    // until read, wherever the operator goes.
+    void noticeForOperator(const QString& header, const QString& message);
 
 public slots:
     // The back button and the list only; the page widget keeps its state.
@@ -70,8 +74,8 @@ protected:
     virtual void init();
     virtual void clearSignalMapper();
     virtual void refreshSignalMapper();
-    // A notice with an OK button that the service did not take a change;
-    // a newer one replaces it.
+    // The notice that the service did not take a change (noticeForOperator);
+    // a newer one replaces the one on the settings screen.
     void tellRefusal(const QString& header, const QString& message);
     // Back once the page's edits were written: with refusals (one sentence
     // each) the page stays, showing what the instrument holds under the
@@ -87,7 +91,6 @@ protected:
 
 private:
     Ui::SettingsPage* ui = nullptr;
-    QPointer<PopupPanel> m_refusal;
 };
 
 #endif

@@ -5,7 +5,6 @@
 #include "FlickList.h"
 #include "ListingHeader.h"
 #include "Logging.h"
-#include "NotificationPopup.h"
 #include "SettingsListSelectionItem.h"
 #include "SettingsListSelectionToggleItem.h"
 #include "SystemAPI.h"
@@ -668,16 +667,5 @@ void SettingsWifiPage::endJoin(int outcome)
 
 void SettingsWifiPage::showConnectionIssue(const QString& message)
 {
-    auto* popup = new NotificationPopup(parentWidget());
-    popup->setHeaderText(tr("Connection Issue"));
-    popup->setMessageText(message);
-    popup->setButtonText(tr("OK"));
-    connect(popup, &NotificationPopup::btnClicked, this, &SettingsWifiPage::onCloseNotification);
-    emit displayPopup(popup);
-}
-
-void SettingsWifiPage::onCloseNotification()
-{
-    if (auto* popup = qobject_cast<PopupPanel*>(sender()))
-        emit closePopup(popup);
+    emit noticeForOperator(tr("Connection Issue"), message);
 }

@@ -75,7 +75,6 @@ protected slots:
     virtual void onUnknownNetworkClicked(QWidget* pWidgetClicked);
     virtual void onDebounceTimeut();
     virtual void OnPasswordEntryComplete(const QString& password);
-    virtual void onCloseNotification();
 
 protected:
     void init() override;

@@ -31,6 +31,7 @@
 #include "SystemOutSelfTestPowerCommands.h"
 #include "SystemAPI.h"
 #include "TestSupport.h"
+#include "UnansweredKeeper.h"
 #include "UserParams.h"
 #include "XPushButton.h"
 
@@ -604,7 +605,7 @@ private slots:
         QWidget parent;
         auto* page = new SettingsMeasurementPage(&parent);
         parent.show();
-        QSignalSpy popups(page, &SettingsPage::displayPopup);
+        QSignalSpy popups(page, &SettingsPage::noticeForOperator);
         QSignalSpy previous(page, &SettingsPage::previousPage);
         for (const QString& line : lines)
             m_sim.control(line);
@@ -625,10 +626,8 @@ private slots:
             QCOMPARE(previous.count(), 0);
         }
         QCOMPARE(popups.count(), 1);
-        auto* notice = qobject_cast<NotificationPopup*>(popups.first().first().value<PopupPanel*>());
-        QVERIFY(notice);
-        QCOMPARE(notice->headerText(), header);
-        QCOMPARE(notice->messageText(), message);
+        QCOMPARE(popups.first().at(0).toString(), header);
+        QCOMPARE(popups.first().at(1).toString(), message);
         // What the page shows now.
         if (edit == QLatin1String("delay")) {
             QCOMPARE(delayShown(sliderRow(page, kDelay)), shown);
@@ -649,6 +648,53 @@ private slots:
         tapBack(page);
         QCOMPARE(previous.count(), 1);
         QCOMPARE(writes(), before);
+    }
+
+    // A refusal the page tells while it stays is the screen manager's to
+    // keep: the lock does not take it with the settings, and it is read on
+    // the lock screen.
+    void refusalsStayUnreadOverTheLock_data() { refusalsAreTold_data(); }
+    void refusalsStayUnreadOverTheLock()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, header);
+        QFETCH(QString, message);
+        auto restore = qScopeGuard([this] {
+            m_sim.control(QStringLiteral("parameter-refuse none"));
+            m_sim.control(QStringLiteral("parameter-fail none"));
+        });
+        UserParams::instance()->setAutoMeasure(edit == QLatin1String("delay"));
+        ScreenMaster master;
+        QPointer<SettingsMeasurementPage> page = new SettingsMeasurementPage(nullptr);
+        QPointer<ConfigMainScreen> screen = TestSupport::openInSettings(master, page);
+        QVERIFY(screen);
+        for (const QString& line : lines)
+            m_sim.control(line);
+        if (edit == QLatin1String("auto"))
+            tap(toggle(page, QStringLiteral("Auto Measurements"))->switchButton());
+        else if (edit == QLatin1String("labch"))
+            tap(toggle(page, QStringLiteral("Display LABCH"))->switchButton());
+        else if (edit == QLatin1String("override"))
+            tap(toggle(page, QStringLiteral("Override Pressure Sensors"))->switchButton());
+        else if (edit == QLatin1String("delay"))
+            SliderGestures::tapGroove(slider(sliderRow(page, kDelay)), true);
+        else
+            tapMode(page, 1);
+        if (edit == QLatin1String("delay") || edit == QLatin1String("mode"))
+            tapBack(page);
+        QTRY_VERIFY(master.findChild<UnansweredKeeper*>()->find(UnansweredKeeper::Notice));
+        QPointer<PopupPanel> kept = master.findChild<UnansweredKeeper*>()->find(UnansweredKeeper::Notice);
+        QCOMPARE(qobject_cast<NotificationPopup*>(kept.data())->headerText(), header);
+
+        API_SignalMaster::instance()->emitLockStarted();
+        QTRY_COMPARE(master.currentScreen()->objectName(), QStringLiteral("LockScreen"));
+        QCoreApplication::processEvents();
+        QVERIFY2(kept, "the refusal went with the settings, unread");
+        NotificationPopup* notice = TestSupport::theNoticeOnTop(master, header, message);
+        QCOMPARE(notice, kept.data());
+        tap(notice->findChild<QPushButton*>(QStringLiteral("Btn")));
+        QTRY_VERIFY(!kept);
     }
 
     void leavingByTheGoHomeCornerStillWritesTheEdits()

@@ -380,7 +380,7 @@ private slots:
         QWidget parent;
         auto* page = new SettingsPowerOptionsPage(&parent);
         parent.show();
-        QSignalSpy popups(page, &SettingsPage::displayPopup);
+        QSignalSpy popups(page, &SettingsPage::noticeForOperator);
         QSignalSpy previous(page, &SettingsPage::previousPage);
         QVERIFY(SliderGestures::dragTo(slider(page, which), 115));
         QVERIFY(SliderGestures::dragTo(slider(page, PowerOff), 90));
@@ -389,10 +389,8 @@ private slots:
         tapBack(page);
         QCOMPARE(previous.count(), 0);
         QCOMPARE(popups.count(), 1);
-        auto* notice = qobject_cast<NotificationPopup*>(popups.first().first().value<PopupPanel*>());
-        QVERIFY(notice);
-        QCOMPARE(notice->headerText(), QStringLiteral("Power Saving Not Changed"));
-        QCOMPARE(notice->messageText(), message);
+        QCOMPARE(popups.first().at(0).toString(), QStringLiteral("Power Saving Not Changed"));
+        QCOMPARE(popups.first().at(1).toString(), message);
         QCOMPARE(held(which), kept);
         QCOMPARE(sliderRow(page, which)->getValue(), shown);
         if (message.startsWith(QLatin1String("The instrument keeps"))) {

@@ -168,6 +168,18 @@ private:
             p->show();
         });
         connect(m_page.data(), &SettingsPage::closePopup, this, [](PopupPanel* p) { p->deleteLater(); });
+        // What the page asks its owner to say, shown as the owner's keeper
+        // would: a notice with its OK.
+        connect(m_page.data(), &SettingsPage::noticeForOperator, this,
+                [this](const QString& header, const QString& message) {
+                    auto* notice = new NotificationPopup(m_host.get());
+                    notice->setHeaderText(header);
+                    notice->setMessageText(message);
+                    notice->setButtonText(QStringLiteral("OK"));
+                    connect(notice, &NotificationPopup::btnClicked, notice, &QObject::deleteLater);
+                    m_popups << notice;
+                    notice->show();
+                });
         connect(m_page.data(), &SettingsPage::previousPage, m_page.data(), &QObject::deleteLater);
         m_host->show();
     }
