@@ -292,10 +292,25 @@ private slots:
         QFETCH(int, way);
         const ScreenWay screen = ScreenWays::all().at(way);
         QVERIFY2(m_walker.walk(screen), qPrintable(m_walker.lastError()));
-        // Whatever the way there started (a page's slide, a load) settles first.
-        QTest::qWait(1500);
-
+        const QList<IdleTimer> allowed = screen.timers + ScreenWays::everyScreen();
         Deliveries& deliveries = Deliveries::instance();
+        // Whatever the way there started (a page's slide, a fade, a load)
+        // settles first: until a short span holds only what the row allows.
+        // A sanitizer build on busy cores takes longer over a slide than a
+        // plain one, so this is a condition, not a time.
+        QElapsedTimer settling;
+        settling.start();
+        QTest::qWait(500);
+        for (;;) {
+            deliveries.start();
+            QTest::qWait(300);
+            deliveries.stop();
+            const bool quiet = deliveries.mouse() == 0 && deliveries.judge(allowed).isEmpty()
+                               && deliveries.others() <= 10 * deliveries.timerEvents() + 40;
+            if (quiet || settling.elapsed() > TestSupport::bound(10000))
+                break;
+        }
+
         deliveries.start();
         QTest::qWait(1000);
         deliveries.stop();
@@ -305,7 +320,7 @@ private slots:
         QVERIFY2(deliveries.mouse() == 0, qPrintable(deliveries.report()));
         // The row's own first: a screen may run a timer of every screen at
         // its own pace (the poll while the service runs an operation).
-        const QStringList faults = deliveries.judge(screen.timers + ScreenWays::everyScreen());
+        const QStringList faults = deliveries.judge(allowed);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
         // A timer's firing explains the few events it causes; the poll's
         // replies from the link's thread come with its timer's.
