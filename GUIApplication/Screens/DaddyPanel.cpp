@@ -531,10 +531,16 @@ void DaddyPanel::adoptMessageBox(PopupPanel* box)
 {
     if (!box || box == m_messageBox)
         return;
-    onCloseMessageBox();
+    // The new box covers the screen before the older one goes: never
+    // uncovered between them, when it would decide to run.
+    PopupPanel* older = m_messageBox;
     m_messageBox = box;
     ByName::connect(box, "btnClicked()", this, "onCloseMessageBox()");
     addCover(box);
+    if (older) {
+        discard(older);
+        onCoverGone();
+    }
 }
 
 void DaddyPanel::releasePopup(PopupPanel* popup)

@@ -30,16 +30,22 @@ void UnansweredKeeper::onTextRead(const QString& headerText, const QString& mess
 PopupPanel* UnansweredKeeper::add(Kind kind, const QString& headerText, const QString& messageText,
                                   const QString& objectName)
 {
+    // Older texts are let go only once the new one lies over the screen: a
+    // screen uncovered between them would decide to run.
+    QVector<Item> older;
     if (kind == TextMessage) {
         for (int i = m_items.size() - 1; i >= 0; --i) {
-            if (m_items.at(i).kind != TextMessage)
-                continue;
-            Item old = m_items.takeAt(i);
+            if (m_items.at(i).kind == TextMessage)
+                older.append(m_items.takeAt(i));
+        }
+    }
+    auto letOlderGo = [this, &older] {
+        for (Item& old : older) {
             release(old);
             if (old.popup)
                 old.popup->deleteLater();
         }
-    }
+    };
     // Texts as the screens' own: in their translation context.
     const QString ok = QCoreApplication::translate("DaddyPanel", "OK");
     // A notice named as the notification popup looks as one (a warning's
@@ -48,8 +54,10 @@ PopupPanel* UnansweredKeeper::add(Kind kind, const QString& headerText, const QS
     PopupPanel* popup = DaddyPanel::popupFactory().notificationPopup(
         m_window, notification ? DaddyPanelPopupFactory::Notification : DaddyPanelPopupFactory::Error, ok,
         headerText, messageText);
-    if (!popup)
+    if (!popup) {
+        letOlderGo();
         return nullptr;
+    }
     if (!objectName.isEmpty())
         popup->setObjectName(objectName);
     // Before the screen's own joining, so the item is let go before its screen closes it.
@@ -64,6 +72,7 @@ PopupPanel* UnansweredKeeper::add(Kind kind, const QString& headerText, const QS
     m_items.append(Item{popup, popup, kind, nullptr});
     if (DaddyPanel* screen = top())
         attach(m_items.last(), screen);
+    letOlderGo();
     return popup;
 }
 

@@ -122,7 +122,9 @@ class ListeningScreen : public DaddyPanel
 public:
     using DaddyPanel::DaddyPanel;
     void onUpdateScreen() override { heard.append(GetActiveStatus()); }
+    void onCoverGone() override { coveredWhenCoverGone.append(isCovered()); }
     QList<bool> heard;
+    QList<bool> coveredWhenCoverGone;
 };
 
 // A screen that, made active again, reloads the jobs at once as the job list
@@ -1073,6 +1075,48 @@ private slots:
             QVERIFY(screen);
             QCOMPARE(bool(screen->messageBox()), w == shownOn);
         }
+    }
+
+    // A newer text takes the older one's place on the same screen: the new
+    // box lies over the screen before the old one goes, so the screen is
+    // never uncovered between them (an uncovered screen decides to run).
+    void aNewerTextMessageNeverUncoversItsScreen_data()
+    {
+        QTest::addColumn<bool>("inStack");
+        QTest::newRow("kept by the screen manager") << true;
+        QTest::newRow("a screen of its own") << false;
+    }
+
+    void aNewerTextMessageNeverUncoversItsScreen()
+    {
+        QFETCH(bool, inStack);
+        StandInBuilder builder;
+        ScreenMaster master;
+        QWidget window;
+        QPointer<ListeningScreen> screen(
+            inStack ? qobject_cast<ListeningScreen*>(master.onAddScreenToStack(kListeningId))
+                    : new ListeningScreen(&window));
+        QVERIFY(screen);
+        auto say = [&](const QString& text) {
+            if (inStack) {
+                emit DataManager::instance()->showMessageBox(QStringLiteral("Service"), text);
+            } else {
+                screen->adoptMessageBox(DaddyPanel::popupFactory().notificationPopup(
+                    &window, DaddyPanelPopupFactory::Notification, QStringLiteral("OK"), QStringLiteral("Service"),
+                    text));
+            }
+            QCoreApplication::processEvents();
+        };
+        say(QStringLiteral("Lamp change due"));
+        QPointer<PopupPanel> older(screen->messageBox());
+        QVERIFY(older);
+        say(QStringLiteral("Filter change due"));
+        flushDeletes();
+        QVERIFY(screen);
+        QVERIFY(screen->messageBox() && screen->messageBox() != older);
+        QVERIFY(!older || !screen->covers().contains(older.data()));
+        QCOMPARE(screen->covers().size(), 1);
+        QVERIFY2(!screen->coveredWhenCoverGone.contains(false), "the screen was uncovered between the texts");
     }
 
     // A screen leaves the stack inactive and cut off before anything else
